@@ -1,0 +1,28 @@
+# Thin wrapper over CMake: `make run` builds and starts LEXIMORA, `make test`
+# builds everything and runs every test, also under the sanitizers.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+RELEASE := build/release
+SANITIZE := build/sanitize
+
+.PHONY: run test deps build build-sanitize clean
+
+deps:
+	@tools/install-deps.sh
+
+build: deps
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(RELEASE) -j $(JOBS)
+
+build-sanitize: deps
+	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DLEXIMORA_SANITIZE=ON
+	cmake --build $(SANITIZE) -j $(JOBS)
+
+run: build
+	tools/run-leximora.sh $(RELEASE)/leximora
+
+test: build build-sanitize
+	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,10 @@
+#include "authoring/authoring.h"
+
+#include "shell/program.h"
+
+namespace lex {
+
+void Authoring::buildProcess() {}
+void Authoring::editProcess() {}
+
+}  // namespace lex

@@ -1,0 +1,35 @@
+// The current word list: a fixed record whose byte image is the list file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace lex {
+
+inline constexpr int kMaxWords = 20;
+inline constexpr int kWordFieldBytes = 25;
+inline constexpr int kDefinitionFieldBytes = 184;
+inline constexpr int kListFileBytes = 4224;
+
+struct WordList {
+    uint16_t wordCount = 0;
+    std::array<uint8_t, kMaxWords> wordLengths{};
+    std::array<uint8_t, kMaxWords> definitionLengths{};
+    std::array<std::array<uint8_t, kWordFieldBytes>, kMaxWords> words{};
+    std::array<std::array<uint8_t, kDefinitionFieldBytes>, kMaxWords> definitions{};
+    std::array<uint8_t, 2> listTrailer{{'x', 'x'}};
+
+    // The record as the program starts with it: empty, every text byte blank.
+    WordList() {
+        for (auto& w : words) w.fill(' ');
+        for (auto& d : definitions) d.fill(' ');
+    }
+};
+
+using ListImage = std::array<uint8_t, kListFileBytes>;
+
+// The little-endian file image of the record, and back.
+ListImage toImage(const WordList& list);
+WordList fromImage(const ListImage& image);
+
+}  // namespace lex

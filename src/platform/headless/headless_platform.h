@@ -1,0 +1,71 @@
+// The test backend: keys from a script, a virtual clock that waits advance
+// at once, a log of every tone and bell, and pages that tests can read.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless/key_script.h"
+#include "platform/platform.h"
+
+namespace lex {
+
+// Thrown when the program waits for a key and the script has none left.
+struct ScriptExhausted {};
+
+struct ToneRecord {
+    uint16_t divisor = 0;
+    uint64_t onTick = 0;
+    uint64_t offTick = 0;  // equals onTick until the tone is switched off
+    bool bell = false;     // the console bell rather than a tune's tone
+};
+
+class HeadlessPlatform : public Platform {
+public:
+    HeadlessPlatform() = default;
+    explicit HeadlessPlatform(std::string_view script) { addScript(script); }
+
+    void addScript(std::string_view script);
+    void addKeys(const std::vector<ScriptKey>& keys);
+    // Keys not yet taken by the program.
+    size_t keysLeft() const { return script_.size() + buffer_.size(); }
+
+    const std::vector<ToneRecord>& soundLog() const { return soundLog_; }
+    // Tune tones only, bells left out.
+    std::vector<ToneRecord> tones() const;
+    int bellCount() const;
+    int presentCount() const { return presentCount_; }
+    int pageSwitchCount() const { return pageSwitches_; }
+
+    Frame& frame() override { return frame_; }
+    void showPage(int page) override;
+    int shownPage() const override { return shownPage_; }
+    void present() override { ++presentCount_; }
+    bool keyWaiting() override;
+    uint8_t readKeyByte() override;
+    uint64_t ticks() override { return now_; }
+    void waitUntilTick(uint64_t tick) override;
+    void toneOn(uint16_t divisor) override;
+    void toneOff() override;
+    void bell() override;
+    [[noreturn]] void exitProcess(int status) override;
+
+private:
+    void releaseDueKeys();
+    void release(const ScriptKey& key);
+
+    Frame frame_{};
+    int shownPage_ = 0;
+    int presentCount_ = 0;
+    int pageSwitches_ = 0;
+    std::deque<ScriptKey> script_;
+    std::deque<uint8_t> buffer_;
+    uint64_t lastTakenTick_ = 0;
+    uint64_t now_ = 0;
+    bool toneSounding_ = false;
+    std::vector<ToneRecord> soundLog_;
+};
+
+}  // namespace lex

@@ -1,0 +1,75 @@
+// The platform layer: the only boundary between LEXIMORA and the machine it
+// runs on. Everything above it sees two pages of colour numbers, a byte stream
+// of keys, a tick clock with a speaker, and a way to end the process.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace lex {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 350;
+inline constexpr int kPageCount = 2;
+
+// One page: a colour number 0..15 per pixel, row by row from the top left.
+using Page = std::array<uint8_t, kScreenWidth * kScreenHeight>;
+
+struct Frame {
+    std::array<Page, kPageCount> pages{};
+};
+
+// Ticks of the fast timer that tunes are measured in: 1,193,182 / 16,384 Hz.
+inline constexpr double kTimerClockHz = 1193182.0;
+inline constexpr double kTicksPerSecond = kTimerClockHz / 16384.0;
+
+// The bell's tone: the timer divisor and length the PC firmware used for the
+// bell character (divisor 0x533, 31/64 s).
+inline constexpr uint16_t kBellDivisor = 1331;
+inline constexpr int kBellMilliseconds = 484;
+
+// Thrown by exitProcess() so that the program object unwinds cleanly; main()
+// and the tests catch it and read the status.
+struct ProgramExit {
+    int status = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Display ---------------------------------------------------------------
+    // The two pages the program paints; never read back by the program.
+    virtual Frame& frame() = 0;
+    // Shows page (0 or 1) from now on and presents it at once.
+    virtual void showPage(int page) = 0;
+    // The page currently shown.
+    virtual int shownPage() const = 0;
+    // Presents the shown page again (called when the program is about to wait).
+    virtual void present() = 0;
+
+    // Keyboard --------------------------------------------------------------
+    // True when a key byte is waiting; never takes it and never blocks long.
+    virtual bool keyWaiting() = 0;
+    // Takes the next key byte, waiting for one. An extended key arrives as
+    // the prefix byte 0 followed by its PC scan code.
+    virtual uint8_t readKeyByte() = 0;
+
+    // Clock and speaker -----------------------------------------------------
+    // Ticks counted since the platform started; never goes backwards.
+    virtual uint64_t ticks() = 0;
+    // Returns once the tick counter has reached tick (at once if it has).
+    virtual void waitUntilTick(uint64_t tick) = 0;
+    // Starts the speaker tone of 1,193,182 / divisor Hz at the current tick.
+    virtual void toneOn(uint16_t divisor) = 0;
+    // Silences the speaker at the current tick.
+    virtual void toneOff() = 0;
+    // Sounds the console bell and returns when it has finished.
+    virtual void bell() = 0;
+
+    // Process ---------------------------------------------------------------
+    // Ends the program with status; throws ProgramExit, never returns.
+    [[noreturn]] virtual void exitProcess(int status) = 0;
+};
+
+}  // namespace lex

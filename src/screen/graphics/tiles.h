@@ -1,0 +1,29 @@
+// The picture tiles: one-colour bitmaps laid on the text-cell grid, drawn
+// over one another to build the title lettering, the children and the
+// campus scenery.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace lex {
+
+inline constexpr int kTileCount = 93;
+
+struct TileEntry {
+    uint16_t firstCell = 0;  // row offset * 256 + column offset
+    uint16_t lastCell = 0;   // inclusive, same form
+    const uint8_t* bitmap = nullptr;  // column by column, 14 rows per cell row
+    uint16_t colour = 0;
+};
+
+extern const std::array<TileEntry, kTileCount> tileTable;
+
+// Bytes of a tile's image: byte columns times pixel rows.
+constexpr int tileImageBytes(const TileEntry& tile) {
+    const int rows = (tile.lastCell >> 8) - (tile.firstCell >> 8) + 1;
+    const int columns = (tile.lastCell & 0xFF) - (tile.firstCell & 0xFF) + 1;
+    return rows * 14 * columns;
+}
+
+}  // namespace lex

@@ -1,0 +1,24 @@
+// The initial contents of the numbered screen texts. Message n is entry n.
+// Byte meanings when drawn: 13 returns to the start column, 10 goes down one
+// row, 0..15 and 128..255 switch the text colour for the rest of the message,
+// every other byte is a glyph (24..27 are the arrows up, down, right, left).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+namespace lex {
+inline constexpr int kMessageCount = 121;
+// The initial bytes of one message and the bytes of storage it occupies.
+// storage >= bytes.size(); storage > size only for writable fields that can grow
+// (66, 84 and 85 hold 68 bytes of storage each).
+// For every entry bytes.data() points at `storage` readable bytes: the initial
+// contents of the whole storage, of which the first bytes.size() are shown.
+// Messages 13 and 14 (the list name and ".DTA" with its end byte) lie back to
+// back, as do 41 and 42 (the directory-search record), so each pair can be
+// copied as one piece.
+struct MessageText {
+    std::string_view bytes;
+    uint16_t storage;
+};
+extern const std::array<MessageText, kMessageCount> messageTexts;
+}

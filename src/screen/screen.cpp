@@ -1,0 +1,197 @@
+#include "screen/screen.h"
+
+#include "shell/program.h"
+
+namespace lex {
+
+// Stored bottom y, right x, top y, left x.
+const std::array<ScreenBox, kScreenBoxCount> screenBoxes = {{
+    {349, 639, 0, 0},      // 0 whole screen
+    {349, 639, 0, 0},      // 1 same as 0
+    {13, 639, 0, 0},       // 2 title bar
+    {335, 623, 322, 16},   // 3 message line, row 23
+    {0, 0, 0, 0},          // 4 one pixel
+    {349, 639, 336, 0},    // 5 bottom line, row 24
+    {181, 631, 98, 8},     // 6 rows 7-12 between the edges
+    {335, 631, 14, 8},     // 7 process work area
+    {335, 7, 14, 0},       // 8 left edge
+    {335, 639, 14, 632},   // 9 right edge
+    {335, 247, 14, 240},   // 10 menu divider
+    {95, 240, 84, 0},      // 11 menu strip at row 6
+    {333, 630, 16, 249},   // 12 help panel
+    {15, 240, 14, 8},      // 13 status frame top
+    {85, 240, 84, 8},      // 14 status frame bottom
+    {85, 8, 14, 7},        // 15 status frame left
+    {85, 241, 14, 240},    // 16 status frame right
+    {96, 240, 95, 8},      // 17 item frame top
+    {335, 240, 334, 8},    // 18 item frame bottom
+    {335, 8, 95, 7},       // 19 item frame left
+    {335, 241, 95, 240},   // 20 item frame right
+    {15, 631, 14, 247},    // 21 help frame top
+    {334, 631, 333, 247},  // 22 help frame bottom
+    {334, 248, 14, 247},   // 23 help frame left
+    {334, 632, 14, 631},   // 24 help frame right
+    {251, 487, 224, 160},  // 25 campus banner
+    {226, 159, 224, 144},  // 26 banner left bar
+    {226, 503, 224, 488},  // 27 banner right bar
+    {279, 639, 196, 0},    // 28 rows 14-19
+    {167, 567, 126, 72},   // 29 rows 9-11, columns 9-70
+    {335, 631, 126, 8},    // 30 rows 9-23 between the edges
+    {335, 639, 280, 0},    // 31 rows 20-23
+    {69, 503, 28, 136},    // 32 rows 2-4, columns 17-62
+    {335, 631, 84, 8},     // 33 rows 6-23 between the edges
+    {195, 320, 126, 319},  // 34 door line
+    {181, 631, 140, 152},  // 35 definition entry field
+    {111, 303, 98, 104},   // 36 word entry field
+}};
+
+void Screen::setCursor(uint8_t row, uint8_t column) {
+    cursor = {row, column};
+    cursorStart = cursor;
+}
+
+void Screen::drawChar(uint8_t code) {
+    p_.graphics.drawGlyph(static_cast<uint16_t>(8 * cursor.column),
+                          static_cast<uint16_t>(14 * cursor.row), textColour, drawPage, code);
+    ++cursor.column;
+}
+
+void Screen::drawMessage(bool onFill) {
+    const uint8_t savedColour = textColour;
+    for (const uint8_t b : messages.text(messageNumber)) {
+        if (b == 13) {
+            cursor.column = cursorStart.column;
+        } else if (b == 10) {
+            ++cursor.row;
+        } else if (b <= 15 || b >= 128) {
+            textColour = b;
+        } else {
+            if (onFill) {
+                const uint8_t glyphColour = textColour;
+                textColour = fillColour;
+                drawChar(kBlockGlyph);
+                --cursor.column;
+                textColour = glyphColour;
+            }
+            drawChar(b);
+        }
+    }
+    textColour = savedColour;
+}
+
+void Screen::printMessage() { drawMessage(false); }
+void Screen::printMessageOnFill() { drawMessage(true); }
+
+void Screen::eraseLastChar(int& inputCount, int& writePosition) {
+    if (cursor.column == cursorStart.column) return;
+    --inputCount;
+    --writePosition;
+    --cursor.column;
+    drawChar(kBlockGlyph);
+    --cursor.column;
+}
+
+void Screen::advanceCursor() {
+    cursorStart.column = static_cast<uint8_t>(cursorStart.column + messages.length(messageNumber));
+}
+
+void Screen::formatTwoDigits(int number) {
+    uint8_t* field = messages.field(65);
+    const int tens = (number / 10) % 10;
+    field[0] = number < 10 ? ' ' : static_cast<uint8_t>('0' + tens);
+    field[1] = static_cast<uint8_t>('0' + number % 10);
+    messages.setLength(65, 2);
+}
+
+uint8_t Screen::showMessageLine() {
+    p_.sound.errorBeep();
+    const CellPosition savedCursor = cursor;
+    const CellPosition savedStart = cursorStart;
+    const uint8_t savedColour = textColour;
+    fillColour = 12;
+    fillBox(3);
+    setCursor(23, 3);
+    textColour = 0;
+    printMessage();
+    const uint8_t key = p_.keyboard.waitKey();
+    fillColour = 0;
+    fillBox(3);
+    textColour = savedColour;
+    cursor = savedCursor;
+    cursorStart = savedStart;
+    return key;
+}
+
+void Screen::showOptionsLine() {
+    fillBox(5);
+    setCursor(24, 1);
+    printMessage();
+}
+
+void Screen::showOptionsLineFront() {
+    drawPage = frontPage;
+    showOptionsLine();
+}
+
+void Screen::clearScreen() {
+    fillBox(0);
+    fillColour = 11;
+    fillBox(5);
+}
+
+void Screen::showTitleBar() {
+    fillColour = 11;
+    fillBox(2);
+    setCursor(0, 31);
+    textColour = 0;
+    printMessage();
+}
+
+void Screen::drawProcessFrame() {
+    drawPage = backPage;
+    fillColour = 0;
+    fillBox(7);
+    fillColour = 11;
+    fillBox(8);
+    fillBox(9);
+    showTitleBar();
+    fillBox(5);
+}
+
+void Screen::fillBox(uint16_t box) {
+    const ScreenBox& b = screenBoxes[box];
+    p_.graphics.fillRect(b.x1, b.y1, b.x2, b.y2, fillColour, drawPage);
+}
+
+void Screen::fillCellRect() {
+    const int x1 = 8 * cellRect.left;
+    const int y1 = 14 * cellRect.top;
+    const int x2 = 8 * (cellRect.left + cellRect.width) - 1;
+    const int y2 = 14 * (cellRect.top + cellRect.height) - 1;
+    p_.graphics.fillRect(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1),
+                         static_cast<uint16_t>(x2), static_cast<uint16_t>(y2), fillColour,
+                         drawPage);
+}
+
+void Screen::drawFramedWindow() {
+    const auto u = [](int v) { return static_cast<uint16_t>(v); };
+    const int x1 = 8 * cellRect.left;
+    const int x2 = 8 * (cellRect.left + cellRect.width) - 1;
+    const int y1 = 14 * cellRect.top + 8;
+    const int y2 = 14 * (cellRect.top + cellRect.height) - 8;
+    Graphics& g = p_.graphics;
+    g.fillRect(u(x1), u(y1), u(x2), u(y2), fillColour, drawPage);
+    g.fillRect(u(x1 + 3), u(y1 + 3), u(x2 - 3), u(y1 + 4), 0, drawPage);
+    g.fillRect(u(x1 + 3), u(y2 - 4), u(x2 - 3), u(y2 - 3), 0, drawPage);
+    g.fillRect(u(x1 + 3), u(y1 + 3), u(x1 + 4), u(y2 - 3), 0, drawPage);
+    g.fillRect(u(x2 - 4), u(y1 + 3), u(x2 - 3), u(y2 - 3), 0, drawPage);
+}
+
+void Screen::flipPage() {
+    p_.platform.showPage(backPage);
+    std::swap(frontPage, backPage);
+    drawPage = frontPage;
+    p_.sound.pageAttention();
+}
+
+}  // namespace lex

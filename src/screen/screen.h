@@ -1,0 +1,98 @@
+// Text output, screen boxes, cell rectangles and the two pages. Every
+// operation takes its inputs from the drawing state below, which callers set
+// just before the call.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "screen/message_table.h"
+
+namespace lex {
+
+class Program;
+
+struct CellPosition {
+    uint8_t row = 0;
+    uint8_t column = 0;
+};
+
+struct CellRect {
+    uint8_t top = 0;
+    uint8_t left = 0;
+    uint8_t height = 0;
+    uint8_t width = 0;
+};
+
+struct ScreenBox {
+    uint16_t y2, x2, y1, x1;  // stored bottom, right, top, left; corners inclusive
+};
+
+inline constexpr int kScreenBoxCount = 37;
+extern const std::array<ScreenBox, kScreenBoxCount> screenBoxes;
+
+inline constexpr uint8_t kBlockGlyph = 126;
+
+class Screen {
+public:
+    explicit Screen(Program& program) : p_(program) {}
+
+    // Drawing state.
+    uint8_t frontPage = 0;
+    uint8_t backPage = 1;
+    uint8_t drawPage = 0;
+    uint16_t messageNumber = 0;
+    CellPosition cursor;
+    CellPosition cursorStart;
+    uint8_t textColour = 0;
+    uint8_t fillColour = 0;
+    CellRect cellRect;
+    MessageTable messages;
+
+    // Cursor and messages.
+    void setCursor(uint8_t row, uint8_t column);
+    void printMessage();
+    void printMessageOnFill();
+    // Convenience: messageNumber = n, then print.
+    void printMessage(uint16_t n) { messageNumber = n; printMessage(); }
+    void printMessageOnFill(uint16_t n) { messageNumber = n; printMessageOnFill(); }
+    void drawChar(uint8_t code);
+    // Screen BackSpace of a single-line input; inputCount and writePosition
+    // are the caller's counters, stepped back together.
+    void eraseLastChar(int& inputCount, int& writePosition);
+    void advanceCursor();
+    void formatTwoDigits(int number);
+    uint8_t showMessageLine();
+    uint8_t showMessageLine(uint16_t n) { messageNumber = n; return showMessageLine(); }
+    void showOptionsLine();
+    void showOptionsLine(uint16_t n) { messageNumber = n; showOptionsLine(); }
+    void showOptionsLineFront();
+    void showOptionsLineFront(uint16_t n) { messageNumber = n; showOptionsLineFront(); }
+    void clearScreen();
+    void showTitleBar();
+    void showTitleBar(uint16_t n) { messageNumber = n; showTitleBar(); }
+    void drawProcessFrame();
+    void drawProcessFrame(uint16_t n) { messageNumber = n; drawProcessFrame(); }
+
+    // Boxes and rectangles.
+    void fillBox(uint16_t box);
+    void fillCellRect();
+    void fillCellRect(uint8_t top, uint8_t left, uint8_t height, uint8_t width) {
+        cellRect = {top, left, height, width};
+        fillCellRect();
+    }
+    void drawFramedWindow();
+    void drawFramedWindow(uint8_t top, uint8_t left, uint8_t height, uint8_t width) {
+        cellRect = {top, left, height, width};
+        drawFramedWindow();
+    }
+
+    // Pages.
+    void flipPage();
+
+private:
+    void drawMessage(bool onFill);
+    Program& p_;
+};
+
+}  // namespace lex

@@ -1,0 +1,47 @@
+// The key layer: every key of the program is read here, and the two global
+// keys are applied here: Ctrl-X always ends the program, Esc ends it unless a
+// process has armed escReturns.
+#pragma once
+
+#include <cstdint>
+
+namespace lex {
+
+class Program;
+
+inline constexpr uint8_t kKeyEnter = 13;
+inline constexpr uint8_t kKeyBackspace = 8;
+inline constexpr uint8_t kKeyEsc = 27;
+inline constexpr uint8_t kKeyCtrlX = 24;
+inline constexpr uint8_t kKeyUp = 72;
+inline constexpr uint8_t kKeyDown = 80;
+inline constexpr uint8_t kKeyLeft = 75;
+inline constexpr uint8_t kKeyRight = 77;
+inline constexpr uint8_t kKeyF1 = 59;
+inline constexpr uint8_t kKeyF2 = 60;
+inline constexpr uint8_t kKeyInsert = 82;
+inline constexpr uint8_t kKeyDelete = 83;
+
+// Folds a letter answer to its capital the way every prompt does (code AND 95).
+constexpr uint8_t foldKey(uint8_t key) { return key & 95; }
+
+class Keyboard {
+public:
+    explicit Keyboard(Program& program) : p_(program) {}
+
+    uint8_t lastKey = 0;
+    uint8_t extendedKey = 0;
+    uint8_t escReturns = 0;
+
+    uint8_t readKey();
+    void pollKey();
+    uint8_t waitKey();
+    // True when a key is waiting; takes nothing.
+    bool keyWaiting();
+
+private:
+    void applyGlobalKeys();
+    Program& p_;
+};
+
+}  // namespace lex

@@ -1,0 +1,43 @@
+#include "shell/program.h"
+
+namespace lex {
+
+Program::Program(Platform& platformIn)
+    : platform(platformIn),
+      graphics(platformIn.frame()),
+      screen(*this),
+      keyboard(*this),
+      sound(*this),
+      lists(*this),
+      authoring(*this),
+      learning(*this),
+      startup(*this),
+      menu(*this) {}
+
+void Program::run() {
+    // Graphics with page 0 shown and page 1 hidden.
+    platform.showPage(0);
+    screen.frontPage = 0;
+    screen.backPage = 1;
+    screen.drawPage = 0;
+    startup.runStartupSequence();
+    menu.drawMainMenu();
+    keyboard.escReturns = 0;
+    screen.flipPage();
+    for (;;) {
+        menu.runMainMenu();
+        menu.runSelectedItem();
+        screen.flipPage();
+    }
+}
+
+int runLeximora(Platform& platform) {
+    try {
+        Program program(platform);
+        program.run();
+    } catch (const ProgramExit& exit) {
+        return exit.status;
+    }
+}
+
+}  // namespace lex

@@ -1,0 +1,45 @@
+// The program object: owns every piece of LEXIMORA's state, so that main()
+// and each test start from a clean program.
+#pragma once
+
+#include "authoring/authoring.h"
+#include "learning/learning.h"
+#include "lists/lists.h"
+#include "lists/word_list.h"
+#include "platform/platform.h"
+#include "screen/graphics/graphics.h"
+#include "screen/screen.h"
+#include "shell/keyboard.h"
+#include "shell/main_menu.h"
+#include "shell/startup.h"
+#include "sound/sound.h"
+
+namespace lex {
+
+class Program {
+public:
+    explicit Program(Platform& platform);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // The program entry: start-up, main menu, main loop. Ends only through
+    // quitProgram, whose ProgramExit it lets through.
+    [[noreturn]] void run();
+
+    Platform& platform;
+    Graphics graphics;
+    Screen screen;
+    Keyboard keyboard;
+    Sound sound;
+    WordList wordList;
+    Lists lists;
+    Authoring authoring;
+    Learning learning;
+    Startup startup;
+    MainMenu menu;
+};
+
+// Runs the program on platform and returns its exit status.
+int runLeximora(Platform& platform);
+
+}  // namespace lex

@@ -1,0 +1,295 @@
+#!/usr/bin/env python3
+"""Generate src/screen/graphics/font_data.cpp from an 8x14 console font.
+
+Usage (from the repository root):
+
+    python3 tools/convert_font.py \
+        [/usr/share/consolefonts/Uni2-Terminus14.psf.gz] \
+        > src/screen/graphics/font_data.cpp
+
+or with "-o src/screen/graphics/font_data.cpp" instead of the redirection.
+The input defaults to the Terminus 14 console font of Debian's
+console-setup-linux package (see src/screen/graphics/FONT-ORIGIN.md).
+The output depends only on the input file: no dates, no paths of the
+machine, glyphs chosen by a fixed rule, so running it twice gives the same
+bytes. The build does not run this script; the generated file is committed.
+
+What it writes: both fonts as rows of characters ('.' clear, 'X' set), one
+string per pixel row, 128 glyphs each (codes 0..126, then the placeholder
+drawn for codes 127..255):
+
+  * normal font, 8x14: codes 33..125 are the font's glyphs for the ASCII
+    characters of those codes, 24..27 its arrows (U+2191, U+2193, U+2192,
+    U+2190), chosen through the font's Unicode table; 126 is solid; all
+    other codes below 127 are blank; index 127 is the placeholder below.
+  * large font, 16x28: every normal glyph doubled in both directions and
+    then emboldened by ORing each row with itself shifted one pixel to the
+    right (within the 16 columns), which turns 1-pixel strokes into
+    3-pixel ones.
+
+Reads PSF version 1 and 2 files, gzip-compressed or not.
+"""
+
+import argparse
+import gzip
+import sys
+
+NORMAL_WIDTH = 8
+NORMAL_HEIGHT = 14
+LARGE_WIDTH = 16
+LARGE_HEIGHT = 28
+GLYPH_COUNT = 128  # codes 0..126 and the placeholder
+PLACEHOLDER = 127
+BLOCK_CODE = 126
+
+DEFAULT_FONT = "/usr/share/consolefonts/Uni2-Terminus14.psf.gz"
+
+ARROWS = {
+    24: (0x2191, "up arrow"),
+    25: (0x2193, "down arrow"),
+    26: (0x2192, "right arrow"),
+    27: (0x2190, "left arrow"),
+}
+
+# Drawn for every code the font has no image for: a dotted square, which
+# cannot be mistaken for a letter or a digit.
+PLACEHOLDER_ROWS = [
+    "........",
+    "........",
+    "X.X.X.X.",
+    "........",
+    "X.....X.",
+    "........",
+    "X.....X.",
+    "........",
+    "X.....X.",
+    "........",
+    "X.....X.",
+    "........",
+    "X.X.X.X.",
+    "........",
+]
+
+
+def read_psf(path):
+    """Return (height, glyph bitmaps, {codepoint: first glyph index})."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] == b"\x1f\x8b":
+        data = gzip.decompress(data)
+
+    if data[:2] == b"\x36\x04":
+        mode, height = data[2], data[3]
+        count = 512 if mode & 0x01 else 256
+        width = 8
+        header = 4
+        has_table = bool(mode & 0x06)
+        utf8 = False
+    elif data[:4] == b"\x72\xb5\x4a\x86":
+        def word(i):
+            return int.from_bytes(data[8 + 4 * i:12 + 4 * i], "little")
+        header, flags, count, size, height, width = (word(i) for i in range(6))
+        if size != height * ((width + 7) // 8):
+            sys.exit("unexpected glyph size in " + path)
+        has_table = bool(flags & 0x01)
+        utf8 = True
+    else:
+        sys.exit(path + " is not a PSF font")
+
+    if width != NORMAL_WIDTH or height != NORMAL_HEIGHT:
+        sys.exit("need an 8x14 font, %s is %dx%d" % (path, width, height))
+    if not has_table:
+        sys.exit(path + " has no Unicode table")
+
+    glyphs = [list(data[header + g * height:header + (g + 1) * height])
+              for g in range(count)]
+    table = {}
+    pos = header + count * height
+
+    if utf8:
+        # Each glyph: UTF-8 code points, optional 0xFE-started sequences,
+        # ended by 0xFF. Sequences name combined characters: skipped.
+        for g in range(count):
+            end = data.index(b"\xff", pos)
+            entry = data[pos:end]
+            pos = end + 1
+            singles = entry.split(b"\xfe")[0].decode("utf-8")
+            for ch in singles:
+                table.setdefault(ord(ch), g)
+    else:
+        # Each glyph: UCS-2 code points, optional 0xFFFE-started sequences,
+        # ended by 0xFFFF.
+        for g in range(count):
+            in_sequence = False
+            while True:
+                u = int.from_bytes(data[pos:pos + 2], "little")
+                pos += 2
+                if u == 0xFFFF:
+                    break
+                if u == 0xFFFE:
+                    in_sequence = True
+                elif not in_sequence:
+                    table.setdefault(u, g)
+    return height, glyphs, table
+
+
+def rows_to_bits(rows):
+    return [int(r.replace(".", "0").replace("X", "1"), 2) for r in rows]
+
+
+def bits_to_rows(bits, width):
+    return [format(b, "0%db" % width).replace("0", ".").replace("1", "X")
+            for b in bits]
+
+
+def double_width(byte):
+    out = 0
+    for i in range(8):
+        if byte & (0x80 >> i):
+            out |= 0xC000 >> (2 * i)
+    return out
+
+
+def enlarge(normal_rows):
+    """8x14 rows -> 16x28 rows: scale by two, embolden one pixel right."""
+    large = []
+    for row in normal_rows:
+        wide = double_width(row)
+        bold = wide | (wide >> 1)
+        large += [bold, bold]
+    return large
+
+
+def describe(code):
+    if code == PLACEHOLDER:
+        return "placeholder for codes 127..255"
+    if code == BLOCK_CODE:
+        return "blockGlyph, solid"
+    if code in ARROWS:
+        return ARROWS[code][1]
+    if code == 32:
+        return "space"
+    if code == ord("\\"):
+        return "backslash"
+    if 33 <= code <= 125:
+        return "'%s'" % chr(code)
+    return "blank"
+
+
+def build_normal(glyphs, table):
+    font = []
+    for code in range(GLYPH_COUNT):
+        if code == PLACEHOLDER:
+            bits = rows_to_bits(PLACEHOLDER_ROWS)
+        elif code == BLOCK_CODE:
+            bits = [0xFF] * NORMAL_HEIGHT
+        elif code in ARROWS or 33 <= code <= 125:
+            cp = ARROWS[code][0] if code in ARROWS else code
+            if cp not in table:
+                sys.exit("font has no glyph for U+%04X" % cp)
+            bits = glyphs[table[cp]]
+        else:
+            bits = [0] * NORMAL_HEIGHT
+        font.append(bits)
+    return font
+
+
+def emit(out, name, font, width):
+    out.write("// %d glyphs of %d rows, %d pixels wide.\n"
+              % (GLYPH_COUNT, len(font[0]), width))
+    out.write("constexpr std::string_view %sRows[] = {\n" % name)
+    for code, bits in enumerate(font):
+        out.write("    // %d %s\n" % (code, describe(code)))
+        for row in bits_to_rows(bits, width):
+            out.write('    "%s",\n' % row)
+    out.write("};\n\n")
+
+
+HEADER = """\
+// Generated by tools/convert_font.py from %(source)s
+// (Terminus Font, SIL Open Font License 1.1; see FONT-ORIGIN.md).
+// Regenerate rather than edit by hand:
+//   python3 tools/convert_font.py > src/screen/graphics/font_data.cpp
+//
+// Each glyph is written as its pixel rows, top row first, one character per
+// pixel: '.' leaves the screen alone, 'X' is painted. The rows are packed
+// into the byte arrays while compiling, so a row of the wrong width, a
+// stray character or a missing row stops the build.
+
+#include "screen/graphics/fonts.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace lex {
+namespace {
+
+"""
+
+FOOTER = """\
+// Packs rows of Width characters into bytes: for each glyph, all rows of the
+// leftmost 8-pixel column first, then those of the next column; bit 7 is the
+// leftmost pixel.
+template <std::size_t Width, std::size_t Height, std::size_t RowCount>
+consteval std::array<uint8_t, 128 * Height * (Width / 8)> packFont(
+    const std::string_view (&rows)[RowCount]) {
+    static_assert(Width % 8 == 0, "glyph width must be whole bytes");
+    static_assert(RowCount == 128 * Height, "each font needs 128 glyphs of Height rows");
+    constexpr std::size_t columns = Width / 8;
+    std::array<uint8_t, 128 * Height * columns> bytes{};
+    for (std::size_t i = 0; i < RowCount; ++i) {
+        const std::string_view row = rows[i];
+        if (row.size() != Width) {
+            throw "font row has the wrong number of pixels";
+        }
+        const std::size_t glyph = i / Height;
+        const std::size_t line = i % Height;
+        for (std::size_t column = 0; column < columns; ++column) {
+            unsigned byte = 0;
+            for (const char pixel : row.substr(column * 8, 8)) {
+                if (pixel != '.' && pixel != 'X') {
+                    throw "font rows hold only '.' and 'X'";
+                }
+                byte = (byte << 1) | (pixel == 'X' ? 1u : 0u);
+            }
+            bytes[glyph * Height * columns + column * Height + line] = static_cast<uint8_t>(byte);
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+const std::array<uint8_t, 128 * kNormalGlyphBytes> normalFont =
+    packFont<8, kNormalGlyphBytes>(kNormalRows);
+
+const std::array<uint8_t, 128 * kLargeGlyphBytes> largeFont =
+    packFont<16, kLargeGlyphBytes / 2>(kLargeRows);
+
+}  // namespace lex
+"""
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("font", nargs="?", default=DEFAULT_FONT,
+                        help="8x14 PSF font with a Unicode table")
+    parser.add_argument("-o", "--output", help="output file (default stdout)")
+    args = parser.parse_args()
+
+    _, glyphs, table = read_psf(args.font)
+    normal = build_normal(glyphs, table)
+    large = [enlarge(bits) for bits in normal]
+
+    source = args.font.rsplit("/", 1)[-1]
+    out = open(args.output, "w", newline="\n") if args.output else sys.stdout
+    out.write(HEADER % {"source": source})
+    emit(out, "kNormal", normal, NORMAL_WIDTH)
+    emit(out, "kLarge", large, LARGE_WIDTH)
+    out.write(FOOTER)
+    if args.output:
+        out.close()
+
+
+if __name__ == "__main__":
+    main()
