@@ -8,6 +8,7 @@ Program::Program(Platform& platformIn)
       screen(*this),
       keyboard(*this),
       sound(*this),
+      wordGrid(*this),
       lists(*this),
       authoring(*this),
       learning(*this),

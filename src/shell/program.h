@@ -3,6 +3,7 @@
 #pragma once
 
 #include "authoring/authoring.h"
+#include "authoring/word_grid.h"
 #include "learning/learning.h"
 #include "lists/lists.h"
 #include "lists/word_list.h"
@@ -32,6 +33,7 @@ public:
     Keyboard keyboard;
     Sound sound;
     WordList wordList;
+    WordGrid wordGrid;
     Lists lists;
     Authoring authoring;
     Learning learning;

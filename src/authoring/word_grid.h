@@ -1,0 +1,40 @@
+// The two-column grid of numbered words shown by Build, Edit and Load, the
+// entry that those screens (and Study and Spell) work on, and the one-line
+// word input.
+#pragma once
+
+#include <cstdint>
+
+namespace lex {
+
+class Program;
+
+class WordGrid {
+public:
+    explicit WordGrid(Program& program) : p_(program) {}
+
+    uint16_t currentWord = 0;
+    uint8_t* wordField = nullptr;
+    uint8_t* definitionField = nullptr;
+
+    void locateEntry();
+    void drawNumberCell();
+    void eraseNumberCell();
+    void eraseWordCell();
+    void drawWordCell();
+    void drawWordGrid();
+    // Reads one word on row 7; returns the ending key: 13 (stored), 60 (F2)
+    // or 27 (Esc), also left in lastKey.
+    uint8_t enterWord();
+
+    // Grid position of entry n.
+    static uint8_t entryRow(int n) { return static_cast<uint8_t>(13 + n % 10); }
+    static uint8_t numberColumn(int n) { return n < 10 ? 8 : 48; }
+    static uint8_t wordColumn(int n) { return n < 10 ? 12 : 52; }
+
+private:
+    void drawBlocks(uint8_t row, uint8_t column, int count, uint8_t colour);
+    Program& p_;
+};
+
+}  // namespace lex
