@@ -11,6 +11,7 @@ namespace {
 constexpr int kListNameBytes = 8;
 constexpr uint16_t kNoListName = 77;  // "* NONE *"
 constexpr uint16_t kListName = 13;
+constexpr int kListsPerDirectory = 50;
 }  // namespace
 
 void Authoring::clearWordList() {
@@ -62,10 +63,17 @@ int Authoring::entryCount() const { return std::min<int>(p_.wordList.wordCount, 
 
 // ---- Saving -----------------------------------------------------------------
 
-bool Authoring::directoryFull() const { return false; }
+bool Authoring::directoryFull() const { return p_.lists.catalogueCount >= kListsPerDirectory; }
 
-void Authoring::saveList() {}
+void Authoring::saveList() {
+    p_.lists.saveWordList();
+    // The count the 50-list limit is tested against follows the directory.
+    p_.lists.scanDirectory();
+}
 
-void Authoring::replaceList() {}
+void Authoring::replaceList() {
+    p_.lists.replaceListFile = 1;
+    saveList();
+}
 
 }  // namespace lex

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +79,56 @@ inline void putList(Program& program, int count, std::string_view name = "PAGE-1
 
 inline std::string listName(Program& program) {
     return std::string(program.screen.messages.view(13));
+}
+
+}  // namespace lex::test
+
+namespace lex::test {
+
+// A list file image built from the file layout: the count at 0, word lengths
+// at 2, definition lengths at 22, 25-byte words from 42, 184-byte definitions
+// from 542, "xx" at 4222. It starts as the record does at program start.
+class FileImage {
+public:
+    FileImage() : bytes_(kListFileBytes, ' ') {
+        std::fill(bytes_.begin(), bytes_.begin() + 42, 0);
+        bytes_[4222] = 'x';
+        bytes_[4223] = 'x';
+    }
+    FileImage& count(int n) {
+        bytes_[0] = static_cast<uint8_t>(n);
+        bytes_[1] = static_cast<uint8_t>(n >> 8);
+        return *this;
+    }
+    // Typed word characters go over the start of the field; the rest stays.
+    FileImage& word(int i, std::string_view w) {
+        bytes_[2 + i] = static_cast<uint8_t>(w.size());
+        std::copy(w.begin(), w.end(), bytes_.begin() + 42 + 25 * i);
+        return *this;
+    }
+    FileImage& definition(int i, const DefinitionBuffer& d) {
+        bytes_[22 + i] = 184;
+        std::copy(d.begin(), d.end(), bytes_.begin() + 542 + 184 * i);
+        return *this;
+    }
+    FileImage& lengths(int i, uint8_t wordLength, uint8_t definitionLength) {
+        bytes_[2 + i] = wordLength;
+        bytes_[22 + i] = definitionLength;
+        return *this;
+    }
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+inline std::vector<uint8_t> fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+inline void writeFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace lex::test
