@@ -59,11 +59,15 @@ void Authoring::showDirectoryFull() {
     p_.keyboard.waitKey();
 }
 
-int Authoring::entryCount() const { return std::min<int>(p_.wordList.wordCount, kMaxWords); }
+int Authoring::entryCount() const {
+    return std::min<int>(p_.wordList.wordCount, kMaxWords);
+}
 
 // ---- Saving -----------------------------------------------------------------
 
-bool Authoring::directoryFull() const { return p_.lists.catalogueCount >= kListsPerDirectory; }
+bool Authoring::directoryFull() const {
+    return p_.lists.catalogueCount >= kListsPerDirectory;
+}
 
 void Authoring::saveList() {
     p_.lists.saveWordList();

@@ -18,9 +18,13 @@ constexpr uint8_t kCursorGlyph = 95;
 constexpr uint16_t kLastIndex = kDefinitionFieldBytes - 1;
 constexpr uint16_t kLimitMessage = 80;
 
-int lineOf(uint16_t position) { return position / kDefinitionLineStride; }
+int lineOf(uint16_t position) {
+    return position / kDefinitionLineStride;
+}
 // 0..59 on a character, 60 in the cell behind a line's last character.
-int offsetInLine(uint16_t position) { return position % kDefinitionLineStride; }
+int offsetInLine(uint16_t position) {
+    return position % kDefinitionLineStride;
+}
 
 // The characters of the three lines counted 0..179, without the breaks.
 uint16_t slotOf(uint16_t position) {
@@ -104,7 +108,9 @@ void DefinitionEditor::storeDefinitionBuffer() {
     p_.wordList.definitionLengths[entry] = kDefinitionFieldBytes;
 }
 
-void DefinitionEditor::placeCursor() { p_.screen.cursor = cellOf(editPosition); }
+void DefinitionEditor::placeCursor() {
+    p_.screen.cursor = cellOf(editPosition);
+}
 
 void DefinitionEditor::showCursor() {
     Screen& s = p_.screen;
@@ -167,7 +173,8 @@ DefinitionEditor::Next DefinitionEditor::typeCharacter(uint8_t code) {
 DefinitionEditor::Next DefinitionEditor::endLine() {
     if (editPosition == kPastTheEnd) return Next::showLimit;
     const int line = lineOf(editPosition);
-    const auto lineEnd = static_cast<uint16_t>(line * kDefinitionLineStride + kDefinitionLineLength);
+    const auto lineEnd =
+        static_cast<uint16_t>(line * kDefinitionLineStride + kDefinitionLineLength);
     for (uint16_t i = editPosition; i < lineEnd; ++i) {
         definitionBuffer[i] = ' ';
         drawCell(i, ' ');
@@ -240,7 +247,8 @@ DefinitionEditor::Next DefinitionEditor::actOn(uint8_t key, bool extended) {
                 }
                 return Next::takeKey;
             case kKeyDown:
-                if (line < 2) moveCursorTo(static_cast<uint16_t>(editPosition + kDefinitionLineStride));
+                if (line < 2)
+                    moveCursorTo(static_cast<uint16_t>(editPosition + kDefinitionLineStride));
                 return Next::takeKey;
             case kKeyUp:
                 // From past the end, straight up would be line 2's break;
@@ -251,20 +259,31 @@ DefinitionEditor::Next DefinitionEditor::actOn(uint8_t key, bool extended) {
                     moveCursorTo(static_cast<uint16_t>(editPosition - kDefinitionLineStride));
                 }
                 return Next::takeKey;
-            case kKeyInsert: insertBlank(); return Next::drawCursor;
-            case kKeyDelete: deleteCharacter(); return Next::drawCursor;
-            case kKeyF1: storeDefinitionBuffer(); return Next::finish;
-            case kKeyF2: return Next::finish;
-            default: return Next::takeKey;
+            case kKeyInsert:
+                insertBlank();
+                return Next::drawCursor;
+            case kKeyDelete:
+                deleteCharacter();
+                return Next::drawCursor;
+            case kKeyF1:
+                storeDefinitionBuffer();
+                return Next::finish;
+            case kKeyF2:
+                return Next::finish;
+            default:
+                return Next::takeKey;
         }
     }
     switch (key) {
         case kKeyBackspace:
             if (editPosition != 0) rubOut();
             return Next::takeKey;
-        case kKeyEnter: return endLine();
-        case kKeyEsc: return Next::finish;
-        default: return typeCharacter(key);
+        case kKeyEnter:
+            return endLine();
+        case kKeyEsc:
+            return Next::finish;
+        default:
+            return typeCharacter(key);
     }
 }
 

@@ -98,11 +98,21 @@ void Authoring::editProcess() {
         s.showOptionsLineFront(83);
         p_.sound.pageAttention();
         switch (waitForLetter("QCIAD")) {
-            case 'C': changeFunction(); break;
-            case 'I': insertFunction(); break;
-            case 'A': appendFunction(); break;
-            case 'D': deleteFunction(); break;
-            default: ending = true; continue;
+            case 'C':
+                changeFunction();
+                break;
+            case 'I':
+                insertFunction();
+                break;
+            case 'A':
+                appendFunction();
+                break;
+            case 'D':
+                deleteFunction();
+                break;
+            default:
+                ending = true;
+                continue;
         }
         s.setCursor(3, 13);
         s.fillColour = kWhite;
@@ -128,7 +138,8 @@ void Authoring::editProcess() {
             s.fillColour = kWhite;
             replaceList();
             break;
-        default: break;
+        default:
+            break;
     }
     k.escReturns = 0;
 }
@@ -143,11 +154,20 @@ uint8_t Authoring::selectWord() {
         const int current = g.currentWord;
         int next = -1;
         switch (key) {
-            case kKeyUp: if (current > 0) next = current - 1; break;
-            case kKeyDown: if (current < count - 1) next = current + 1; break;
-            case kKeyLeft: if (current >= 10) next = current - 10; break;
-            case kKeyRight: if (current + 10 < count) next = current + 10; break;
-            default: return key;
+            case kKeyUp:
+                if (current > 0) next = current - 1;
+                break;
+            case kKeyDown:
+                if (current < count - 1) next = current + 1;
+                break;
+            case kKeyLeft:
+                if (current >= 10) next = current - 10;
+                break;
+            case kKeyRight:
+                if (current + 10 < count) next = current + 10;
+                break;
+            default:
+                return key;
         }
         if (next < 0) continue;
         s.textColour = kLightRed;
@@ -171,8 +191,7 @@ void Authoring::showOldDefinition() {
     g.locateEntry();
     const int entry = std::min<int>(g.currentWord, kMaxWords - 1);
     // A length read from a file is never allowed to reach past the field.
-    const int length =
-        std::min<int>(p_.wordList.definitionLengths[entry], kDefinitionFieldBytes);
+    const int length = std::min<int>(p_.wordList.definitionLengths[entry], kDefinitionFieldBytes);
     s.textColour = kYellow;
     for (int i = 0; i < length; ++i) {
         const uint8_t b = g.definitionField[i];
@@ -276,8 +295,12 @@ void Authoring::showEditNotice(uint16_t message, bool beep) {
     p_.keyboard.waitKey();
 }
 
-void Authoring::insertFunction() { insertOrAppend(kInsertLabel, false); }
-void Authoring::appendFunction() { insertOrAppend(kAppendLabel, true); }
+void Authoring::insertFunction() {
+    insertOrAppend(kInsertLabel, false);
+}
+void Authoring::appendFunction() {
+    insertOrAppend(kAppendLabel, true);
+}
 
 void Authoring::insertOrAppend(uint16_t label, bool append) {
     Screen& s = p_.screen;

@@ -19,8 +19,12 @@
 namespace lex::test {
 
 // From a fresh program to the two processes (Build is highlighted first).
-inline std::string toBuild() { return std::string(kPassStartup) + "{Enter}"; }
-inline std::string toEdit() { return std::string(kPassStartup) + "{Down}{Down}{Enter}"; }
+inline std::string toBuild() {
+    return std::string(kPassStartup) + "{Enter}";
+}
+inline std::string toEdit() {
+    return std::string(kPassStartup) + "{Down}{Down}{Enter}";
+}
 
 // A definition in the stored layout: each line blank-filled to 60.
 inline DefinitionBuffer layout(std::string_view line1, std::string_view line2 = "",
@@ -128,7 +132,8 @@ inline std::vector<uint8_t> fileBytes(const std::filesystem::path& file) {
 }
 inline void writeFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
     std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace lex::test

@@ -40,7 +40,7 @@ TEST(BuildProcess, TheScreenWhileTakingWordsAndDefinitions) {
     EXPECT_TRUE(hasText(page, 0, 31, "THE BUILD PROCESS"));
     EXPECT_EQ(backgroundAt(page, 0, 5), 11);
     // The white window of rows 1-5 with message 72 on row 2 (rows 3-4 carry the editor's help).
-    EXPECT_EQ(backgroundAt(page, 1, 40), 0);   // its top half-row is outside the frame
+    EXPECT_EQ(backgroundAt(page, 1, 40), 0);  // its top half-row is outside the frame
     EXPECT_EQ(backgroundAt(page, 5, 12), 15);
     EXPECT_TRUE(hasText(page, 2, 13, "Building a WORD LIST is key to using LEXIMORA"));
     EXPECT_EQ(glyphColourAt(page, 2, 13), 0);
@@ -64,7 +64,8 @@ TEST(BuildProcess, TheScreenWhileTakingWordsAndDefinitions) {
     EXPECT_EQ(textAt(prompt, 7, 13, 4), "_   ");
     EXPECT_EQ(textAt(prompt, 10, 0, 80), std::string(80, ' '));
     EXPECT_TRUE(hasText(prompt, 3, 13, "to it's full capability."));
-    EXPECT_TRUE(hasText(prompt, 24, 1, "OPTIONS: Enter=End-of-Word   F2 Key=End Process   Esc=Abort"));
+    EXPECT_TRUE(
+        hasText(prompt, 24, 1, "OPTIONS: Enter=End-of-Word   F2 Key=End Process   Esc=Abort"));
     EXPECT_EQ(glyphColourAt(prompt, 24, 10), 4);
     savePng(prompt, "build-word-prompt");
 }
@@ -139,8 +140,8 @@ TEST(BuildProcess, WordEntryAsBuildUsesIt) {
         {"an extended key, dismissed by a letter", "{F1}b{Enter}", "b", 1},
         {"an arrow dismissed by Enter on nothing", "{Up}{Enter}x{Enter}", "x", 2},
         {"braces, tilde and codes from 127", "{LBrace}|}~{127}{128}{255}c{Enter}", "c", 7},
-        {"the 26th character, Enter dismisses and stores",
-         std::string(25, 'k') + "z{Enter}", std::string(25, 'k'), 1},
+        {"the 26th character, Enter dismisses and stores", std::string(25, 'k') + "z{Enter}",
+         std::string(25, 'k'), 1},
         {"a single blank", " {Enter}", " ", 0},
         {"Backspace at the start is silent", "{Backspace}{Backspace}q{Enter}", "q", 0},
         {"91..96 are legal", "[\\]^_`{Enter}", "[\\]^_`", 0},

@@ -58,8 +58,7 @@ TEST(DefinitionEditor, TypingEnterBackspaceAndMovesKeepTheFixedLayout) {
     const std::string full = pattern(0, 180);
     const std::string sixty(60, 'a');
     const EditorCase cases[] = {
-        {"wrap at 60: the 61st character goes to index 62", sixty + "b",
-         layout(sixty, "b"), 63},
+        {"wrap at 60: the 61st character goes to index 62", sixty + "b", layout(sixty, "b"), 63},
         {"Enter on an empty line 1", "{Enter}", layout(""), 62},
         {"Enter mid-line 2 erases the rest of the line",
          "{Down}hello world" + repeat("{Left}", 5) + "{Enter}", layout("", "hello"), 124},
@@ -78,13 +77,17 @@ TEST(DefinitionEditor, TypingEnterBackspaceAndMovesKeepTheFixedLayout) {
         {"Delete on a full definition blanks the last cell",
          full + "{Left}{Up}{Up}" + repeat("{Left}", 59) + "{Del}",
          layout(pattern(1, 60), pattern(61, 60), pattern(121, 59)), 0},
-        {"arrows do nothing at the edges", "{Left}{Up}" + repeat("{Down}", 3) +
-         repeat("{Right}", 70) + "q", layout("", "", std::string(59, ' ') + "q"), kPastTheEnd},
+        {"arrows do nothing at the edges",
+         "{Left}{Up}" + repeat("{Down}", 3) + repeat("{Right}", 70) + "q",
+         layout("", "", std::string(59, ' ') + "q"), kPastTheEnd},
         {"Up from past the end goes to the last cell of line 2", full + "{Up}!",
          layout(pattern(0, 60), pattern(60, 59) + "!", pattern(120, 60)), 122 + 2},
         {"Home, End, PgUp, PgDn, F3 and F10 are ignored", "ab{Home}{End}{PgUp}{PgDn}{F3}{F10}c",
          layout("abc"), 3},
-        {"Tab and other control codes are kept", "a{Tab}{1}{31}b", layout("a\t\x01\x1f" "b"), 5},
+        {"Tab and other control codes are kept", "a{Tab}{1}{31}b",
+         layout("a\t\x01\x1f"
+                "b"),
+         5},
     };
     for (const EditorCase& c : cases) {
         ProgramRun run;
@@ -151,9 +154,10 @@ TEST(DefinitionEditor, The180thCharacterShowsMessage80AndTheDismissingKeyActs) {
     };
     // After the message: another character or Enter shows it again, Left and
     // Backspace go back into the text, Right and Down do nothing.
-    for (const Case& c : {Case{"x", kPastTheEnd, true}, Case{"{Enter}", kPastTheEnd, true},
-                          Case{"{Left}", 183, false}, Case{"{Backspace}", 183, false},
-                          Case{"{Right}", kPastTheEnd, false}, Case{"{Down}", kPastTheEnd, false}}) {
+    for (const Case& c :
+         {Case{"x", kPastTheEnd, true}, Case{"{Enter}", kPastTheEnd, true},
+          Case{"{Left}", 183, false}, Case{"{Backspace}", 183, false},
+          Case{"{Right}", kPastTheEnd, false}, Case{"{Down}", kPastTheEnd, false}}) {
         ProgramRun run;
         run.run(inFirstDefinition(full + c.keys));
         const DefinitionEditor& editor = run.program().authoring.editor;

@@ -42,9 +42,8 @@ GridView gridOf(const Page& page, int count) {
 std::vector<std::string> numbered(const std::vector<std::string>& words) {
     std::vector<std::string> lines;
     for (size_t i = 0; i < words.size(); ++i) {
-        char number[5];
-        std::snprintf(number, sizeof number, "%2zu. ", i + 1);
-        lines.push_back(number + words[i]);
+        const std::string number = std::to_string(i + 1);
+        lines.push_back((number.size() < 2 ? " " : "") + number + ". " + words[i]);
     }
     return lines;
 }
@@ -73,7 +72,8 @@ TEST(EditProcess, TheScreenOfTheSelectingState) {
     EXPECT_TRUE(hasText(page, 2, 31, "PAGE-123 Word List"));
     EXPECT_EQ(glyphColourAt(page, 2, 31), 4);
     EXPECT_EQ(glyphColourAt(page, 2, 41), 0);
-    EXPECT_TRUE(hasText(page, 3, 13, "Using the \x18\x19\x1a\x1b keys: High light the desired word, then"));
+    EXPECT_TRUE(
+        hasText(page, 3, 13, "Using the \x18\x19\x1a\x1b keys: High light the desired word, then"));
     EXPECT_TRUE(hasText(page, 4, 13, "press ENTER and follow directions on bottom line."));
     EXPECT_TRUE(hasText(page, 5, 27, "      EDIT FUNCTION      "));
     EXPECT_EQ(glyphColourAt(page, 5, 33), 4);
@@ -91,8 +91,8 @@ TEST(EditProcess, TheScreenOfTheSelectingState) {
     ProgramRun menu;
     putList(menu.program(), 12);
     menu.run(toEdit() + "{Enter}");
-    EXPECT_TRUE(hasText(menu.shownPage(), 24, 1,
-                        "OPTIONS:  Change   Insert   Append   Delete   Quit"));
+    EXPECT_TRUE(
+        hasText(menu.shownPage(), 24, 1, "OPTIONS:  Change   Insert   Append   Delete   Quit"));
     savePng(menu.shownPage(), "edit-function-menu");
 }
 
@@ -241,8 +241,11 @@ TEST(EditProcess, DeleteMovesTheRestUpAndKeepsTheLastEntry) {
         {"the last entry", 3, "PP{Enter}d", {"w1", "w2"}, 1},
         {"a middle entry", 3, "P{Enter}D", {"w1", "w3"}, 1},
         {"the first entry", 3, "{Enter}d", {"w2", "w3"}, 0},
-        {"entry 11 of 12: the second column closes up", 12, "{Right}{Enter}d",
-         {"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10", "w12"}, 10},
+        {"entry 11 of 12: the second column closes up",
+         12,
+         "{Right}{Enter}d",
+         {"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10", "w12"},
+         10},
         {"the only entry stays", 1, "{Enter}dx", {"w1"}, 0},
     };
     for (const Case& c : cases) {
@@ -355,7 +358,8 @@ TEST(EditProcess, WaysOutAndWhatEscDoes) {
     putList(question.program(), 3);
     question.run(toEdit() + "Qx{Enter}{Esc}");
     const Page& page = question.shownPage();
-    EXPECT_TRUE(hasText(page, 24, 1, "Do you want to Save/Replace/Neither this word list on disk?"));
+    EXPECT_TRUE(
+        hasText(page, 24, 1, "Do you want to Save/Replace/Neither this word list on disk?"));
     EXPECT_EQ(glyphColourAt(page, 24, 16), 4);
     EXPECT_EQ(question.program().keyboard.escReturns, 0);
     savePng(page, "edit-end-question");

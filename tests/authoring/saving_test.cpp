@@ -14,12 +14,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kLoadFirst = "{Down}{Enter}{Enter}{Enter}";  // Load, pick, accept
 
-std::string repeat(std::string_view keys, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += keys;
-    return out;
-}
-
 // A list of count entries old1, old2, ... with a one-line definition each.
 FileImage oldList(int count) {
     FileImage image;
@@ -48,9 +42,12 @@ TEST(Saving, ABuiltListIsWrittenAsItsRecordImage) {
     ASSERT_TRUE(fs::exists(file));
     FileImage expected;
     expected.count(3)
-        .word(0, "Sun").definition(0, layout("The star", "at the centre"))
-        .word(1, "Moon").definition(1, layout(""))
-        .word(2, "Mars").definition(2, layout(r60, "ed"));
+        .word(0, "Sun")
+        .definition(0, layout("The star", "at the centre"))
+        .word(1, "Moon")
+        .definition(1, layout(""))
+        .word(2, "Mars")
+        .definition(2, layout(r60, "ed"));
     EXPECT_EQ(fileBytes(file), expected.bytes());
 
     // The name in green, then the build-another question.
@@ -73,14 +70,17 @@ TEST(Saving, AShortListAfterALongOneCarriesTheOldFields) {
     ProgramRun run;
     const FileImage old = oldList(20);
     writeFile(run.dir() / "OLD.DTA", old.bytes());
-    run.run(std::string(kPassStartup) + std::string(kLoadFirst) + "{Up}{Enter}" +
-            "ab{Enter}x{F1}" + "cd{Enter}{F1}" + "e{Enter}{Enter}y{F1}" + "{F2}y" + "new{Enter}n" +
+    run.run(std::string(kPassStartup) + std::string(kLoadFirst) + "{Up}{Enter}" + "ab{Enter}x{F1}" +
+            "cd{Enter}{F1}" + "e{Enter}{Enter}y{F1}" + "{F2}y" + "new{Enter}n" +
             "{Down}{Enter}{Enter}");  // then Load NEW, the first in the catalogue
     FileImage expected = old;
     expected.count(3)
-        .word(0, "ab").definition(0, layout("x"))
-        .word(1, "cd").definition(1, layout(""))
-        .word(2, "e").definition(2, layout("", "y"));
+        .word(0, "ab")
+        .definition(0, layout("x"))
+        .word(1, "cd")
+        .definition(1, layout(""))
+        .word(2, "e")
+        .definition(2, layout("", "y"));
     EXPECT_EQ(fileBytes(run.dir() / "NEW.DTA"), expected.bytes());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(expected.bytes().data()) + 42, 8),
               "abdword1");
@@ -198,8 +198,10 @@ TEST(Saving, EditSaveAsksForAName) {
         // behind with their lengths 0.
         FileImage expected = oldList(3);
         expected.count(2)
-            .word(0, "oldword2").definition(0, layout("old definition 2", "second line"))
-            .word(1, "oldword3").definition(1, layout("old definition 3", "second line"))
+            .word(0, "oldword2")
+            .definition(0, layout("old definition 2", "second line"))
+            .word(1, "oldword3")
+            .definition(1, layout("old definition 3", "second line"))
             .lengths(2, 0, 0);
         EXPECT_EQ(fileBytes(run.dir() / "COPY.DTA"), expected.bytes());
         EXPECT_EQ(run.program().wordList.wordCount, 2);
