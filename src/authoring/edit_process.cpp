@@ -1,6 +1,7 @@
 // Edit: the current list changed entry by entry, then saved, written back
 // over its file or left in memory.
 #include <algorithm>
+#include <array>
 
 #include "authoring/authoring.h"
 #include "shell/program.h"
@@ -32,6 +33,15 @@ void copyEntry(WordList& list, int to, int from) {
     list.definitions[to] = list.definitions[from];
     list.wordLengths[to] = list.wordLengths[from];
     list.definitionLengths[to] = list.definitionLengths[from];
+}
+
+// Entries i..n-1 move up one place, the last first; entry i keeps its bytes
+// with both lengths 0.
+void openEntry(WordList& list, int i, int n) {
+    list.wordCount = static_cast<uint16_t>(n + 1);
+    for (int j = n; j > i; --j) copyEntry(list, j, j - 1);
+    list.wordLengths[i] = 0;
+    list.definitionLengths[i] = 0;
 }
 
 }  // namespace
@@ -326,20 +336,30 @@ bool Authoring::insertEntry() {
     WordList& list = p_.wordList;
     const int n = entryCount();
     const int i = std::min<int>(g.currentWord, n);
-    list.wordCount = static_cast<uint16_t>(n + 1);
-    for (int j = n; j > i; --j) copyEntry(list, j, j - 1);
-    list.wordLengths[i] = 0;
-    list.definitionLengths[i] = 0;
+    // The grid shows the blank entry open at once, but the record takes it
+    // only when its word has been typed or abandoned: at every key wait each
+    // entry in use has a word. The bytes end up as if opened first.
+    const WordList before = list;
+    openEntry(list, i, n);
     g.currentWord = static_cast<uint16_t>(i);
     g.eraseWordCell();
     g.drawWordGrid();
-    g.currentWord = static_cast<uint16_t>(i);
+    list = before;
+    // The word is taken into the first unused entry meanwhile.
+    g.currentWord = static_cast<uint16_t>(n);
     g.locateEntry();
     s.fillColour = 0;
     s.fillBox(kRowsSevenToTwelve);
     p_.sound.pageAttention();
     const uint8_t wordKey = g.enterWord();
+    const std::array<uint8_t, kWordFieldBytes> typed = list.words[n];
+    const uint8_t typedLength = list.wordLengths[n];
+    openEntry(list, i, n);
+    g.currentWord = static_cast<uint16_t>(i);
+    g.locateEntry();
     if (wordKey == kKeyF2 || wordKey == kKeyEsc) return false;
+    std::copy_n(typed.begin(), typedLength, list.words[i].begin());
+    list.wordLengths[i] = typedLength;
     s.textColour = kYellow;
     g.drawWordCell();
     p_.sound.pageAttention();

@@ -180,6 +180,69 @@ TEST(EditProcess, InsertAndAppendPlaceTheNewEntry) {
     }
 }
 
+// The bytes an insertion leaves: a new word typed over the start of the field
+// it opened, and an abandoned one leaving a copy in the first unused entry.
+TEST(EditProcess, InsertLeavesTheRecordBytesInPlace) {
+    const auto setUp = [](Program& program) {
+        WordList& list = program.wordList;
+        list.wordCount = 3;
+        putEntry(list, 0, "alpha", layout("first"));
+        putEntry(list, 1, "beta", layout("second"));
+        putEntry(list, 2, "gamma", layout("third"));
+        putEntry(list, 3, "stale", layout("stale"), 0);
+        list.wordLengths[3] = 0;
+    };
+    FileImage stale;
+    stale.word(3, "stale").definition(3, layout("stale")).lengths(3, 0, 0);
+    {
+        ProgramRun run;
+        setUp(run.program());
+        run.run(toEdit() + "P{Enter}ixy{Enter}nd{F1}");
+        FileImage expected = stale;
+        expected.count(4)
+            .word(0, "alpha")
+            .definition(0, layout("first"))
+            .word(1, "beta")
+            .word(1, "xy")
+            .definition(1, layout("nd"))
+            .word(2, "beta")
+            .definition(2, layout("second"))
+            .word(3, "gamma")
+            .definition(3, layout("third"));
+        const ListImage image = toImage(run.program().wordList);
+        EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.end()), expected.bytes());
+    }
+    {
+        ProgramRun run;
+        setUp(run.program());
+        run.run(toEdit() + "P{Enter}ixy{Esc}");
+        FileImage expected = stale;
+        expected.count(3)
+            .word(0, "alpha")
+            .definition(0, layout("first"))
+            .word(1, "beta")
+            .definition(1, layout("second"))
+            .word(2, "gamma")
+            .definition(2, layout("third"))
+            .word(3, "gamma")
+            .definition(3, layout("third"))
+            .lengths(3, 0, 0);
+        const ListImage image = toImage(run.program().wordList);
+        EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.end()), expected.bytes());
+    }
+    // While its word is typed the record holds only entries with words, so
+    // leaving the program there leaves nothing half made.
+    for (const char* keys : {"P{Enter}i", "P{Enter}ixy", "PP{Enter}a"}) {
+        ProgramRun run;
+        setUp(run.program());
+        run.run(toEdit() + keys);
+        const WordList& list = run.program().wordList;
+        EXPECT_EQ(list.wordCount, 3) << keys;
+        for (int i = 0; i < 3; ++i) EXPECT_GE(list.wordLengths[i], 1) << keys << " entry " << i;
+        EXPECT_TRUE(hasText(run.shownPage(), 7, 2, "Type word: ")) << keys;
+    }
+}
+
 TEST(EditProcess, TheScreensWhileInserting) {
     ProgramRun run;
     putList(run.program(), 3);
