@@ -1,0 +1,106 @@
+// The main menu through the real program entry: highlight, help texts,
+// status panel and the ways out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/harness.h"
+#include "support/startup_keys.h"
+
+namespace lex::test {
+namespace {
+
+std::string atMenu(std::string_view keys) { return std::string(kPassStartup) + std::string(keys); }
+
+struct Item {
+    int row;
+    const char* name;
+    const char* helpStart;
+};
+constexpr Item kItems[] = {
+    {9, "Build", "BUILD: This function allows you to create"},
+    {10, "Load", "LOAD: This function will read a previously"},
+    {11, "Edit", "EDIT: Use this function to edit a WORD LIST."},
+    {14, "Spell", "SPELL: Select this function when you are"},
+    {15, "Study", "STUDY: Select this function to study the"},
+    {18, "Change Directory", "CHANGE DIRECTORY: Use this function to change"},
+    {19, "Delete", "DELETE: This function will delete a WORD LIST"},
+    {20, "Setup Sound", "SETUP SOUND: Used to turn sound enhancements"},
+    {21, "Quit", "QUIT: Select this function to stop"},
+};
+
+void expectHighlighted(ProgramRun& run, int index) {
+    const Page& page = run.shownPage();
+    for (int i = 0; i < 9; ++i) {
+        const Item& item = kItems[i];
+        ASSERT_TRUE(hasText(page, item.row, 5, item.name)) << item.name;
+        EXPECT_EQ(glyphColourAt(page, item.row, 5), i == index ? 14 : 0) << item.name;
+    }
+    EXPECT_TRUE(hasText(page, 4, 32, kItems[index].helpStart)) << kItems[index].name;
+    EXPECT_EQ(run.program().menu.menuSelection, 46 + 2 * index);
+}
+
+TEST(MainMenu, FirstShownWithBuildHighlightedAndTheStatusPanel) {
+    ProgramRun run;
+    EXPECT_EQ(run.run(atMenu("")), std::nullopt);
+    const Page& page = run.shownPage();
+    EXPECT_EQ(run.platform().shownPage(), 1);
+    expectHighlighted(run, 0);
+    EXPECT_TRUE(hasText(page, 0, 31, "LEXIMORA"));
+    EXPECT_TRUE(hasText(page, 2, 2, "DIRECTORY: "));
+    EXPECT_EQ(glyphColourAt(page, 2, 2), 4);
+    EXPECT_TRUE(hasText(page, 3, 2, "CURRENT WORD LIST: * NONE *"));
+    EXPECT_TRUE(hasText(page, 4, 2, "NUMBER OF WORDS:  0"));
+    EXPECT_TRUE(hasText(page, 8, 2, "DATA MAINTENANCE"));
+    EXPECT_TRUE(hasText(page, 13, 2, "LEXIMORA"));
+    EXPECT_TRUE(hasText(page, 17, 2, "SPECIAL FUNCTIONS"));
+    EXPECT_TRUE(hasText(page, 24, 1, "Using the \x18\x19 keys: High light the desired FUNCTION"));
+    EXPECT_EQ(backgroundAt(page, 24, 0), 15);
+    EXPECT_EQ(backgroundAt(page, 10, 40), 10);  // help panel
+    EXPECT_EQ(backgroundAt(page, 10, 20), 7);
+    EXPECT_EQ(pixelAt(page, 80, 90), 11);       // strip at row 6
+    savePng(page, "main_menu");
+}
+
+TEST(MainMenu, HighlightMovesAndStopsAtBothEndsWithoutWrapping) {
+    struct Case {
+        const char* keys;
+        int index;
+    };
+    const Case cases[] = {
+        {"{Up}", 0},
+        {"{Down}", 1},
+        {"{Down}{Down}{Up}", 1},
+        {"{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}", 8},
+        {"{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}", 8},
+        {"PPP", 3},        // capital P acts as Down (scan code 80)
+        {"PPH", 1},        // capital H as Up (72)
+        {"pphx{Tab}", 0},  // other keys are ignored
+    };
+    for (const Case& c : cases) {
+        ProgramRun run;
+        EXPECT_EQ(run.run(atMenu(c.keys)), std::nullopt) << c.keys;
+        expectHighlighted(run, c.index);
+    }
+}
+
+TEST(MainMenu, EveryItemShowsItsOwnHelpText) {
+    std::string keys;
+    for (int i = 0; i < 9; ++i) {
+        ProgramRun run;
+        run.run(atMenu(keys));
+        expectHighlighted(run, i);
+        keys += "{Down}";
+    }
+}
+
+TEST(MainMenu, QuitEscAndCtrlXEndWithStatusThree) {
+    for (const char* keys : {"{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}", "{Esc}",
+                             "{Ctrl-X}", "{Down}{Ctrl-X}", "{Alt-O}"}) {
+        ProgramRun run;
+        EXPECT_EQ(run.run(atMenu(keys)), 3) << keys;
+    }
+}
+
+}  // namespace
+}  // namespace lex::test
