@@ -34,10 +34,17 @@ constexpr int artRows(std::string_view art) {
     return breaks - 1;
 }
 
+// Plain index loops rather than string_view::find: the sanitizer build
+// instruments find in a way that is not allowed while compiling.
+constexpr std::size_t lineEnd(std::string_view art, std::size_t from) {
+    while (from < art.size() && art[from] != '\n') ++from;
+    return from;
+}
+
 constexpr std::string_view artRow(std::string_view art, int row) {
     std::size_t start = 1;  // past the opening line break
-    for (int r = 0; r < row; ++r) start = art.find('\n', start) + 1;
-    return art.substr(start, art.find('\n', start) - start);
+    for (int r = 0; r < row; ++r) start = lineEnd(art, start) + 1;
+    return art.substr(start, lineEnd(art, start) - start);
 }
 
 // True when the picture opens and closes with a line break and every row is
@@ -72,7 +79,10 @@ constexpr bool inkOnlyInside(std::string_view art, char ink, int x1, int y1, int
 }
 
 constexpr bool inkIsUsed(std::string_view art, char ink) {
-    return art.find(ink) != std::string_view::npos;
+    for (const char c : art) {
+        if (c == ink) return true;
+    }
+    return false;
 }
 
 // One tile's image together with the cells it covers relative to the place
