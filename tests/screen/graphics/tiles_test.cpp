@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -202,8 +203,38 @@ void writeForLooking(const Page& page, const std::string& name,
     }
 }
 
+TEST(TileTable, EachTilePaintsItsImageInItsColourInsideItsCells) {
+    for (int t = 0; t < kTileCount; ++t) {
+        SCOPED_TRACE("tile " + std::to_string(t));
+        const TileEntry& tile = tileTable[t];
+        Canvas canvas(5);  // a colour no tile has
+        canvas.draw(t, 1, 3, 4);
+        const int firstRow = 3 + (tile.firstCell >> 8), firstColumn = 4 + (tile.firstCell & 0xFF);
+        const int rows = (tile.lastCell >> 8) - (tile.firstCell >> 8) + 1;
+        const int columns = (tile.lastCell & 0xFF) - (tile.firstCell & 0xFF) + 1;
+        int painted = 0, setBits = 0;
+        for (int i = 0; i < tileImageBytes(tile); ++i) setBits += std::popcount(tile.bitmap[i]);
+        for (int y = 0; y < kScreenHeight; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                if (pixelAt(canvas.page(), x, y) == 5) continue;
+                ++painted;
+                ASSERT_EQ(pixelAt(canvas.page(), x, y), tile.colour);
+                const int column = x / 8 - firstColumn, row = y / 14 - firstRow;
+                ASSERT_TRUE(column >= 0 && column < columns && row >= 0 && row < rows)
+                    << "pixel " << x << "," << y;
+                // Column by column, all pixel rows of a byte column together.
+                const uint8_t byte = tile.bitmap[column * rows * 14 + (y - firstRow * 14)];
+                ASSERT_TRUE(byte & (0x80 >> (x % 8)));
+            }
+        }
+        EXPECT_EQ(painted, setBits);
+    }
+}
+
 TEST(TileTable, SheetOfAllTiles) {
-    // Not a check: a page to look at when LEXIMORA_TEST_PNG_DIR is set.
+    // A page of every tile in use, written for looking at when
+    // LEXIMORA_TEST_PNG_DIR is set; the check is that drawing it all stays on
+    // the page.
     Canvas canvas(14);
     Graphics& g = canvas.graphics;
     for (int i = 0; i < 6; ++i) {
