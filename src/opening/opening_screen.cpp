@@ -63,8 +63,11 @@ constexpr bool noticeFits() {
         if (c == '\r') {
             if (kNotice[i + 1] != '\n') return false;
         } else if (c == '\n') {
-            if (kNotice[i - 1] == '\n') ++blankRows;
-            else ++lines;
+            if (kNotice[i - 1] == '\n') {
+                ++blankRows;
+            } else {
+                ++lines;
+            }
             lineLength = 0;
         } else if (++lineLength > 69) {
             return false;
@@ -73,21 +76,29 @@ constexpr bool noticeFits() {
     return lines == 9 && blankRows == 3;
 }
 static_assert(noticeFits());
-static_assert(kCreditsTop.size() <= 14 && kCreditsUpper.size() <= 14 && kCreditsMiddle.size() <= 14);
+static_assert(kCreditsTop.size() <= 14 && kCreditsUpper.size() <= 14 &&
+              kCreditsMiddle.size() <= 14);
 
 constexpr uint8_t kBlack = 0, kBrown = 6, kLightGreen = 10, kLightCyan = 11, kYellow = 14,
                   kWhite = 15;
 constexpr uint8_t kSmallPrintWordTile = 91, kSmallPrintNumberTile = 92;
 constexpr int kCellWidth = 8, kCellHeight = 14;
 
-uint8_t rotateRight(uint8_t value) { return static_cast<uint8_t>((value >> 1) | (value << 7)); }
+uint8_t rotateRight(uint8_t value) {
+    return static_cast<uint8_t>((value >> 1) | (value << 7));
+}
 
 // The share of a sweep's width at d lines from its narrow end. The product
 // is kept to 16 bits, as the fill has always computed it.
-uint16_t sweepStep(uint16_t d, const SweepEntry& entry) {
+uint16_t sweepStep(int d, const SweepEntry& entry) {
     const uint16_t dx = static_cast<uint16_t>(entry.rightX - entry.leftX);
     const uint16_t dy = static_cast<uint16_t>(entry.bottomY - entry.topY);
     return static_cast<uint16_t>(static_cast<uint16_t>(d * dx) / dy);
+}
+
+// x of a sweep's slanted edge d lines from its narrow end.
+int slantX(const SweepEntry& entry, int d) {
+    return entry.leftX + sweepStep(d, entry);
 }
 
 constexpr bool sweepsHaveHeight() {
@@ -137,8 +148,12 @@ void OpeningScreen::printText(int n, bool large) {
     textColour_ = savedColour;
 }
 
-void OpeningScreen::printOpeningText(int n) { printText(n, false); }
-void OpeningScreen::printOpeningTextLarge(int n) { printText(n, true); }
+void OpeningScreen::printOpeningText(int n) {
+    printText(n, false);
+}
+void OpeningScreen::printOpeningTextLarge(int n) {
+    printText(n, true);
+}
 
 void OpeningScreen::fillOpeningRect(const OpeningRect& rect) {
     graphics_.fillRect(rect.x1, rect.y1, rect.x2, rect.y2, fillColour_, page_, fillPattern_);
@@ -175,50 +190,38 @@ void OpeningScreen::loadSweep(const SweepEntry& entry) {
 }
 
 // Each line turns the pattern one more place, so a texture would slant.
-void OpeningScreen::sweepLine(uint16_t x1, uint16_t x2, uint16_t y) {
+void OpeningScreen::sweepLine(int x1, int x2, int y) {
     linePattern_ = rotateRight(linePattern_);
-    graphics_.fillRect(x1, y, x2, y, fillColour_, page_, linePattern_);
+    graphics_.fillRect(static_cast<uint16_t>(x1), static_cast<uint16_t>(y),
+                       static_cast<uint16_t>(x2), static_cast<uint16_t>(y), fillColour_, page_,
+                       linePattern_);
 }
 
 void OpeningScreen::sweepUpperLeft(std::span<const SweepEntry> entries) {
     for (const SweepEntry& e : entries) {
         loadSweep(e);
-        for (int y = e.bottomY; y >= e.topY; --y) {
-            sweepLine(static_cast<uint16_t>(e.leftX + sweepStep(static_cast<uint16_t>(e.bottomY - y), e)),
-                      e.rightX, static_cast<uint16_t>(y));
-        }
+        for (int y = e.bottomY; y >= e.topY; --y) sweepLine(slantX(e, e.bottomY - y), e.rightX, y);
     }
 }
 
 void OpeningScreen::sweepUpperRight(std::span<const SweepEntry> entries) {
     for (const SweepEntry& e : entries) {
         loadSweep(e);
-        for (int y = e.topY; y <= e.bottomY; ++y) {
-            sweepLine(e.leftX,
-                      static_cast<uint16_t>(e.leftX + sweepStep(static_cast<uint16_t>(y - e.topY), e)),
-                      static_cast<uint16_t>(y));
-        }
+        for (int y = e.topY; y <= e.bottomY; ++y) sweepLine(e.leftX, slantX(e, y - e.topY), y);
     }
 }
 
 void OpeningScreen::sweepLowerLeft(std::span<const SweepEntry> entries) {
     for (const SweepEntry& e : entries) {
         loadSweep(e);
-        for (int y = e.topY; y <= e.bottomY; ++y) {
-            sweepLine(static_cast<uint16_t>(e.leftX + sweepStep(static_cast<uint16_t>(y - e.topY), e)),
-                      e.rightX, static_cast<uint16_t>(y));
-        }
+        for (int y = e.topY; y <= e.bottomY; ++y) sweepLine(slantX(e, y - e.topY), e.rightX, y);
     }
 }
 
 void OpeningScreen::sweepLowerRight(std::span<const SweepEntry> entries) {
     for (const SweepEntry& e : entries) {
         loadSweep(e);
-        for (int y = e.topY; y <= e.bottomY; ++y) {
-            sweepLine(e.leftX,
-                      static_cast<uint16_t>(e.leftX + sweepStep(static_cast<uint16_t>(e.bottomY - y), e)),
-                      static_cast<uint16_t>(y));
-        }
+        for (int y = e.topY; y <= e.bottomY; ++y) sweepLine(e.leftX, slantX(e, e.bottomY - y), y);
     }
 }
 

@@ -70,6 +70,12 @@ public:
     // Text n at the cursor in the 16x28 font, two columns per glyph; a line
     // feed still moves one row.
     void printOpeningTextLarge(int n);
+    // The four quarters of the diamond on the page last drawn on; each walks
+    // its list of entries, taking colour, pattern and bounds from each.
+    void sweepUpperLeft(std::span<const SweepEntry> entries);
+    void sweepUpperRight(std::span<const SweepEntry> entries);
+    void sweepLowerLeft(std::span<const SweepEntry> entries);
+    void sweepLowerRight(std::span<const SweepEntry> entries);
 
 private:
     struct Cursor {
@@ -82,13 +88,8 @@ private:
     void fillOpeningRect(const OpeningRect& rect);
     void fillCells(uint8_t top, uint8_t left, uint8_t height, uint8_t width);
     void drawFramedPanel(uint8_t top, uint8_t left, uint8_t height, uint8_t width);
-    // The four quarters of the diamond; each walks its list of entries.
-    void sweepUpperLeft(std::span<const SweepEntry> entries);
-    void sweepUpperRight(std::span<const SweepEntry> entries);
-    void sweepLowerLeft(std::span<const SweepEntry> entries);
-    void sweepLowerRight(std::span<const SweepEntry> entries);
     void loadSweep(const SweepEntry& entry);
-    void sweepLine(uint16_t x1, uint16_t x2, uint16_t y);
+    void sweepLine(int x1, int x2, int y);
 
     Graphics& graphics_;
     uint8_t page_ = 0;

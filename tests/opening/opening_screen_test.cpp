@@ -1,14 +1,17 @@
 // The opening screen as start-up leaves it on page 1: its areas and colours,
 // the title, the exact edges of the diamond, and what lies on top of what.
+#include "opening/opening_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 
-#include "opening/opening_screen.h"
 #include "screen/graphics/fonts.h"
+#include "screen/graphics/graphics.h"
 #include "screen/graphics/tiles.h"
 #include "support/harness.h"
 
@@ -175,6 +178,35 @@ TEST_F(OpeningScreenTest, OutlineOverTheFillAndCreditsOverBoth) {
     EXPECT_TRUE(tileDrawnAt(page(), 91, 8, 10));
     EXPECT_TRUE(tileDrawnAt(page(), 92, 9, 11));
     EXPECT_TRUE(coloursIn(page(), 80, 112, 135, 125).count(13));
+}
+
+// The sweeps beyond the stored table: a textured pattern and a slope whose
+// product no longer fits 16 bits.
+TEST(OpeningSweeps, PatternTurnsEachLineAndTheStepKeeps16Bits) {
+    auto frame = std::make_unique<Frame>();
+    Graphics graphics(*frame);
+    OpeningScreen opening(graphics);
+    const SweepEntry textured[] = {{0, 0, 63, 7, 13, 0x80}};
+    opening.sweepUpperRight(textured);
+    const Page& page = frame->pages[0];
+    for (int y = 0; y <= 7; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            // Line y reaches x = 9y; its pattern has turned y + 1 places and
+            // the fill turns it once more for its single row.
+            const bool painted = x <= 9 * y && x % 8 == (y + 2) % 8;
+            EXPECT_EQ(pixelAt(page, x, y), painted ? 13 : 0) << x << "," << y;
+        }
+    }
+    auto wide = std::make_unique<Frame>();
+    Graphics wideGraphics(*wide);
+    OpeningScreen wideOpening(wideGraphics);
+    const SweepEntry steep[] = {{0, 100, 600, 300, 13, 255}};
+    wideOpening.sweepLowerLeft(steep);
+    // 110 lines down, 110 * 600 = 66000 wraps to 464: the edge is back at x 2.
+    EXPECT_EQ(pixelAt(wide->pages[0], 1, 210), 0);
+    EXPECT_EQ(pixelAt(wide->pages[0], 2, 210), 13);
+    EXPECT_EQ(pixelAt(wide->pages[0], 326, 209), 0);
+    EXPECT_EQ(pixelAt(wide->pages[0], 327, 209), 13);
 }
 
 TEST(OpeningScreenTexts, TableCutsTheTextsApart) {

@@ -182,10 +182,10 @@ TEST(Startup, EscAndCtrlXAtTheStartUpWaits) {
         std::optional<int> status;
     };
     const Case cases[] = {
-        {"{Esc}", 3},            // at the opening screen
-        {"{Ctrl-X}", 3},         // at the opening screen
-        {" {Esc}", 3},           // at the question, before any Y
-        {" {Ctrl-X}", 3},        // at the question
+        {"{Esc}", 3},      // at the opening screen
+        {"{Ctrl-X}", 3},   // at the opening screen
+        {" {Esc}", 3},     // at the question, before any Y
+        {" {Ctrl-X}", 3},  // at the question
         // After Y and a key other than Esc, one Esc at the question is taken
         // back, the next one ends the program.
         {" yx{Esc}", std::nullopt},

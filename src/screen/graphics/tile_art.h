@@ -413,7 +413,6 @@ inline constexpr PixelArt kQuestion = R"(
 ................
 )";
 
-
 // The children, three cells by three. Letters: F face, H hair (with the
 // neck), S shirt, A arms, K skirt, P shorts, L legs, E feet. Each child is
 // drawn standing and cheering; only the arms differ, and the arms of one
@@ -745,6 +744,5 @@ inline constexpr PixelArt kSmallPrintNumber = R"(
 ................................
 ................................
 )";
-
 
 }  // namespace lex::tiles

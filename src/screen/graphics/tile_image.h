@@ -65,7 +65,9 @@ constexpr bool artUsesKnownInks(std::string_view art) {
     return true;
 }
 
-constexpr char artPixel(std::string_view art, int x, int y) { return artRow(art, y)[x]; }
+constexpr char artPixel(std::string_view art, int x, int y) {
+    return artRow(art, y)[x];
+}
 
 constexpr bool inkOnlyInside(std::string_view art, char ink, int x1, int y1, int x2, int y2) {
     for (int y = 0; y < artRows(art); ++y) {
@@ -111,14 +113,14 @@ consteval TileImage<CellRows, CellColumns> extractPart() {
                   "every row of a picture has the same width");
     static_assert(artRows(art) % kCellHeight == 0 && artRow(art, 0).size() % kCellWidth == 0,
                   "a picture covers whole cells");
-    static_assert(Row >= 0 && Column >= 0 &&
-                      (Row + CellRows) * kCellHeight <= artRows(art) &&
-                      (Column + CellColumns) * kCellWidth <= static_cast<int>(artRow(art, 0).size()),
-                  "a part lies inside its picture");
+    static_assert(
+        Row >= 0 && Column >= 0 && (Row + CellRows) * kCellHeight <= artRows(art) &&
+            (Column + CellColumns) * kCellWidth <= static_cast<int>(artRow(art, 0).size()),
+        "a part lies inside its picture");
     static_assert(inkIsUsed(art, Ink), "every part has pixels");
     static_assert(Sided || inkOnlyInside(art, Ink, Column * kCellWidth, Row * kCellHeight,
-                                (Column + CellColumns) * kCellWidth - 1,
-                                (Row + CellRows) * kCellHeight - 1),
+                                         (Column + CellColumns) * kCellWidth - 1,
+                                         (Row + CellRows) * kCellHeight - 1),
                   "a part stays inside the cells its tile covers");
     TileImage<CellRows, CellColumns> image;
     image.firstCell = static_cast<uint16_t>(Row * 256 + Column);

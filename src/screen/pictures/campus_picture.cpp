@@ -14,15 +14,21 @@ constexpr uint8_t kBirdTile = 87;
 constexpr uint16_t kCaptionMessage = 36;
 
 // Walkway children: girls (figure 7) and boys (figure 8).
-constexpr FigurePlacement girl(uint8_t row, uint8_t column) { return {70, 8, {row, column}}; }
-constexpr FigurePlacement boy(uint8_t row, uint8_t column) { return {78, 8, {row, column}}; }
+constexpr FigurePlacement girl(uint8_t row, uint8_t column) {
+    return {70, 8, {row, column}};
+}
+constexpr FigurePlacement boy(uint8_t row, uint8_t column) {
+    return {78, 8, {row, column}};
+}
 
 // In drawing order: three at each end of the walkway, four on and beside
 // the steps (those at columns 34 to 42 end up behind the banner).
+// clang-format off
 constexpr std::array<FigurePlacement, 10> kWalkwayChildren = {{
     girl(15, 4), boy(15, 2), girl(15, 6), girl(15, 75), boy(15, 73),
     girl(15, 71), boy(14, 34), boy(14, 36), girl(15, 38), girl(15, 40),
 }};
+// clang-format on
 
 constexpr std::array<uint8_t, 4> kUpperWindowColumns = {26, 34, 42, 50};
 constexpr std::array<uint8_t, 8> kLowerWindowColumns = {2, 10, 18, 26, 50, 58, 66, 74};

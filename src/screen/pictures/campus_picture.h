@@ -15,10 +15,12 @@ struct TileCell {
 };
 
 // Where title tiles 0..11 go on the banner, in tile order.
+// clang-format off
 inline constexpr std::array<TileCell, 12> kBannerLetterPositions = {{
     {16, 21}, {16, 24}, {16, 27}, {16, 31}, {16, 37}, {16, 40},
     {16, 43}, {16, 46}, {16, 49}, {16, 52}, {16, 55}, {16, 58},
 }};
+// clang-format on
 
 // The two children holding the banner: first tile of each figure and its
 // top-left cell.

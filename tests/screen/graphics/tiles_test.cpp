@@ -1,19 +1,19 @@
 // The tile table: extents and colours of every tile, the way the children's
 // poses swap on yellow, and a sheet of all tiles to look at.
-#include <gtest/gtest.h>
+#include "screen/graphics/tiles.h"
 
-#include <set>
-#include <vector>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <bit>
 #include <cstdlib>
 #include <initializer_list>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/headless/png_writer.h"
 #include "screen/graphics/graphics.h"
-#include "screen/graphics/tiles.h"
 #include "support/harness.h"
 
 namespace lex {
@@ -22,7 +22,9 @@ namespace {
 using test::coloursIn;
 using test::pixelAt;
 
-constexpr uint16_t cell(int row, int column) { return static_cast<uint16_t>(row * 256 + column); }
+constexpr uint16_t cell(int row, int column) {
+    return static_cast<uint16_t>(row * 256 + column);
+}
 
 struct Expected {
     uint16_t first;
@@ -35,16 +37,24 @@ enum Part { kFace, kHair, kShirt, kLegs, kSkirt, kLeftUp, kLeftDown, kRightUp, k
 
 Expected partCells(Part part, uint16_t colour) {
     switch (part) {
-        case kFace: return {cell(0, 0), cell(0, 2), colour};
-        case kHair: return {cell(0, 1), cell(0, 1), colour};
-        case kShirt: return {cell(1, 0), cell(1, 2), colour};
+        case kFace:
+            return {cell(0, 0), cell(0, 2), colour};
+        case kHair:
+            return {cell(0, 1), cell(0, 1), colour};
+        case kShirt:
+            return {cell(1, 0), cell(1, 2), colour};
         case kLegs:
         case kSkirt:
-        case kFeet: return {cell(2, 0), cell(2, 2), colour};
-        case kLeftUp: return {cell(0, 0), cell(1, 0), colour};
-        case kLeftDown: return {cell(1, 0), cell(1, 0), colour};
-        case kRightUp: return {cell(0, 2), cell(1, 2), colour};
-        case kRightDown: return {cell(1, 2), cell(1, 2), colour};
+        case kFeet:
+            return {cell(2, 0), cell(2, 2), colour};
+        case kLeftUp:
+            return {cell(0, 0), cell(1, 0), colour};
+        case kLeftDown:
+            return {cell(1, 0), cell(1, 0), colour};
+        case kRightUp:
+            return {cell(0, 2), cell(1, 2), colour};
+        case kRightDown:
+            return {cell(1, 2), cell(1, 2), colour};
     }
     return {};
 }
@@ -59,7 +69,7 @@ std::vector<Expected> expectedTable() {
         std::vector<Part> parts;
         uint16_t shirt, raised, lowered;
     };
-    const std::vector<Part> both = {kFace, kHair, kShirt, kLegs, kSkirt,
+    const std::vector<Part> both = {kFace,   kHair,     kShirt,   kLegs,      kSkirt,
                                     kLeftUp, kLeftDown, kRightUp, kRightDown, kFeet};
     const Figure figures[8] = {
         {{kFace, kHair, kShirt, kLegs, kSkirt, kLeftDown, kRightUp, kFeet}, 14, 6, 6},
@@ -76,14 +86,25 @@ std::vector<Expected> expectedTable() {
             uint16_t colour = 0;
             switch (part) {
                 case kHair:
-                case kLegs: colour = 12; break;
-                case kShirt: colour = figure.shirt; break;
-                case kSkirt: colour = 1; break;
+                case kLegs:
+                    colour = 12;
+                    break;
+                case kShirt:
+                    colour = figure.shirt;
+                    break;
+                case kSkirt:
+                    colour = 1;
+                    break;
                 case kLeftUp:
-                case kRightUp: colour = figure.raised; break;
+                case kRightUp:
+                    colour = figure.raised;
+                    break;
                 case kLeftDown:
-                case kRightDown: colour = figure.lowered; break;
-                default: colour = 0;
+                case kRightDown:
+                    colour = figure.lowered;
+                    break;
+                default:
+                    colour = 0;
             }
             table.push_back(partCells(part, colour));
         }
@@ -276,8 +297,9 @@ TEST(TileTable, SheetOfAllTiles) {
     g.fillRect(40, 280, 200, 340, 13, 0);
     canvas.draw(91, 1, 21, 7);
     canvas.draw(92, 1, 22, 8);
-    writeForLooking(canvas.page(), "tiles_sheet",
-                    {{0, 0, 6}, {0, 56, 6}, {0, 112, 6}, {144, 126, 4}, {0, 196, 4}, {320, 210, 4}});
+    writeForLooking(
+        canvas.page(), "tiles_sheet",
+        {{0, 0, 6}, {0, 56, 6}, {0, 112, 6}, {144, 126, 4}, {0, 196, 4}, {320, 210, 4}});
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The campus picture: drawn by start-up behind the opening screen, and drawn
 // again here on the hidden page to compare.
+#include "screen/pictures/campus_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "screen/pictures/campus_picture.h"
 #include "support/harness.h"
 
 namespace lex::test {
