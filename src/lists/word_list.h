@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace lex {
 
@@ -27,6 +29,20 @@ struct WordList {
 };
 
 using ListImage = std::array<uint8_t, kListFileBytes>;
+
+// What is wrong with a list file image, in words; empty when it is sound.
+struct ListProblems {
+    std::vector<std::string> refusals;  // the program will not load it
+    std::vector<std::string> layout;    // loads, but not laid out as the editor stores
+};
+// Checks bytes read from a list file: exact size, word count, every entry
+// in use with a word of 1..25 characters and a definition of at most 184
+// bytes; definitions of 184 bytes should carry their line breaks after
+// characters 60 and 122.
+ListProblems checkListImage(const std::vector<uint8_t>& bytes);
+inline bool isLoadable(const std::vector<uint8_t>& bytes) {
+    return checkListImage(bytes).refusals.empty();
+}
 
 // The little-endian file image of the record, and back.
 ListImage toImage(const WordList& list);

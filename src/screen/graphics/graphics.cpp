@@ -1,5 +1,7 @@
 #include "screen/graphics/graphics.h"
 
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,33 +22,52 @@ int glyphIndex(uint8_t code) { return code < kFontCodes ? code : kPlaceholderCod
 
 }  // namespace
 
+static_assert(std::endian::native == std::endian::little, "pixel masks assume little endian");
+
+// For each mask byte, the eight pixel bytes it selects (bit 7 = the first
+// pixel in memory), so a masked write is one 64-bit blend.
+constexpr std::array<uint64_t, 256> kByteMasks = [] {
+    std::array<uint64_t, 256> masks{};
+    for (int mask = 0; mask < 256; ++mask) {
+        uint64_t bytes = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+            if (mask & (0x80 >> bit)) bytes |= uint64_t{0xFF} << (8 * bit);
+        }
+        masks[mask] = bytes;
+    }
+    return masks;
+}();
+
 void Graphics::paintByte(Page& page, int byteColumn, int y, uint8_t mask, uint8_t colour) {
     if (mask == 0) return;
     uint8_t* pixels = page.data() + y * kScreenWidth + byteColumn * 8;
-    const uint8_t value = colour & 0x0F;
-    if (mask == 0xFF) {
-        std::memset(pixels, value, 8);
-        return;
-    }
-    for (int bit = 0; bit < 8; ++bit) {
-        if (mask & (0x80 >> bit)) pixels[bit] = value;
-    }
+    const uint64_t select = kByteMasks[mask];
+    const uint64_t paint = (colour & 0x0F) * uint64_t{0x0101010101010101};
+    uint64_t current;
+    std::memcpy(&current, pixels, 8);
+    current = (current & ~select) | (paint & select);
+    std::memcpy(pixels, &current, 8);
 }
 
 void Graphics::fillRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour,
                         uint8_t page, uint8_t fillPattern) {
+    // With one byte per pixel, the byte-column masks of the first and last
+    // columns amount to the pixel range x1..x2, so a solid row is one memset.
     Page& target = pageOf(page);
-    const int firstColumn = x1 / 8;
-    const int lastColumn = x2 / 8;
     const uint8_t value = colour & 0x0F;
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-        uint8_t mask = 0xFF;
-        if (column == firstColumn) mask &= static_cast<uint8_t>(0xFF >> (x1 % 8));
-        if (column == lastColumn) mask &= static_cast<uint8_t>(0xFF << (7 - x2 % 8));
-        for (int y = y1; y <= y2; ++y) {
-            const int k = y - y1;
-            const uint8_t rowMask = mask & rotateRight(fillPattern, (k + 1) % 8);
-            paintByte(target, column, y, rowMask, value);
+    const int width = x2 - x1 + 1;
+    for (int y = y1; y <= y2; ++y) {
+        uint8_t* row = target.data() + y * kScreenWidth;
+        const uint8_t pattern = rotateRight(fillPattern, (y - y1 + 1) % 8);
+        if (pattern == 0xFF) {
+            std::memset(row + x1, value, static_cast<size_t>(width));
+            continue;
+        }
+        for (int column = x1 / 8; column <= x2 / 8; ++column) {
+            uint8_t mask = pattern;
+            if (column == x1 / 8) mask &= static_cast<uint8_t>(0xFF >> (x1 % 8));
+            if (column == x2 / 8) mask &= static_cast<uint8_t>(0xFF << (7 - x2 % 8));
+            paintByte(target, column, y, mask, value);
         }
     }
 }
