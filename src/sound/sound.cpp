@@ -4,12 +4,85 @@
 
 namespace lex {
 
-// Silent until the player lands.
-void Sound::errorBeep() {}
-void Sound::pageAttention() {}
-void Sound::playCorrect() {}
-void Sound::playIncorrect() {}
-void Sound::playTune(const uint8_t*) {}
-void Sound::setupSoundProcess() {}
+namespace {
+
+constexpr uint8_t kErrorRow = 10;
+constexpr uint8_t kAttentionRow = 11;
+constexpr uint8_t kSpellingRow = 12;
+constexpr uint8_t kMarkColumn = 57;
+
+}  // namespace
+
+Sound::Sound(Program& program) : player(program.platform), p_(program) {}
+
+void Sound::errorBeep() {
+    if (errorSoundOff == 0) p_.platform.bell();
+}
+
+void Sound::pageAttention() {
+    if (attentionSoundOff == 0) playTune(attentionTune.data());
+}
+
+void Sound::playCorrect() {
+    if (spellingSoundsOff == 0) playTune(correctTune.data());
+}
+
+void Sound::playIncorrect() {
+    if (spellingSoundsOff == 0) playTune(incorrectTune.data());
+}
+
+void Sound::showSwitch(uint8_t row, uint8_t off) {
+    // Drawn over the words "On/Off" of the help text: the word in black names
+    // the state in force, the other is grey.
+    Screen& screen = p_.screen;
+    screen.setCursor(row, kMarkColumn);
+    screen.printMessage(off != 0 ? 111 : 112);
+}
+
+void Sound::setupSoundProcess() {
+    Screen& screen = p_.screen;
+    Keyboard& keyboard = p_.keyboard;
+    keyboard.escReturns = 1;
+
+    screen.drawPage = screen.backPage;
+    screen.fillColour = 11;
+    screen.fillBox(0);
+    screen.showTitleBar(120);
+    screen.fillColour = 15;
+    screen.drawFramedWindow(1, 9, 6, 62);
+    screen.textColour = 0;
+    screen.setCursor(2, 11);
+    screen.printMessage(117);
+    screen.setCursor(8, 9);
+    screen.printMessage(118);
+    showSwitch(kErrorRow, errorSoundOff);
+    showSwitch(kAttentionRow, attentionSoundOff);
+    showSwitch(kSpellingRow, spellingSoundsOff);
+    screen.flipPage();
+
+    screen.fillColour = 15;
+    screen.textColour = 0;
+    screen.showOptionsLineFront(119);
+
+    // The extended-key flag is not looked at: Down (80) acts as P, Del (83)
+    // as S and PgDn (81) as Q.
+    for (;;) {
+        const uint8_t key = foldKey(keyboard.waitKey());
+        if (key == 'E') {
+            errorSoundOff ^= 1;
+            showSwitch(kErrorRow, errorSoundOff);
+        } else if (key == 'P') {
+            attentionSoundOff ^= 1;
+            showSwitch(kAttentionRow, attentionSoundOff);
+        } else if (key == 'S') {
+            spellingSoundsOff ^= 1;
+            showSwitch(kSpellingRow, spellingSoundsOff);
+        } else if (key == 'Q' || keyboard.escReturns == 0) {
+            // escReturns is clear only when the key was Esc.
+            break;
+        }
+    }
+    keyboard.escReturns = 0;
+}
 
 }  // namespace lex

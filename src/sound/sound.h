@@ -1,8 +1,12 @@
-// The four sound effects every screen calls by name, their switches, and
-// the tune player behind them.
+// The four sound effects every screen calls by name, their switches, the
+// Setup Sound screen that sets them, and the tune player behind them.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+#include "sound/music_player.h"
+#include "sound/tunes.h"
 
 namespace lex {
 
@@ -10,22 +14,29 @@ class Program;
 
 class Sound {
 public:
-    explicit Sound(Program& program) : p_(program) {}
+    explicit Sound(Program& program);
 
     // Switches: 1 = off. All sounds are on at start.
     uint8_t errorSoundOff = 0;
     uint8_t attentionSoundOff = 0;
     uint8_t spellingSoundsOff = 0;
 
+    // The player and its settings, kept from one tune to the next.
+    MusicPlayer player;
+
     void errorBeep();
     void pageAttention();
     void playCorrect();
     void playIncorrect();
-    // Plays a tune text up to its end byte or until a key is waiting.
-    void playTune(const uint8_t* tune);
+    // Plays a tune text up to its end byte or until a key is waiting, whatever
+    // the switches say.
+    void playTune(const uint8_t* tune) { player.playTune(tune); }
+    void playTune(std::string_view tune) { player.playTune(tune); }
     void setupSoundProcess();
 
 private:
+    // The On/Off mark of one switch over its words at column 57 of row.
+    void showSwitch(uint8_t row, uint8_t off);
     Program& p_;
 };
 
