@@ -606,3 +606,135 @@ TEST(Spell, TwentyMissedWordsStandInTwoColumnsOfTen) {
 
 }  // namespace
 }  // namespace lex::test
+
+namespace lex::test {
+namespace {
+
+TEST(Spell, AudioSwitchSilencesTheTunesHereLaterAndInStudy) {
+    const WordList list = animals();
+    {
+        ProgramRun run;
+        useList(run, list);
+        EXPECT_EQ(run.run(kToSpell + "a"), std::nullopt);
+        const Page& page = run.shownPage();
+        EXPECT_EQ(run.program().sound.spellingSoundsOff, 1);
+        EXPECT_EQ(glyphColourAt(page, 24, 64), 7);  // On
+        EXPECT_EQ(glyphColourAt(page, 24, 67), 0);  // Off
+        EXPECT_EQ(glyphColourAt(page, 24, 47), 0);  // the graphics mark is left alone
+        EXPECT_EQ(glyphColourAt(page, 24, 50), 7);
+        // Toggling makes no sound and redraws nothing else.
+        EXPECT_TRUE(logAfter(run, kToSpell, list).empty());
+    }
+    struct Case {
+        std::string keys;
+        int ripples;
+        int warbles;
+    };
+    const std::vector<Case> cases = {
+        {"scat{Enter}NsDog{Enter}", 2, 0},
+        {"ascat{Enter}Nsx{Enter}", 0, 0},
+        {"aascat{Enter}Nsx{Enter}", 1, 1},
+        // Still off in the next test, and in Study.
+        {"aq{Enter}scat{Enter}Nsx{Enter}", 0, 0},
+        {"aq{Down}{Enter}NN", 0, 0},
+        {"aq{Down}{Enter}sNN", 2, 0},
+        // Switched off after a right answer: the next miss is silent.
+        {"scat{Enter}NasDig{Enter}", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("keys " + c.keys);
+        ProgramRun run;
+        useList(run, list);
+        EXPECT_EQ(run.run(kToSpell + c.keys), std::nullopt);
+        const auto log = logAfter(run, kToSpell, list);
+        EXPECT_EQ(timesPlayed(log, rippleTones()), c.ripples);
+        EXPECT_EQ(timesPlayed(log, warbleTones()), c.warbles);
+    }
+    {
+        // The same switch as Setup Sound's spelling sounds.
+        ProgramRun run;
+        useList(run, list);
+        EXPECT_EQ(run.run(kToSpell + "aq{Down}{Down}{Down}{Down}{Enter}"), std::nullopt);
+        EXPECT_TRUE(hasText(run.shownPage(), 0, 31, "THE SETUP PROCESS"));
+        EXPECT_EQ(glyphColourAt(run.shownPage(), 12, 57), 7);
+        EXPECT_EQ(glyphColourAt(run.shownPage(), 12, 60), 0);
+    }
+    {
+        // And Setup Sound's S silences the test.
+        ProgramRun run;
+        useList(run, list);
+        const std::string keys = "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}sq"
+                                 "{Up}{Up}{Up}{Up}{Enter}scat{Enter}";
+        EXPECT_EQ(run.run(kToMenu + keys), std::nullopt);
+        EXPECT_EQ(run.program().learning.spell.correctCount, 1);
+        EXPECT_EQ(timesPlayed(run.platform().soundLog(), rippleTones()), 0);
+    }
+}
+
+TEST(Spell, EachQuestionSoundsThePageAttentionNote) {
+    // Once when S is pressed and once when the next word comes up.
+    const uint16_t attention = tonesOf("T136O2MNL32G\r").front().divisor;
+    auto notes = [&](const std::vector<ToneRecord>& log) {
+        return std::count_if(log.begin(), log.end(), [&](const ToneRecord& r) {
+            return !r.bell && r.divisor == attention;
+        });
+    };
+    ProgramRun run;
+    useList(run, animals());
+    EXPECT_EQ(run.run(kToSpell + "as"), std::nullopt);
+    EXPECT_EQ(notes(logAfter(run, kToSpell, animals())), 1);
+    ProgramRun next;
+    useList(next, animals());
+    EXPECT_EQ(next.run(kToSpell + "aN"), std::nullopt);
+    EXPECT_EQ(notes(logAfter(next, kToSpell, animals())), 1);
+}
+
+TEST(Spell, ADamagedRecordIsDrawnWithinTheScreen) {
+    // What a list file that loads but is not laid out as the editor stores
+    // can hold: a definition without line breaks and one of line feeds only.
+    WordList list = makeList({{"cat", {"x"}}, {"dog", {"y"}}});
+    std::fill(list.definitions[0].begin(), list.definitions[0].end(), 'A');
+    std::fill(list.definitions[1].begin(), list.definitions[1].end(), '\n');
+    list.definitions[1][183] = 'Z';
+    ProgramRun baseline;
+    useList(baseline, makeList({{"cat", {"x"}}, {"dog", {" "}}}));
+    EXPECT_EQ(baseline.run(kToSpell + "N"), std::nullopt);
+
+    ProgramRun run;
+    useList(run, list);
+    EXPECT_EQ(run.run(kToSpell), std::nullopt);
+    const Page& page = run.shownPage();
+    EXPECT_EQ(textAt(page, 9, 10, 60), std::string(60, 'A'));
+    EXPECT_EQ(textAt(page, 9, 72, 8), std::string(8, 'A'));
+    // Nothing ran on past the right edge into the next pixel rows.
+    EXPECT_EQ(coloursIn(page, 0, 14 * 9, 63, 14 * 12), std::set<int>{14});
+    EXPECT_EQ(textAt(page, 10, 10, 10), std::string(10, ' '));
+
+    WordList feedsOnly = list;
+    storeDefinition(feedsOnly, 0, {"x"});
+    ProgramRun feeds;
+    useList(feeds, feedsOnly);
+    EXPECT_EQ(feeds.run(kToSpell + "N"), std::nullopt);
+    // The line feeds lead off the bottom: nothing is drawn, on neither page.
+    EXPECT_EQ(feeds.page(0), baseline.page(0));
+    EXPECT_EQ(feeds.page(1), baseline.page(1));
+}
+
+TEST(Spell, ADamagedCountAndWordLengthStayWithinTheRecord) {
+    WordList list = numberedList(20);
+    list.wordCount = 300;
+    list.wordLengths[0] = 200;
+    list.definitionLengths[0] = 250;
+    ProgramRun run;
+    useList(run, list);
+    EXPECT_EQ(run.run(kToSpell + "sx{Enter}"), std::nullopt);
+    const Page& page = run.shownPage();
+    EXPECT_TRUE(hasText(page, 4, 4, "of 20"));
+    // The word is shown as its whole field: 25 letters, centred.
+    EXPECT_EQ(largeCharAt(page, 14, 15), 'x');
+    EXPECT_EQ(textAt(page, 17, 15, 4), "w 1 ");
+    EXPECT_EQ(run.program().learning.spell.missedCount, 1);
+}
+
+}  // namespace
+}  // namespace lex::test
