@@ -60,7 +60,7 @@ TEST(Spell, AskingScreenFollowsTheLayout) {
     EXPECT_TRUE(hasText(page, 0, 31, "THE SPELL PROCESS"));
     EXPECT_EQ(backgroundAt(page, 0, 5), 11);
     EXPECT_EQ(backgroundAt(page, 14, 40), 14);  // the yellow screen
-    EXPECT_EQ(backgroundAt(page, 22, 40), 14);
+    EXPECT_EQ(backgroundAt(page, 18, 40), 14);
 
     // List window: white, columns 17-62.
     EXPECT_TRUE(hasText(page, 2, 32, "ANIMALS  Word List"));
