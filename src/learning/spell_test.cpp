@@ -29,11 +29,15 @@ constexpr int kTilesPerFigure = 10;
 
 // The cells a stored text may be drawn in; anything a foreign file would put
 // beyond them is not drawn.
-bool onScreen(const CellPosition& at) { return at.row < 25 && at.column < 80; }
+bool onScreen(const CellPosition& at) {
+    return at.row < 25 && at.column < 80;
+}
 
 }  // namespace
 
-int usableWordCount(const Program& p) { return std::min<int>(p.wordList.wordCount, kMaxWords); }
+int usableWordCount(const Program& p) {
+    return std::min<int>(p.wordList.wordCount, kMaxWords);
+}
 
 void printTwoDigits(Program& p, uint8_t row, uint8_t column, int number, uint8_t colour) {
     Screen& s = p.screen;
@@ -44,8 +48,8 @@ void printTwoDigits(Program& p, uint8_t row, uint8_t column, int number, uint8_t
     s.printMessageOnFill(65);
 }
 
-void drawListWindow(Program& p, uint8_t left, uint8_t width, uint8_t nameColumn,
-                    uint8_t textColumn, uint16_t introMessage) {
+void drawListWindow(Program& p, uint8_t left, uint8_t width, uint8_t nameColumn, uint8_t textColumn,
+                    uint16_t introMessage) {
     Screen& s = p.screen;
     s.fillColour = kWhite;
     s.drawFramedWindow(1, left, 5, width);
@@ -71,7 +75,9 @@ bool refuseEmptyList(Program& p) {
     return true;
 }
 
-int SpellTest::wordCount() const { return usableWordCount(p_); }
+int SpellTest::wordCount() const {
+    return usableWordCount(p_);
+}
 
 int SpellTest::currentLength() const {
     // A stored length past the field would centre the answer off the screen.
@@ -240,8 +246,8 @@ void SpellTest::readAnswer() {
         } else if (s.cursor.column < kLastAnswerColumn && answerLength < kMaxAnswerLength) {
             answerBuffer[answerLength++] = key;
             p_.graphics.drawLargeGlyph(static_cast<uint16_t>(8 * s.cursor.column),
-                                       static_cast<uint16_t>(14 * s.cursor.row), kBlack,
-                                       s.drawPage, key);
+                                       static_cast<uint16_t>(14 * s.cursor.row), kBlack, s.drawPage,
+                                       key);
             s.cursor.column = static_cast<uint8_t>(s.cursor.column + 2);
         }
     }
@@ -362,8 +368,8 @@ void SpellTest::showDefinition() {
     Screen& s = p_.screen;
     WordGrid& grid = p_.wordGrid;
     grid.locateEntry();
-    const int length = std::min<int>(p_.wordList.definitionLengths[grid.currentWord],
-                                     kDefinitionFieldBytes);
+    const int length =
+        std::min<int>(p_.wordList.definitionLengths[grid.currentWord], kDefinitionFieldBytes);
     if (length == 0) {
         s.printMessage(34);
         return;
@@ -413,7 +419,11 @@ void SpellTest::drawFigures(uint8_t girlTile, uint8_t boyTile) {
     }
 }
 
-void SpellTest::drawFiguresStanding() { drawFigures(kGirlsStanding, kBoysStanding); }
-void SpellTest::drawFiguresCheering() { drawFigures(kGirlsCheering, kBoysCheering); }
+void SpellTest::drawFiguresStanding() {
+    drawFigures(kGirlsStanding, kBoysStanding);
+}
+void SpellTest::drawFiguresCheering() {
+    drawFigures(kGirlsCheering, kBoysCheering);
+}
 
 }  // namespace lex

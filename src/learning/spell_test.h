@@ -70,8 +70,8 @@ private:
 
 // The list window, the empty-list refusal and the number fields are the same
 // on both screens.
-void drawListWindow(Program& p, uint8_t left, uint8_t width, uint8_t nameColumn,
-                    uint8_t textColumn, uint16_t introMessage);
+void drawListWindow(Program& p, uint8_t left, uint8_t width, uint8_t nameColumn, uint8_t textColumn,
+                    uint16_t introMessage);
 // Shows the "no list" window and waits for a key; true when it was shown.
 bool refuseEmptyList(Program& p);
 // Two digits in white (or the caller's colour) on brown at (row, column).

@@ -9,18 +9,26 @@
 namespace lex::test {
 namespace {
 
-void useList(ProgramRun& run, const WordList& list) { run.program().wordList = list; }
+void useList(ProgramRun& run, const WordList& list) {
+    run.program().wordList = list;
+}
 
-WordList twoWords() { return makeList({{"cat", {"A pet."}}, {"dog", {"Another pet."}}}); }
+WordList twoWords() {
+    return makeList({{"cat", {"A pet."}}, {"dog", {"Another pet."}}});
+}
 
 enum class Figures { kNone, kStanding, kCheering, kMixed };
 
 const char* name(Figures f) {
     switch (f) {
-        case Figures::kNone: return "none";
-        case Figures::kStanding: return "standing";
-        case Figures::kCheering: return "cheering";
-        default: return "mixed";
+        case Figures::kNone:
+            return "none";
+        case Figures::kStanding:
+            return "standing";
+        case Figures::kCheering:
+            return "cheering";
+        default:
+            return "mixed";
     }
 }
 
@@ -107,7 +115,7 @@ TEST(SpellFigures, GRemovesTheRowAndBringsItBackStanding) {
         if (hasText(page, 24, 1, "OPTIONS:  Spell Word")) {
             EXPECT_EQ(glyphColourAt(page, 24, 47), c.off ? 7 : 0);  // On
             EXPECT_EQ(glyphColourAt(page, 24, 50), c.off ? 0 : 7);  // Off
-            EXPECT_EQ(glyphColourAt(page, 24, 64), 0);  // the audio mark stays
+            EXPECT_EQ(glyphColourAt(page, 24, 64), 0);              // the audio mark stays
         }
     }
 }

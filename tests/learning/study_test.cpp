@@ -41,8 +41,7 @@ std::string shownWord(const Page& page) {
     return text;
 }
 
-std::vector<ToneRecord> logAfter(ProgramRun& run, const std::string& prefix,
-                                 const WordList& list) {
+std::vector<ToneRecord> logAfter(ProgramRun& run, const std::string& prefix, const WordList& list) {
     ProgramRun baseline;
     useList(baseline, list);
     baseline.run(prefix);
@@ -52,8 +51,8 @@ std::vector<ToneRecord> logAfter(ProgramRun& run, const std::string& prefix,
 }
 
 int bellsIn(const std::vector<ToneRecord>& log) {
-    return static_cast<int>(std::count_if(log.begin(), log.end(),
-                                          [](const ToneRecord& r) { return r.bell; }));
+    return static_cast<int>(
+        std::count_if(log.begin(), log.end(), [](const ToneRecord& r) { return r.bell; }));
 }
 
 // The display mark: the word in black is the mode in force.
@@ -62,7 +61,7 @@ void expectDisplayMark(const Page& page, bool autoMode) {
     EXPECT_EQ(glyphColourAt(page, 24, 50), autoMode ? 7 : 0);  // "anual"
     EXPECT_EQ(glyphColourAt(page, 24, 44), 4);                 // the red A and M stay
     EXPECT_EQ(glyphColourAt(page, 24, 49), 4);
-    EXPECT_EQ(glyphColourAt(page, 24, 48), 0);                 // the slash
+    EXPECT_EQ(glyphColourAt(page, 24, 48), 0);  // the slash
 }
 
 void expectSoundMark(const Page& page, bool off) {
@@ -145,10 +144,10 @@ TEST(Study, AnEmptyListIsRefusedWithoutAnOptionsLine) {
 TEST(Study, PagingThroughTheList) {
     struct Case {
         std::string keys;
-        int number;        // shown in both number windows
-        int current;       // currentWord; 3 is past the end
+        int number;              // shown in both number windows
+        int current;             // currentWord; 3 is past the end
         std::string definition;  // first line, or the end message
-        std::string word;  // the word window, "" when none
+        std::string word;        // the word window, "" when none
     };
     const std::vector<Case> cases = {
         {"", 1, 0, "A small furry pet that purrs.", ""},
@@ -205,20 +204,14 @@ TEST(Study, EveryMoveRipplesAndGoingPastTheEndBeeps) {
         int bells;
     };
     const std::vector<Case> cases = {
-        {"", 0, 0},      // the first word is shown without the ripple
-        {"D", 0, 0},
-        {"N", 1, 0},
-        {"P", 1, 0},     // P on the first word still moves (onto itself)
-        {"PP", 2, 0},
-        {"NNN", 2, 1},   // past the end: the beep, no ripple
-        {"NNNNDD", 2, 1},
-        {"NNNP", 3, 1},
-        {"NNNA", 2, 1},
-        {"S", 0, 0},     // sounds off: moving is silent
-        {"SNP", 0, 0},
-        {"SNNN", 0, 1},  // the beep has its own switch
-        {"SSN", 1, 0},
-        {"{Del}N", 0, 0},
+        {"", 0, 0},  // the first word is shown without the ripple
+        {"D", 0, 0},      {"N", 1, 0},
+        {"P", 1, 0},                      // P on the first word still moves (onto itself)
+        {"PP", 2, 0},     {"NNN", 2, 1},  // past the end: the beep, no ripple
+        {"NNNNDD", 2, 1}, {"NNNP", 3, 1},
+        {"NNNA", 2, 1},   {"S", 0, 0},     // sounds off: moving is silent
+        {"SNP", 0, 0},    {"SNNN", 0, 1},  // the beep has its own switch
+        {"SSN", 1, 0},    {"{Del}N", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("keys " + c.keys);

@@ -27,15 +27,16 @@ WordList animals() {
 }
 
 // The question number (row 3) and the definition's first line.
-std::string questionNumber(const Page& page) { return textAt(page, 3, 5, 2); }
+std::string questionNumber(const Page& page) {
+    return textAt(page, 3, 5, 2);
+}
 
 bool atMenu(ProgramRun& run) {
     return run.platform().shownPage() == 1 && hasText(run.shownPage(), 14, 5, "Spell");
 }
 
 // The first tones after the point that a run of prefix alone reaches.
-std::vector<ToneRecord> logAfter(ProgramRun& run, const std::string& prefix,
-                                 const WordList& list) {
+std::vector<ToneRecord> logAfter(ProgramRun& run, const std::string& prefix, const WordList& list) {
     ProgramRun baseline;
     useList(baseline, list);
     baseline.run(prefix);
@@ -45,8 +46,8 @@ std::vector<ToneRecord> logAfter(ProgramRun& run, const std::string& prefix,
 }
 
 int bellsIn(const std::vector<ToneRecord>& log) {
-    return static_cast<int>(std::count_if(log.begin(), log.end(),
-                                          [](const ToneRecord& r) { return r.bell; }));
+    return static_cast<int>(
+        std::count_if(log.begin(), log.end(), [](const ToneRecord& r) { return r.bell; }));
 }
 
 TEST(Spell, AskingScreenFollowsTheLayout) {
@@ -182,19 +183,13 @@ TEST(Spell, TheAnswerMustMatchByteForByte) {
         bool correct;
     };
     const std::vector<Case> cases = {
-        {"cat{Enter}", 0, true},
-        {"Cat{Enter}", 0, false},
-        {"caT{Enter}", 0, false},
-        {"cat {Enter}", 0, false},
-        {" cat{Enter}", 0, false},
-        {"cats{Enter}", 0, false},
-        {"ca{Enter}", 0, false},
-        {"{Esc}", 0, false},
+        {"cat{Enter}", 0, true},         {"Cat{Enter}", 0, false},
+        {"caT{Enter}", 0, false},        {"cat {Enter}", 0, false},
+        {" cat{Enter}", 0, false},       {"cats{Enter}", 0, false},
+        {"ca{Enter}", 0, false},         {"{Esc}", 0, false},
         {"cat{Esc}", 0, true},  // Esc judges what was typed, right or wrong
-        {"Dog{Enter}", 1, true},
-        {"dog{Enter}", 1, false},
-        {"ice cream{Enter}", 2, true},
-        {"icecream{Enter}", 2, false},
+        {"Dog{Enter}", 1, true},         {"dog{Enter}", 1, false},
+        {"ice cream{Enter}", 2, true},   {"icecream{Enter}", 2, false},
         {"ice  cream{Enter}", 2, false},
     };
     const std::string toWord[] = {"", "N", "NN"};
@@ -355,8 +350,8 @@ TEST(Spell, AnswerStopsAtColumn76OrAt25Characters) {
         int wordLength;
         int taken;
     };
-    const std::vector<Case> cases = {{1, 19}, {2, 19}, {5, 21}, {11, 24}, {12, 24},
-                                     {13, 25}, {20, 25}, {25, 25}};
+    const std::vector<Case> cases = {{1, 19},  {2, 19},  {5, 21},  {11, 24},
+                                     {12, 24}, {13, 25}, {20, 25}, {25, 25}};
     for (const Case& c : cases) {
         SCOPED_TRACE("word length " + std::to_string(c.wordLength));
         const WordList list = makeList({{std::string(c.wordLength, 'q'), {"x"}}});
@@ -437,10 +432,10 @@ TEST(Spell, QuitAndTheOptionKeysByScanCode) {
     const std::vector<Case> cases = {
         {"q", false},
         {"Q", false},
-        {"{PgDn}", false},           // 81 is Q
+        {"{PgDn}", false},  // 81 is Q
         {"scat{Enter}q", false},
         {"scat{Enter}{PgDn}", false},
-        {"scat{Enter}s", true},      // S, G and A are not offered after an answer
+        {"scat{Enter}s", true},  // S, G and A are not offered after an answer
         {"scat{Enter}g", true},
         {"scat{Enter}a", true},
         {"{Esc}", false},
@@ -515,8 +510,8 @@ TEST(Spell, ScoreCountsShowTwoDigitsFromTen) {
         std::string missedText;
     };
     const std::vector<Case> cases = {
-        {9, 9, " 9", " 0"}, {12, 10, "10", " 2"}, {20, 1, " 1", "19"}, {20, 20, "20", " 0"},
-        {11, 0, " 0", "11"},
+        {9, 9, " 9", " 0"},   {12, 10, "10", " 2"}, {20, 1, " 1", "19"},
+        {20, 20, "20", " 0"}, {11, 0, " 0", "11"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.correct) + " of " + std::to_string(c.words));
@@ -663,8 +658,9 @@ TEST(Spell, AudioSwitchSilencesTheTunesHereLaterAndInStudy) {
         // And Setup Sound's S silences the test.
         ProgramRun run;
         useList(run, list);
-        const std::string keys = "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}sq"
-                                 "{Up}{Up}{Up}{Up}{Enter}scat{Enter}";
+        const std::string keys =
+            "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}sq"
+            "{Up}{Up}{Up}{Up}{Enter}scat{Enter}";
         EXPECT_EQ(run.run(kToMenu + keys), std::nullopt);
         EXPECT_EQ(run.program().learning.spell.correctCount, 1);
         EXPECT_EQ(timesPlayed(run.platform().soundLog(), rippleTones()), 0);
