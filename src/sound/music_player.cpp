@@ -40,40 +40,41 @@ void MusicPlayer::playTune(std::string_view tune) {
     while (!platform_.keyWaiting()) {
         const uint8_t byte = reader.next();
         if (endsTune(byte)) break;
-        switch (byte) {
-        case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G':
+        if (byte >= 'A' && byte <= 'G') {
             playNote(byte, reader);
-            break;
-        case 'O': {
-            const uint8_t n = reader.readNumber();
-            if (n <= 7) octave_ = n;
-            break;
+            continue;
         }
-        case 'L': {
-            const uint8_t n = reader.readNumber();
-            if (n >= 1 && n <= 64) noteTicks_ = wholeNoteTicks_ / n;
-            break;
-        }
-        case 'T': {
-            const uint8_t n = reader.readNumber();
-            if (n >= 32) wholeNoteTicks_ = static_cast<uint16_t>(320 - n);
-            break;
-        }
-        case 'R':
-            rest(reader);
-            break;
-        case 'M': {
-            // An end byte is left for the loop, which ends the tune on it.
-            const uint8_t kind = reader.peek();
-            if (endsTune(kind)) break;
-            reader.next();
-            if (kind == 'N') articulation_ = kNormal;
-            if (kind == 'L') articulation_ = kLegato;
-            if (kind == 'S') articulation_ = kStaccato;
-            break;
-        }
-        default:
-            break;
+        switch (byte) {
+            case 'O': {
+                const uint8_t n = reader.readNumber();
+                if (n <= 7) octave_ = n;
+                break;
+            }
+            case 'L': {
+                const uint8_t n = reader.readNumber();
+                if (n >= 1 && n <= 64) noteTicks_ = wholeNoteTicks_ / n;
+                break;
+            }
+            case 'T': {
+                const uint8_t n = reader.readNumber();
+                if (n >= 32) wholeNoteTicks_ = static_cast<uint16_t>(320 - n);
+                break;
+            }
+            case 'R':
+                rest(reader);
+                break;
+            case 'M': {
+                // An end byte is left for the loop, which ends the tune on it.
+                const uint8_t kind = reader.peek();
+                if (endsTune(kind)) break;
+                reader.next();
+                if (kind == 'N') articulation_ = kNormal;
+                if (kind == 'L') articulation_ = kLegato;
+                if (kind == 'S') articulation_ = kStaccato;
+                break;
+            }
+            default:
+                break;
         }
     }
     platform_.toneOff();

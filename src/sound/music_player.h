@@ -27,7 +27,9 @@ namespace lex {
 class Platform;
 
 // The bytes that end a tune text.
-constexpr bool endsTune(uint8_t byte) { return byte <= 13 || byte >= 128; }
+constexpr bool endsTune(uint8_t byte) {
+    return byte <= 13 || byte >= 128;
+}
 
 // Timer divisors of the notes of octave 0, by semitone from C; the last entry
 // is the C above, reached only as B#.

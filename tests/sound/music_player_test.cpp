@@ -99,9 +99,13 @@ struct TuneCase {
 const std::vector<TuneCase> kTuneCases = {
     {"initial settings", "C", 0, {{18148, 63, 9}}},
     {"page attention", "T136O2MNL32G\r", 0, {{3009, 5, 0}}},
-    {"correct ripple: A and B above the C that follows", "T176O4MNL64ABCDEFG\r", 0,
+    {"correct ripple: A and B above the C that follows",
+     "T176O4MNL64ABCDEFG\r",
+     0,
      {{670, 2, 0}, {599, 2, 0}, {1134, 2, 0}, {1009, 2, 0}, {899, 2, 0}, {847, 2, 0}, {752, 2, 0}}},
-    {"incorrect warble, legato", "T176O3MLL8AO4AO3AO4A\r", 0,
+    {"incorrect warble, legato",
+     "T176O3MLL8AO4AO3AO4A\r",
+     0,
      {{1340, 18, 0}, {670, 18, 0}, {1340, 18, 0}, {670, 18, 0}}},
 
     // Tempo: 8-bit numbers, below 32 skipped, takes effect at the next L.
@@ -127,10 +131,14 @@ const std::vector<TuneCase> kTuneCases = {
     {"top note", "O7B", 0, {{74, 63, 9}}},
 
     // Notes, sharps, flats and dots.
-    {"sharps and flats", "O1C#D-E#B#F-", 0,
+    {"sharps and flats",
+     "O1C#D-E#B#F-",
+     0,
      {{8548, 63, 9}, {8548, 63, 9}, {6779, 63, 9}, {4507, 63, 9}, {7192, 63, 9}}},
     {"C- is the B below", "O1C-", 0, {{9590, 63, 9}}},
-    {"C4 plays C at the current length and skips the 4", "L8C4D", 0,
+    {"C4 plays C at the current length and skips the 4",
+     "L8C4D",
+     0,
      {{18148, 32, 4}, {16159, 32, 4}}},
     {"one dot", "L8C.", 0, {{18148, 48, 4}}},
     {"two dots give twice the undotted tone", "L8C..", 0, {{18148, 64, 4}}},
@@ -157,13 +165,28 @@ const std::vector<TuneCase> kTuneCases = {
     {"M before the end byte ends the tune", "CM\rD", 0, {{18148, 63, 9}}},
 
     // Skipped bytes and end bytes.
-    {"small letters and other bytes skipped", "cde HIJKNPQSUVWXYZ 0 # - ! ~C", 0,
-     {{18148, 63, 9}}},
-    {"byte 14 is not an end", "C\x0e" "D", 0, {{18148, 63, 9}, {16159, 63, 9}}},
+    {"small letters and other bytes skipped", "cde HIJKNPQSUVWXYZ 0 # - ! ~C", 0, {{18148, 63, 9}}},
+    {"byte 14 is not an end",
+     "C\x0e"
+     "D",
+     0,
+     {{18148, 63, 9}, {16159, 63, 9}}},
     {"byte 13 ends", "C\rD", 0, {{18148, 63, 9}}},
-    {"byte 1 ends", "C\x01" "D", 0, {{18148, 63, 9}}},
-    {"byte 128 ends", "C\x80" "D", 0, {{18148, 63, 9}}},
-    {"byte 255 ends", "C\xff" "D", 0, {{18148, 63, 9}}},
+    {"byte 1 ends",
+     "C\x01"
+     "D",
+     0,
+     {{18148, 63, 9}}},
+    {"byte 128 ends",
+     "C\x80"
+     "D",
+     0,
+     {{18148, 63, 9}}},
+    {"byte 255 ends",
+     "C\xff"
+     "D",
+     0,
+     {{18148, 63, 9}}},
     {"a number runs up to the end byte", "L8CL", 0, {{18148, 32, 4}}},
     {"empty tune", "\r", 0, {}},
 };
@@ -264,12 +287,12 @@ struct KeyCase {
 
 TEST(MusicPlayer, WaitingKeyStopsTheTuneAfterTheCurrentNoteAndStaysWaiting) {
     const std::vector<KeyCase> cases = {
-        {0, 0, 0},      // already waiting: nothing sounds
-        {1, 1, 72},     // during the first tone
-        {62, 1, 72},    // just before its end
-        {65, 1, 72},    // during the gap
-        {72, 1, 72},    // as the gap ends
-        {73, 2, 144},   // during the second note
+        {0, 0, 0},     // already waiting: nothing sounds
+        {1, 1, 72},    // during the first tone
+        {62, 1, 72},   // just before its end
+        {65, 1, 72},   // during the gap
+        {72, 1, 72},   // as the gap ends
+        {73, 2, 144},  // during the second note
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE("key after " + std::to_string(c.after));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/startup_keys.h"
 
 namespace lex {
 namespace {
@@ -17,7 +18,7 @@ using test::ProgramRun;
 using test::textAt;
 
 // Keys that bring a fresh run to the main menu with Build highlighted.
-const std::string kToMenu = "";
+const std::string kToMenu(test::kPassStartup);
 // Setup Sound is the eighth menu item.
 const std::string kToSetupItem = kToMenu + "{Down}{Down}{Down}{Down}{Down}{Down}{Down}";
 const std::string kToSetup = kToSetupItem + "{Enter}";
@@ -88,7 +89,8 @@ TEST(SetupSound, ScreenShowsTheHelpTheControlsAndAllSoundsOn) {
     EXPECT_EQ(backgroundAt(page, 2, 11), 15);
     EXPECT_TRUE(hasText(page, 5, 11, "do it with this function."));
 
-    EXPECT_TRUE(hasText(page, 8, 9, "There is 3 different sound controls in LEXIMORA, as follows:"));
+    EXPECT_TRUE(
+        hasText(page, 8, 9, "There is 3 different sound controls in LEXIMORA, as follows:"));
     EXPECT_TRUE(hasText(page, 10, 9, "Error sound ----- the natural PC beep          (On/Off)"));
     EXPECT_TRUE(hasText(page, 11, 9, "Page Attention -- a single low frequency note. (On/Off)"));
     EXPECT_TRUE(hasText(page, 12, 9, "Spelling Sounds - correct word is a ripple.    (On/Off)"));

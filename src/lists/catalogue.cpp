@@ -1,0 +1,140 @@
+// The catalogue of list files: the directory scan with its insertion sort,
+// the five-column grid and the picker that moves a highlight over it.
+#include <algorithm>
+
+#include "lists/list_files.h"
+#include "lists/lists.h"
+#include "shell/program.h"
+
+namespace lex {
+
+namespace {
+
+constexpr uint8_t kNameColour = 12;
+constexpr uint8_t kHighlightColour = 14;
+
+uint8_t cellRow(int index) {
+    return static_cast<uint8_t>(9 + index % 10);
+}
+uint8_t cellColumn(int index) {
+    return static_cast<uint8_t>(6 + 15 * (index / 10));
+}
+
+}  // namespace
+
+// Names beyond the grid's 50 cells stay in the table (and in the count the
+// 50-list limit looks at) but are never shown or picked.
+int Lists::shownNames() const {
+    return std::min<int>(catalogueCount, kCatalogueCells);
+}
+
+void Lists::scanDirectory() {
+    Screen& s = p_.screen;
+    catalogueCount = 0;
+    catalogueIndex = 0;
+    s.setCursor(12, 8);
+    const int result =
+        listfs::searchListFiles([this](std::string_view found) { insertCatalogueName(found); });
+    if (result == listfs::kFileNotFound || result == listfs::kPathNotFound) {
+        s.textColour = kNameColour;
+        s.printMessage(result == listfs::kFileNotFound ? 38 : 39);
+    }
+}
+
+void Lists::insertCatalogueName(std::string_view foundName) {
+    // The found name keeps its dot while the stored names are blank-filled,
+    // and bytes compare as signed values: the order the lists have always
+    // been shown in.
+    const auto foundByte = [&](int i) {
+        return static_cast<int8_t>(i < static_cast<int>(foundName.size()) ? foundName[i] : 0);
+    };
+    const auto isSmaller = [&](const ListName& stored) {
+        for (int i = 0; i < kNameBytes; ++i) {
+            const int8_t a = foundByte(i);
+            const int8_t b = static_cast<int8_t>(stored[i]);
+            if (a != b) return a < b;
+        }
+        return false;
+    };
+    int p = catalogueCount;
+    while (p > 0 && isSmaller(catalogue[p - 1])) {
+        if (p < kCatalogueCapacity) catalogue[p] = catalogue[p - 1];
+        --p;
+    }
+    if (p >= kCatalogueCapacity) return;
+    ListName name;
+    name.fill(' ');
+    for (int i = 0; i < kNameBytes && i < static_cast<int>(foundName.size()); ++i) {
+        if (foundName[i] == '.') break;
+        name[i] = static_cast<uint8_t>(foundName[i]);
+    }
+    catalogue[p] = name;
+    if (catalogueCount < kCatalogueCapacity) ++catalogueCount;
+}
+
+void Lists::drawCatalogue() {
+    Screen& s = p_.screen;
+    s.textColour = kNameColour;
+    const int shown = shownNames();
+    for (int i = 0; i < shown; ++i) {
+        catalogueIndex = static_cast<uint16_t>(i);
+        drawCatalogueCell();
+    }
+    const int last = std::max(shown - 1, 0);
+    s.setCursor(static_cast<uint8_t>(cellRow(last) + 1), cellColumn(last));
+    s.printMessage(40);
+    catalogueIndex = catalogueCount;
+}
+
+void Lists::drawCatalogueCell() {
+    Screen& s = p_.screen;
+    const int index = std::min<int>(catalogueIndex, kCatalogueCapacity - 1);
+    s.setCursor(cellRow(index), cellColumn(index));
+    for (const uint8_t c : catalogue[index]) s.drawChar(c);
+}
+
+uint8_t Lists::pickWordList() {
+    Screen& s = p_.screen;
+    const int shown = shownNames();
+    if (shown > 0 && catalogueIndex >= shown) catalogueIndex = static_cast<uint16_t>(shown - 1);
+    if (shown > 0) {
+        s.textColour = kHighlightColour;
+        drawCatalogueCell();
+    }
+    const auto moveBy = [&](int step) {
+        s.textColour = kNameColour;
+        drawCatalogueCell();
+        catalogueIndex = static_cast<uint16_t>(catalogueIndex + step);
+        s.textColour = kHighlightColour;
+        drawCatalogueCell();
+    };
+    for (;;) {
+        const uint8_t key = p_.keyboard.waitKey();
+        const int index = catalogueIndex;
+        // Arrows are told by their codes alone, so H, P, K and M move too.
+        switch (key) {
+            case kKeyUp:
+                if (index > 0) moveBy(-1);
+                continue;
+            case kKeyDown:
+                if (index < shown - 1) moveBy(1);
+                continue;
+            case kKeyLeft:
+                if (index >= 10) moveBy(-10);
+                continue;
+            case kKeyRight:
+                if (index + 10 < shown) moveBy(10);
+                continue;
+            default:
+                break;
+        }
+        if (p_.keyboard.escReturns == 0) return key;
+        if (key == kKeyEnter && shown > 0) {
+            setListName(catalogue[index]);
+            return kKeyEnter;
+        }
+        if (foldKey(key) == 'Q') return 'Q';
+    }
+}
+
+}  // namespace lex

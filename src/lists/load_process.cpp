@@ -1,0 +1,61 @@
+// The Load process: pick a list from the catalogue, load it, show its words.
+#include "lists/lists.h"
+#include "shell/program.h"
+
+namespace lex {
+
+void Lists::loadProcess() {
+    Screen& s = p_.screen;
+    Keyboard& k = p_.keyboard;
+    recordStartupIfNeeded();
+    s.drawProcessFrame(20);
+    s.flipPage();
+    s.fillColour = 15;
+    s.drawFramedWindow(1, 15, 5, 50);
+    s.setCursor(2, 22);
+    s.printMessage(44);
+    for (;;) {
+        k.escReturns = 1;
+        scanDirectory();
+        s.fillColour = 15;
+        s.fillBox(32);
+        s.setCursor(2, 22);
+        s.printMessage(44);
+        drawCatalogue();
+        catalogueIndex = 0;
+
+        const ListName before = currentName();
+        // Q only waits again, with the highlight where it was.
+        while (pickWordList() != kKeyEnter) {
+            if (k.escReturns == 0) {
+                k.escReturns = 0;
+                return;
+            }
+        }
+        // A list that did not load leaves the current one under its own
+        // name, so the name shown always belongs to the words under it.
+        if (!loadWordList()) setListName(before);
+        s.fillColour = 15;
+        s.fillBox(32);
+        s.setCursor(2, 31);
+        s.textColour = 4;
+        s.printMessage(13);
+        s.textColour = 0;
+        s.printMessage(22);
+        s.setCursor(3, 17);
+        s.printMessage(73);
+        p_.wordGrid.drawWordGrid();
+        p_.sound.pageAttention();
+
+        uint8_t key = 0;
+        do {
+            key = k.waitKey();
+        } while (key != kKeyEnter && key != kKeyEsc);
+        if (key == kKeyEnter) break;
+        s.fillColour = 0;
+        s.fillBox(33);
+    }
+    k.escReturns = 0;
+}
+
+}  // namespace lex

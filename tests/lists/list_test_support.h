@@ -1,0 +1,99 @@
+// Helpers for the list-file tests: list files built byte by byte from the
+// file layout, the menu keys of the list processes, a program whose routines
+// a test calls directly, and child processes for limits and permissions.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/harness.h"
+#include "support/startup_keys.h"
+
+namespace lex::test {
+
+namespace fs = std::filesystem;
+
+// Keys from a fresh start to each process (the menu opens on Build).
+std::string atMenu(std::string_view keys);
+inline constexpr std::string_view kLoad = "{Down}{Enter}";
+inline constexpr std::string_view kChangeDirectory = "{Down}{Down}{Down}{Down}{Down}{Enter}";
+inline constexpr std::string_view kDelete = "{Down}{Down}{Down}{Down}{Down}{Down}{Enter}";
+inline constexpr std::string_view kQuitFromMenu =
+    "{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}"
+    "{Down}{Down}{Down}{Down}{Down}{Down}{Down}"
+    "{Down}{Enter}";
+std::string repeat(std::string_view keys, int times);
+
+// One entry of a list file: its word and, when not empty, a definition of up
+// to three 60-character lines.
+struct Entry {
+    std::string word;
+    std::vector<std::string> definition;
+};
+
+// The 4224 bytes of a list file, laid out field by field: count at 0,
+// word lengths at 2, definition lengths at 22, 25-byte words from 42,
+// 184-byte definitions from 542, "xx" at 4222. Unused bytes are `filler`.
+std::vector<uint8_t> listFileBytes(const std::vector<Entry>& entries, uint8_t filler = ' ');
+// A list of `count` words "NAME1", "NAME2"... with a definition on the first.
+std::vector<Entry> sampleEntries(std::string_view name, int count);
+
+void writeBytes(const fs::path& file, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> readBytes(const fs::path& file);
+// The names in a directory (every kind of entry).
+std::set<std::string> namesIn(const fs::path& dir);
+
+// A program in a fresh temporary directory that is the working directory
+// for the object's lifetime; tests call its routines directly.
+class DirectRun {
+public:
+    DirectRun();
+    ~DirectRun();
+    DirectRun(const DirectRun&) = delete;
+    DirectRun& operator=(const DirectRun&) = delete;
+
+    const fs::path& dir() const { return dir_.path(); }
+    Program& program() { return program_; }
+    HeadlessPlatform& platform() { return platform_; }
+    const Page& shownPage() { return platform_.frame().pages[platform_.shownPage()]; }
+
+    // Sets listName (padded to 8 with blanks).
+    void setListName(std::string_view name);
+    std::string listName();
+    // Runs body with keys added to the script. Returns "done" when body
+    // returned, "waiting" when it asked for a key the script did not have,
+    // or "exit N" when the program ended.
+    std::string call(std::string_view keys, const std::function<void()>& body);
+    // Saves the current list as a Build would: escReturns armed, a white
+    // bottom line.
+    std::string save(std::string_view keys);
+
+private:
+    TempDir dir_;
+    fs::path before_;
+    HeadlessPlatform platform_;
+    Program program_;
+};
+
+// Runs body in a child process, as the unprivileged user nobody when asked.
+// Returns the child's exit status (body's result), or -1 when it died.
+int runInChild(const std::function<int()>& body, bool asNobody);
+bool runningAsRoot();
+
+// The text of the bottom line (row 24, columns 1-79).
+std::string bottomLine(const Page& page);
+// The three status-panel fields of the main menu.
+struct MenuStatus {
+    std::string directory;
+    std::string listName;
+    std::string wordCount;
+};
+MenuStatus menuStatus(const Page& page);
+
+}  // namespace lex::test
