@@ -138,17 +138,43 @@ inline int timesPlayed(const std::vector<ToneRecord>& log, const std::vector<Ton
     return times;
 }
 
-// The headless backend with one extra: a copy of the shown page at the
-// moment a tone of a chosen divisor first starts, to see what the screen
-// showed while a tune played.
+// Where a tune starts in the sound log: the index of its first tone, for
+// its last time through; nullopt when it was not played.
+inline std::optional<size_t> tuneStart(const std::vector<ToneRecord>& log,
+                                       const std::vector<ToneRecord>& tune) {
+    std::optional<size_t> found;
+    for (size_t start = 0; start + tune.size() <= log.size(); ++start) {
+        bool same = true;
+        for (size_t i = 0; i < tune.size() && same; ++i) {
+            const ToneRecord& a = log[start + i];
+            same = !a.bell && a.divisor == tune[i].divisor &&
+                   a.offTick - a.onTick == tune[i].offTick - tune[i].onTick;
+        }
+        if (same) found = start;
+    }
+    return found;
+}
+
+// The headless backend with one extra: a copy of the shown page each time a
+// tone of a chosen divisor starts, to see what the screen showed while a
+// tune played. Each copy is kept with the sound-log index of its tone.
 class WatchedPlatform : public HeadlessPlatform {
 public:
     uint16_t watchDivisor = 0;
-    std::optional<Page> shownAtTone;
+    std::vector<std::pair<size_t, Page>> shownAtTone;
 
     void toneOn(uint16_t divisor) override {
-        if (!shownAtTone && divisor == watchDivisor) shownAtTone = frame().pages[shownPage()];
+        if (divisor == watchDivisor) {
+            shownAtTone.emplace_back(soundLog().size(), frame().pages[shownPage()]);
+        }
         HeadlessPlatform::toneOn(divisor);
+    }
+    // The page shown when the tone at log index started.
+    const Page* shownAt(std::optional<size_t> index) const {
+        for (const auto& [at, page] : shownAtTone) {
+            if (index && at == *index) return &page;
+        }
+        return nullptr;
     }
 };
 

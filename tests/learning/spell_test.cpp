@@ -243,8 +243,9 @@ TEST(Spell, CorrectAnswerRipplesBeforeTheScoreChanges) {
     EXPECT_EQ(run.run(kToSpell + "scat{Enter}"), std::nullopt);
     EXPECT_EQ(timesPlayed(run.platform().soundLog(), rippleTones()), 1);
     EXPECT_EQ(timesPlayed(run.platform().soundLog(), warbleTones()), 0);
-    ASSERT_TRUE(run.platform().shownAtTone.has_value());
-    const Page& during = *run.platform().shownAtTone;
+    const Page* shown = run.platform().shownAt(tuneStart(run.platform().soundLog(), rippleTones()));
+    ASSERT_NE(shown, nullptr);
+    const Page& during = *shown;
     EXPECT_EQ(textAt(during, 4, 75, 2), " 0");
     EXPECT_FALSE(hasText(during, 18, 32, "THAT IS CORRECT !!"));
     EXPECT_EQ(largeTextAt(during, 14, 37, 3), "cat");
@@ -262,8 +263,9 @@ TEST(Spell, MissedAnswerShowsTheWordAndScoreThenWarbles) {
     EXPECT_EQ(run.run(kToSpell + "scot{Enter}"), std::nullopt);
     EXPECT_EQ(timesPlayed(run.platform().soundLog(), warbleTones()), 1);
     EXPECT_EQ(timesPlayed(run.platform().soundLog(), rippleTones()), 0);
-    ASSERT_TRUE(run.platform().shownAtTone.has_value());
-    const Page& during = *run.platform().shownAtTone;
+    const Page* shown = run.platform().shownAt(tuneStart(run.platform().soundLog(), warbleTones()));
+    ASSERT_NE(shown, nullptr);
+    const Page& during = *shown;
     EXPECT_EQ(textAt(during, 17, 37, 6), "c a t ");
     EXPECT_EQ(backgroundAt(during, 17, 37), 12);
     EXPECT_EQ(textAt(during, 5, 75, 2), " 1");
