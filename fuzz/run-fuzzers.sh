@@ -45,7 +45,7 @@ for t in "${targets[@]}"; do
   fi
   grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb' \
     "$work.log" || true
-  grep -E '^#[0-9]+ +DONE' "$work.log" | tail -1 || true
+  grep -E '^Done [0-9]+ runs' "$work.log" || true
   rm -rf "$work" "$work.log"
 done
 exit $status

@@ -58,8 +58,8 @@ std::vector<uint8_t> soundList(int words) {
     return {image.begin(), image.end()};
 }
 
-// Seeds the directory with sound lists, one in small letters, and one
-// broken file.
+// Seeds the directory with sound lists, one in small letters, one with odd
+// bytes, and one broken file.
 std::map<std::string, std::vector<uint8_t>> seedLists(const fs::path& dir) {
     std::map<std::string, std::vector<uint8_t>> files;
     files["SOLAR.DTA"] = soundList(20);
@@ -69,6 +69,19 @@ std::map<std::string, std::vector<uint8_t>> seedLists(const fs::path& dir) {
     std::vector<uint8_t> broken = soundList(3);
     broken[0] = 0xFF;
     files["BROKEN.DTA"] = broken;
+    // Sound by its counts and lengths, yet every byte value in its words and
+    // line breaks anywhere in its definitions, short ones included.
+    std::vector<uint8_t> odd = soundList(20);
+    for (int i = 0; i < 20; ++i) {
+        odd[2 + i] = static_cast<uint8_t>(1 + i % 25);
+        odd[22 + i] = static_cast<uint8_t>(i % 3 == 0 ? 184 : i * 9);
+        for (int b = 0; b < 25; ++b) odd[42 + 25 * i + b] = static_cast<uint8_t>(i * 25 + b);
+        for (int b = 0; b < 184; ++b) {
+            odd[542 + 184 * i + b] =
+                static_cast<uint8_t>(b % (i + 2) == 0 ? 10 + 3 * (b % 2) : b + i);
+        }
+    }
+    files["ODD.DTA"] = odd;
     for (const auto& [name, bytes] : files) writeAll(dir / name, bytes);
     return files;
 }
@@ -125,7 +138,9 @@ public:
     uint8_t readKeyByte() override {
         std::error_code error;
         const fs::path here = fs::current_path(error);
-        if (error || here.string().rfind(sandbox_.string(), 0) != 0) throw LeftSandbox{};
+        const bool inside =
+            !error && (here == sandbox_ || here.string().rfind(sandbox_.string() + "/", 0) == 0);
+        if (!inside) throw LeftSandbox{};
         lastByte = HeadlessPlatform::readKeyByte();
         return lastByte;
     }
@@ -262,6 +277,19 @@ TEST(KeyStorm, FixedSeedsKeepTheRecordAndTheFilesSound) {
     chosen.print("storms from a menu choice");
     expectEveryItemReached(random);
     expectEveryItemReached(chosen);
+}
+
+// A storm can type any directory; the run ends before a key could save or
+// delete anything outside the storm's own.
+TEST(KeyStorm, AStormThatLeavesItsDirectoryEndsBeforeItsNextKey) {
+    const fs::path parent = fs::canonical(fs::temp_directory_path());
+    ASSERT_FALSE(fs::exists(parent / "ZZLEAK.DTA"));
+    const std::string script = std::string(kPassStartup) + menuChoice(5) + "..{Enter}" +
+                               menuChoice(0) + "sun{Enter}{F1}{F2}yzzleak{Enter}";
+    const StormFigures figures = storm(1, script);
+    EXPECT_EQ(figures.leftSandbox, 1);
+    EXPECT_FALSE(fs::exists(parent / "ZZLEAK.DTA"));
+    fs::remove(parent / "ZZLEAK.DTA");
 }
 
 TEST(KeyStorm, EveryProcessHasItsOwnTitle) {
