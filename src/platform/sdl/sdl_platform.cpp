@@ -209,6 +209,8 @@ void SdlPlatform::shutDown() {
 }
 
 void SdlPlatform::exitProcess(int status) {
+    trace_.event("exit", status);
+    trace_.flush();
     shutDown();
     throw ProgramExit{status};
 }
@@ -241,6 +243,7 @@ void SdlPlatform::presentShown(bool force) {
     const Page& page = frame_.pages[static_cast<size_t>(shownPage_)];
     if (!force && !redrawNeeded_ && presentedValid_ && presentedPage_ == page) return;
     redrawNeeded_ = false;
+    trace_.event("frame", shownPage_);
 
     void* pixels = nullptr;
     int pitch = 0;
@@ -289,6 +292,7 @@ void SdlPlatform::presentShown(bool force) {
         SDL_RenderCopy(renderer_, picture, nullptr, &target);
     }
     SDL_RenderPresent(renderer_);
+    trace_.event("present", shownPage_);
 }
 
 void SdlPlatform::toggleFullScreen() {
@@ -348,7 +352,10 @@ void SdlPlatform::handle(const SDL_Event& event) {
 }
 
 void SdlPlatform::pushKey(const uint8_t* bytes, size_t count) {
-    if (count == 0 || keys_.size() + count > kKeyQueueBytes) return;
+    if (count == 0) return;
+    const bool dropped = keys_.size() + count > kKeyQueueBytes;
+    trace_.key(bytes, count, dropped);
+    if (dropped) return;
     keys_.insert(keys_.end(), bytes, bytes + count);
 }
 
@@ -450,6 +457,7 @@ void SdlPlatform::keepStreamInStep(uint64_t tick) {
 }
 
 void SdlPlatform::toneOn(uint16_t divisor) {
+    trace_.event("tone-on", divisor);
     if (synth_) {
         const uint64_t now = ticks();
         if (!toneSounding_) keepStreamInStep(now);
@@ -459,6 +467,7 @@ void SdlPlatform::toneOn(uint16_t divisor) {
 }
 
 void SdlPlatform::toneOff() {
+    trace_.event("tone-off");
     if (synth_) synth_->toneOff(ticks());
     toneSounding_ = false;
 }
@@ -466,6 +475,7 @@ void SdlPlatform::toneOff() {
 void SdlPlatform::bell() {
     // The beep the PC firmware of the later 1980s gave for the bell
     // character: divisor 0x533 (~896 Hz) for 31/64 s.
+    trace_.event("bell");
     const uint64_t start = counterNow();
     if (synth_) {
         const uint64_t now = ticks();

@@ -10,6 +10,7 @@
 
 #include "platform/audio/speaker_synth.h"
 #include "platform/platform.h"
+#include "platform/sdl/trace.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -76,6 +77,9 @@ private:
     // clock if the audio device has drifted away from it.
     void keepStreamInStep(uint64_t tick);
     static void audioCallback(void* self, uint8_t* stream, int length);
+
+    // First member: its "start" line is written before anything else opens.
+    PlatformTrace trace_;
 
     Frame frame_{};
     int shownPage_ = 0;
