@@ -241,21 +241,39 @@ void SdlPlatform::present() { presentShown(false); }
 void SdlPlatform::presentShown(bool force) {
     if (!renderer_ || !pageTexture_) return;
     const Page& page = frame_.pages[static_cast<size_t>(shownPage_)];
-    if (!force && !redrawNeeded_ && presentedValid_ && presentedPage_ == page) return;
+    // Only the rows that differ from the picture in the texture are converted
+    // and uploaded: a key mostly changes a few rows of text, not the page.
+    int first = 0;
+    int last = kScreenHeight - 1;
+    if (presentedValid_) {
+        const auto same = [&](int y) {
+            const size_t at = static_cast<size_t>(y) * kScreenWidth;
+            return std::memcmp(page.data() + at, presentedPage_.data() + at, kScreenWidth) == 0;
+        };
+        while (first < kScreenHeight && same(first)) ++first;
+        while (last >= first && same(last)) --last;
+    }
+    const bool changed = first <= last;
+    if (!force && !redrawNeeded_ && !changed) return;
     redrawNeeded_ = false;
     trace_.event("frame", shownPage_);
 
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(pageTexture_, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < kScreenHeight; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        const uint8_t* source = page.data() + y * kScreenWidth;
-        for (int x = 0; x < kScreenWidth; ++x) row[x] = 0xFF000000u | kEgaPalette[source[x] & 15];
+    if (changed) {
+        const SDL_Rect rows{0, first, kScreenWidth, last - first + 1};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(pageTexture_, &rows, &pixels, &pitch) != 0) return;
+        for (int y = first; y <= last; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + (y - first) * pitch);
+            const uint8_t* source = page.data() + static_cast<size_t>(y) * kScreenWidth;
+            for (int x = 0; x < kScreenWidth; ++x) row[x] = 0xFF000000u | kEgaPalette[source[x] & 15];
+        }
+        SDL_UnlockTexture(pageTexture_);
+        const size_t at = static_cast<size_t>(first) * kScreenWidth;
+        std::memcpy(presentedPage_.data() + at, page.data() + at,
+                    static_cast<size_t>(last - first + 1) * kScreenWidth);
+        presentedValid_ = true;
     }
-    SDL_UnlockTexture(pageTexture_);
-    presentedPage_ = page;
-    presentedValid_ = true;
 
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
