@@ -6,9 +6,6 @@
 
 namespace lex {
 
-namespace {
-}  // namespace
-
 void Study::printSoundMark() {
     Screen& s = p_.screen;
     s.setCursor(24, 65);
