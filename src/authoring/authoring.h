@@ -2,18 +2,71 @@
 // editor.
 #pragma once
 
+#include <cstdint>
+
+#include "authoring/definition_editor.h"
+
 namespace lex {
 
 class Program;
 
 class Authoring {
 public:
-    explicit Authoring(Program& program) : p_(program) {}
+    explicit Authoring(Program& program) : editor(program), p_(program) {}
 
+    DefinitionEditor editor;
+
+    // Builds new lists from scratch, each optionally saved.
     void buildProcess();
+    // Edits the current list in memory, then saves, replaces or leaves it.
     void editProcess();
 
+    // No list is current: listName "* NONE *" and no words. The word and
+    // definition fields keep their bytes.
+    void clearWordList();
+    // Takes a new definition for entry currentWord. Returns the ending key:
+    // 59 (F1, stored with length 184), 60 (F2) or 27 (Esc).
+    uint8_t enterDefinition();
+
+    // Edit's parts. All work on entry currentWord of the word grid.
+    // Moves the highlight; returns the first key that is not a movement.
+    uint8_t selectWord();
+    // The label and the entry's stored definition on rows 7-9.
+    void showOldDefinition();
+    void changeFunction();
+    void insertFunction();
+    void appendFunction();
+    void deleteFunction();
+    // Return the key that ended their word or definition input.
+    uint8_t changeWord();
+    uint8_t changeDefinition();
+    // Opens a blank entry at currentWord and takes its word and definition;
+    // returns false when either was abandoned (the blank entry stays).
+    bool insertEntry();
+    void removeEntry();
+
 private:
+    // The list-file side of saving, kept in one place.
+    bool directoryFull() const;
+    void saveList();
+    void replaceList();
+
+    // One list of a Build, from its window to the build-another question;
+    // returns whether to start another.
+    bool buildOneList();
+    // Takes the words and definitions; returns false when the list was
+    // abandoned with Esc.
+    bool takeEntries();
+    // Waits for an answer among the letters (either case, key AND 95).
+    uint8_t waitForLetter(const char* letters);
+    // The window with message 75 and its key wait.
+    void showDirectoryFull();
+    // A notice on rows 8-9 in yellow with a key wait; beep for Append.
+    void showEditNotice(uint16_t message, bool beep);
+    // Number of entries usable as indices (a loaded count is not trusted).
+    int entryCount() const;
+    void insertOrAppend(uint16_t label, bool append);
+
     Program& p_;
 };
 

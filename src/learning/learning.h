@@ -1,5 +1,9 @@
-// Learning: the Spell test and Study.
+// Learning: the Spell test and Study, the two main-menu items that work on
+// the current list without changing it.
 #pragma once
+
+#include "learning/spell_test.h"
+#include "learning/study.h"
 
 namespace lex {
 
@@ -7,13 +11,13 @@ class Program;
 
 class Learning {
 public:
-    explicit Learning(Program& program) : p_(program) {}
+    explicit Learning(Program& program) : spell(program), study(program) {}
 
-    void spellProcess();
-    void studyProcess();
+    void spellProcess() { spell.spellProcess(); }
+    void studyProcess() { study.studyProcess(); }
 
-private:
-    Program& p_;
+    SpellTest spell;
+    Study study;
 };
 
 }  // namespace lex

@@ -1,11 +1,71 @@
 #include "shell/startup.h"
 
+#include "screen/pictures/campus_picture.h"
 #include "shell/program.h"
+#include "sound/tunes.h"
 
 namespace lex {
 
-// Stand-in until the opening screen and campus picture land: returns with
-// the pages as the real sequence leaves them.
-void Startup::runStartupSequence() {}
+namespace {
+
+constexpr uint8_t kOpeningPage = 1;
+constexpr uint16_t kInstructionsMessage = 2;
+constexpr uint16_t kProceedMessage = 6;
+constexpr uint16_t kQuestionMessage = 7;
+
+}  // namespace
+
+Startup::Startup(Program& program) : p_(program), opening_(program.graphics) {}
+
+void Startup::runStartupSequence() {
+    Screen& s = p_.screen;
+    // Built on the hidden page and shown whole once the run has played; a
+    // key pressed during the run cuts it and stays for the wait below.
+    opening_.drawOpeningScreen(kOpeningPage);
+    p_.sound.playTune(startupTune.data());
+    s.flipPage();
+
+    p_.lists.readCurrentDirectory(Lists::startupDirectory);
+    // An empty directory is reported on the opening screen, now shown.
+    p_.lists.scanDirectory();
+
+    drawCampusPicture(p_);
+    s.fillColour = 15;
+    s.textColour = 0;
+    s.showOptionsLine(kQuestionMessage);
+
+    p_.keyboard.waitKey();
+    s.flipPage();
+    drawInstructionsScreen();
+    answerInstructionsQuestion();
+}
+
+void Startup::answerInstructionsQuestion() {
+    Screen& s = p_.screen;
+    Keyboard& k = p_.keyboard;
+    for (;;) {
+        const uint8_t answer = foldKey(k.waitKey());
+        if (answer == 'N') return;
+        if (answer != 'Y') continue;
+        // From the first Y on, Esc at the question goes back instead of
+        // ending the program, until one Esc has been taken.
+        k.escReturns = 1;
+        s.flipPage();
+        k.waitKey();
+        s.flipPage();
+    }
+}
+
+void Startup::drawInstructionsScreen() {
+    Screen& s = p_.screen;
+    s.drawPage = s.backPage;
+    s.fillColour = 7;
+    s.fillBox(0);
+    s.setCursor(1, 2);
+    s.textColour = 0;
+    s.printMessage(kInstructionsMessage);
+    s.setCursor(23, 29);
+    s.printMessage(kProceedMessage);
+}
 
 }  // namespace lex

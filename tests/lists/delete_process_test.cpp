@@ -120,9 +120,27 @@ TEST_F(DeleteProcess, QuitAndEscLeaveWithoutDeleting) {
     }
 }
 
+TEST_F(DeleteProcess, TheConfirmationWarblesUnlessSpellingSoundsAreOff) {
+    for (const bool off : {false, true}) {
+        SCOPED_TRACE(off ? "off" : "on");
+        ProgramRun run;
+        fill(run, {"APPLE"});
+        run.program().sound.spellingSoundsOff = off ? 1 : 0;
+        EXPECT_EQ(run.run(atMenu(kDelete)), std::nullopt);
+        const size_t before = run.platform().tones().size();
+        ProgramRun asked;
+        fill(asked, {"APPLE"});
+        asked.program().sound.spellingSoundsOff = off ? 1 : 0;
+        EXPECT_EQ(asked.run(atMenu(kDelete) + "{Enter}"), std::nullopt);
+        EXPECT_EQ(asked.platform().tones().size() > before, !off);
+        EXPECT_EQ(asked.platform().bellCount(), 0);
+    }
+}
+
 TEST_F(DeleteProcess, EmptyDirectory) {
     ProgramRun run;
     EXPECT_EQ(run.run(atMenu(kDelete)), std::nullopt);
+    EXPECT_EQ(run.platform().bellCount(), 1);  // with message 29
     EXPECT_TRUE(hasText(run.shownPage(), 14, 2, "There are no WORD LISTs on this Directory !!"));
     EXPECT_TRUE(hasText(run.shownPage(), 12, 8, "No Word Lists in This Directory"));
     EXPECT_EQ(run.run(atMenu(kDelete) + "{Enter}"), std::nullopt);

@@ -94,13 +94,14 @@ TEST(ListFile, NameInput) {
         const char* previous;
         const char* name;
         const char* file;
+        int bells = 0;
     };
     const Case cases[] = {
         {"ab{Enter}", "* NONE *", "AB      ", "AB.DTA"},
-        {"ab{Esc}", "SOLAR", "ABLAR   ", "ABLAR.DTA"},         // Esc keeps the rest of the old name
-        {"abcdefghi{Enter}", "", "ABCDEFGH", "ABCDEFGH.DTA"},  // the ninth is dropped
+        {"ab{Esc}", "SOLAR", "ABLAR   ", "ABLAR.DTA"},  // Esc keeps the rest of the old name
+        {"abcdefghij{Enter}", "", "ABCDEFGH", "ABCDEFGH.DTA", 2},  // a beep for each extra
         {"abcdefgh{Backspace}x{Enter}", "", "ABCDEFGX", "ABCDEFGX.DTA"},
-        {"{Backspace}ab{Enter}", "", "AB      ", "AB.DTA"},  // nothing to erase
+        {"{Backspace}ab{Enter}", "", "AB      ", "AB.DTA"},  // nothing to erase, no sound
         {"abc{Backspace}{Backspace}d{Enter}", "", "AD      ", "AD.DTA"},
         {"Page-123{Enter}", "", "PAGE-123", "PAGE-123.DTA"},
         {"a b{Enter}", "", "A B     ", "A B.DTA"},  // a blank inside a name is allowed
@@ -113,6 +114,7 @@ TEST(ListFile, NameInput) {
         EXPECT_EQ(r.save(c.keys), "done");
         EXPECT_EQ(r.listName(), c.name);
         EXPECT_EQ(namesIn(r.dir()), std::set<std::string>{c.file});
+        EXPECT_EQ(r.platform().bellCount(), c.bells);
     }
 }
 

@@ -10,10 +10,11 @@ namespace {
 class LoadProcess : public ::testing::Test {
 protected:
     // APPLE (3 words) and MANGO (2 words), each written from the layout.
-    void SetUp() override {
-        writeBytes(run.dir() / "APPLE.DTA",
+    void SetUp() override { SetUpIn(run); }
+    static void SetUpIn(ProgramRun& r) {
+        writeBytes(r.dir() / "APPLE.DTA",
                    listFileBytes({{"apple", {"A fruit."}}, {"pear", {}}, {"Plum tree", {}}}));
-        writeBytes(run.dir() / "MANGO.DTA",
+        writeBytes(r.dir() / "MANGO.DTA",
                    listFileBytes({{"mango", {"A tropical fruit.", "Sweet."}}, {"papaya", {}}}));
     }
     ProgramRun run;
@@ -146,6 +147,26 @@ TEST(LoadProcessFromEmpty, AListThatCannotBeOpenedShowsNotFoundAndTheRealCurrent
         },
         runningAsRoot());
     EXPECT_EQ(status, 0);
+}
+
+// The page-attention note (divisor 3009) after each list view is drawn.
+int attentionNotes(ProgramRun& run) {
+    int notes = 0;
+    for (const ToneRecord& tone : run.platform().tones()) notes += tone.divisor == 3009 ? 1 : 0;
+    return notes;
+}
+
+TEST_F(LoadProcess, EveryListViewSoundsThePageAttentionNote) {
+    EXPECT_EQ(run.run(atMenu(kLoad)), std::nullopt);
+    const int catalogue = attentionNotes(run);  // the page flips so far
+    ProgramRun once;
+    SetUpIn(once);
+    EXPECT_EQ(once.run(atMenu(kLoad) + "{Enter}"), std::nullopt);
+    EXPECT_EQ(attentionNotes(once), catalogue + 1);
+    ProgramRun twice;
+    SetUpIn(twice);
+    EXPECT_EQ(twice.run(atMenu(kLoad) + "{Enter}{Esc}{Down}{Enter}"), std::nullopt);
+    EXPECT_EQ(attentionNotes(twice), catalogue + 2);
 }
 
 TEST(LoadProcessFromEmpty, TwentyWordsFillBothColumns) {

@@ -34,6 +34,11 @@ ProgramRun::ProgramRun() : program_(std::make_unique<Program>(platform_)) {}
 
 ProgramRun::~ProgramRun() = default;
 
+void ProgramRun::restart() {
+    program_.reset();
+    program_ = std::make_unique<Program>(platform_);
+}
+
 std::optional<int> ProgramRun::run(std::string_view script) {
     platform_.addScript(script);
     const fs::path before = fs::current_path();

@@ -39,8 +39,9 @@ public:
     // for a key the script does not have. Returns the exit status, or
     // nullopt when the script ran out first.
     std::optional<int> run(std::string_view script);
-    // Continues a run that stopped on an exhausted script with more keys.
-    // Only valid for helpers that call program routines directly.
+    // Starts the program afresh in the same directory, as a user would after
+    // quitting; keys not yet taken stay in the script.
+    void restart();
 
     const std::filesystem::path& dir() const { return dir_.path(); }
     HeadlessPlatform& platform() { return platform_; }

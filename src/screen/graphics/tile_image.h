@@ -34,10 +34,17 @@ constexpr int artRows(std::string_view art) {
     return breaks - 1;
 }
 
+// Plain index loops rather than string_view::find: the sanitizer build
+// instruments find in a way that is not allowed while compiling.
+constexpr std::size_t lineEnd(std::string_view art, std::size_t from) {
+    while (from < art.size() && art[from] != '\n') ++from;
+    return from;
+}
+
 constexpr std::string_view artRow(std::string_view art, int row) {
     std::size_t start = 1;  // past the opening line break
-    for (int r = 0; r < row; ++r) start = art.find('\n', start) + 1;
-    return art.substr(start, art.find('\n', start) - start);
+    for (int r = 0; r < row; ++r) start = lineEnd(art, start) + 1;
+    return art.substr(start, lineEnd(art, start) - start);
 }
 
 // True when the picture opens and closes with a line break and every row is
@@ -58,7 +65,9 @@ constexpr bool artUsesKnownInks(std::string_view art) {
     return true;
 }
 
-constexpr char artPixel(std::string_view art, int x, int y) { return artRow(art, y)[x]; }
+constexpr char artPixel(std::string_view art, int x, int y) {
+    return artRow(art, y)[x];
+}
 
 constexpr bool inkOnlyInside(std::string_view art, char ink, int x1, int y1, int x2, int y2) {
     for (int y = 0; y < artRows(art); ++y) {
@@ -72,7 +81,10 @@ constexpr bool inkOnlyInside(std::string_view art, char ink, int x1, int y1, int
 }
 
 constexpr bool inkIsUsed(std::string_view art, char ink) {
-    return art.find(ink) != std::string_view::npos;
+    for (const char c : art) {
+        if (c == ink) return true;
+    }
+    return false;
 }
 
 // One tile's image together with the cells it covers relative to the place
@@ -101,14 +113,14 @@ consteval TileImage<CellRows, CellColumns> extractPart() {
                   "every row of a picture has the same width");
     static_assert(artRows(art) % kCellHeight == 0 && artRow(art, 0).size() % kCellWidth == 0,
                   "a picture covers whole cells");
-    static_assert(Row >= 0 && Column >= 0 &&
-                      (Row + CellRows) * kCellHeight <= artRows(art) &&
-                      (Column + CellColumns) * kCellWidth <= static_cast<int>(artRow(art, 0).size()),
-                  "a part lies inside its picture");
+    static_assert(
+        Row >= 0 && Column >= 0 && (Row + CellRows) * kCellHeight <= artRows(art) &&
+            (Column + CellColumns) * kCellWidth <= static_cast<int>(artRow(art, 0).size()),
+        "a part lies inside its picture");
     static_assert(inkIsUsed(art, Ink), "every part has pixels");
     static_assert(Sided || inkOnlyInside(art, Ink, Column * kCellWidth, Row * kCellHeight,
-                                (Column + CellColumns) * kCellWidth - 1,
-                                (Row + CellRows) * kCellHeight - 1),
+                                         (Column + CellColumns) * kCellWidth - 1,
+                                         (Row + CellRows) * kCellHeight - 1),
                   "a part stays inside the cells its tile covers");
     TileImage<CellRows, CellColumns> image;
     image.firstCell = static_cast<uint16_t>(Row * 256 + Column);

@@ -1,18 +1,19 @@
 // The tile table: extents and colours of every tile, the way the children's
 // poses swap on yellow, and a sheet of all tiles to look at.
+#include "screen/graphics/tiles.h"
+
 #include <gtest/gtest.h>
 
-#include <set>
-#include <vector>
-
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <initializer_list>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/headless/png_writer.h"
 #include "screen/graphics/graphics.h"
-#include "screen/graphics/tiles.h"
 #include "support/harness.h"
 
 namespace lex {
@@ -21,7 +22,9 @@ namespace {
 using test::coloursIn;
 using test::pixelAt;
 
-constexpr uint16_t cell(int row, int column) { return static_cast<uint16_t>(row * 256 + column); }
+constexpr uint16_t cell(int row, int column) {
+    return static_cast<uint16_t>(row * 256 + column);
+}
 
 struct Expected {
     uint16_t first;
@@ -34,16 +37,24 @@ enum Part { kFace, kHair, kShirt, kLegs, kSkirt, kLeftUp, kLeftDown, kRightUp, k
 
 Expected partCells(Part part, uint16_t colour) {
     switch (part) {
-        case kFace: return {cell(0, 0), cell(0, 2), colour};
-        case kHair: return {cell(0, 1), cell(0, 1), colour};
-        case kShirt: return {cell(1, 0), cell(1, 2), colour};
+        case kFace:
+            return {cell(0, 0), cell(0, 2), colour};
+        case kHair:
+            return {cell(0, 1), cell(0, 1), colour};
+        case kShirt:
+            return {cell(1, 0), cell(1, 2), colour};
         case kLegs:
         case kSkirt:
-        case kFeet: return {cell(2, 0), cell(2, 2), colour};
-        case kLeftUp: return {cell(0, 0), cell(1, 0), colour};
-        case kLeftDown: return {cell(1, 0), cell(1, 0), colour};
-        case kRightUp: return {cell(0, 2), cell(1, 2), colour};
-        case kRightDown: return {cell(1, 2), cell(1, 2), colour};
+        case kFeet:
+            return {cell(2, 0), cell(2, 2), colour};
+        case kLeftUp:
+            return {cell(0, 0), cell(1, 0), colour};
+        case kLeftDown:
+            return {cell(1, 0), cell(1, 0), colour};
+        case kRightUp:
+            return {cell(0, 2), cell(1, 2), colour};
+        case kRightDown:
+            return {cell(1, 2), cell(1, 2), colour};
     }
     return {};
 }
@@ -58,7 +69,7 @@ std::vector<Expected> expectedTable() {
         std::vector<Part> parts;
         uint16_t shirt, raised, lowered;
     };
-    const std::vector<Part> both = {kFace, kHair, kShirt, kLegs, kSkirt,
+    const std::vector<Part> both = {kFace,   kHair,     kShirt,   kLegs,      kSkirt,
                                     kLeftUp, kLeftDown, kRightUp, kRightDown, kFeet};
     const Figure figures[8] = {
         {{kFace, kHair, kShirt, kLegs, kSkirt, kLeftDown, kRightUp, kFeet}, 14, 6, 6},
@@ -75,14 +86,25 @@ std::vector<Expected> expectedTable() {
             uint16_t colour = 0;
             switch (part) {
                 case kHair:
-                case kLegs: colour = 12; break;
-                case kShirt: colour = figure.shirt; break;
-                case kSkirt: colour = 1; break;
+                case kLegs:
+                    colour = 12;
+                    break;
+                case kShirt:
+                    colour = figure.shirt;
+                    break;
+                case kSkirt:
+                    colour = 1;
+                    break;
                 case kLeftUp:
-                case kRightUp: colour = figure.raised; break;
+                case kRightUp:
+                    colour = figure.raised;
+                    break;
                 case kLeftDown:
-                case kRightDown: colour = figure.lowered; break;
-                default: colour = 0;
+                case kRightDown:
+                    colour = figure.lowered;
+                    break;
+                default:
+                    colour = 0;
             }
             table.push_back(partCells(part, colour));
         }
@@ -202,8 +224,38 @@ void writeForLooking(const Page& page, const std::string& name,
     }
 }
 
+TEST(TileTable, EachTilePaintsItsImageInItsColourInsideItsCells) {
+    for (int t = 0; t < kTileCount; ++t) {
+        SCOPED_TRACE("tile " + std::to_string(t));
+        const TileEntry& tile = tileTable[t];
+        Canvas canvas(5);  // a colour no tile has
+        canvas.draw(t, 1, 3, 4);
+        const int firstRow = 3 + (tile.firstCell >> 8), firstColumn = 4 + (tile.firstCell & 0xFF);
+        const int rows = (tile.lastCell >> 8) - (tile.firstCell >> 8) + 1;
+        const int columns = (tile.lastCell & 0xFF) - (tile.firstCell & 0xFF) + 1;
+        int painted = 0, setBits = 0;
+        for (int i = 0; i < tileImageBytes(tile); ++i) setBits += std::popcount(tile.bitmap[i]);
+        for (int y = 0; y < kScreenHeight; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                if (pixelAt(canvas.page(), x, y) == 5) continue;
+                ++painted;
+                ASSERT_EQ(pixelAt(canvas.page(), x, y), tile.colour);
+                const int column = x / 8 - firstColumn, row = y / 14 - firstRow;
+                ASSERT_TRUE(column >= 0 && column < columns && row >= 0 && row < rows)
+                    << "pixel " << x << "," << y;
+                // Column by column, all pixel rows of a byte column together.
+                const uint8_t byte = tile.bitmap[column * rows * 14 + (y - firstRow * 14)];
+                ASSERT_TRUE(byte & (0x80 >> (x % 8)));
+            }
+        }
+        EXPECT_EQ(painted, setBits);
+    }
+}
+
 TEST(TileTable, SheetOfAllTiles) {
-    // Not a check: a page to look at when LEXIMORA_TEST_PNG_DIR is set.
+    // A page of every tile in use, written for looking at when
+    // LEXIMORA_TEST_PNG_DIR is set; the check is that drawing it all stays on
+    // the page.
     Canvas canvas(14);
     Graphics& g = canvas.graphics;
     for (int i = 0; i < 6; ++i) {
@@ -245,8 +297,9 @@ TEST(TileTable, SheetOfAllTiles) {
     g.fillRect(40, 280, 200, 340, 13, 0);
     canvas.draw(91, 1, 21, 7);
     canvas.draw(92, 1, 22, 8);
-    writeForLooking(canvas.page(), "tiles_sheet",
-                    {{0, 0, 6}, {0, 56, 6}, {0, 112, 6}, {144, 126, 4}, {0, 196, 4}, {320, 210, 4}});
+    writeForLooking(
+        canvas.page(), "tiles_sheet",
+        {{0, 0, 6}, {0, 56, 6}, {0, 112, 6}, {144, 126, 4}, {0, 196, 4}, {320, 210, 4}});
 }
 
 }  // namespace

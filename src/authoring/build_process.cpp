@@ -1,0 +1,87 @@
+// Build: new lists typed from scratch, each optionally saved.
+#include "authoring/authoring.h"
+#include "shell/program.h"
+
+namespace lex {
+
+namespace {
+constexpr uint16_t kRowsSevenToTwelve = 6;
+constexpr uint16_t kRowsNineToTwentyThree = 30;
+}  // namespace
+
+void Authoring::buildProcess() {
+    Screen& s = p_.screen;
+    p_.keyboard.escReturns = 1;
+    s.drawProcessFrame(10);
+    s.flipPage();
+    // Esc is armed once for the whole Build: once an answer to a question
+    // has used it up, later lists have no way to abandon themselves.
+    while (buildOneList()) {
+        s.fillColour = 0;
+        s.fillBox(kRowsNineToTwentyThree);
+    }
+    p_.keyboard.escReturns = 0;
+}
+
+bool Authoring::buildOneList() {
+    Screen& s = p_.screen;
+    s.fillColour = 15;
+    s.drawFramedWindow(1, 11, 5, 58);
+    s.setCursor(2, 13);
+    s.textColour = 0;
+    s.printMessage(72);
+    if (directoryFull()) {
+        showDirectoryFull();
+        return false;
+    }
+    clearWordList();
+    if (!takeEntries()) return false;
+    if (p_.wordList.wordCount == 0) return false;
+
+    s.fillColour = 0;
+    s.fillBox(kRowsSevenToTwelve);
+    s.textColour = 0;
+    s.fillColour = 15;
+    s.showOptionsLineFront(16);
+    if (waitForLetter("YN") == 'N') return false;
+    s.fillColour = 15;
+    saveList();
+    // The name in green, then the question; whatever the save reported.
+    s.textColour = 2;
+    s.fillColour = 15;
+    s.showOptionsLineFront(13);
+    s.advanceCursor();
+    s.textColour = 0;
+    s.printMessage(19);
+    return waitForLetter("YN") == 'Y';
+}
+
+bool Authoring::takeEntries() {
+    Screen& s = p_.screen;
+    WordGrid& g = p_.wordGrid;
+    WordList& list = p_.wordList;
+    for (;;) {
+        g.currentWord = list.wordCount;
+        s.fillColour = 0;
+        s.fillBox(kRowsSevenToTwelve);
+        g.locateEntry();
+        uint8_t key = g.enterWord();
+        if (key == kKeyF2) return true;
+        if (key == kKeyEsc) break;
+        key = enterDefinition();
+        if (key == kKeyF2) return true;  // this entry's word is not added either
+        if (key == kKeyEsc) break;
+        s.textColour = 12;
+        g.drawNumberCell();
+        g.drawWordCell();
+        ++list.wordCount;
+        if (list.wordCount == kMaxWords) {
+            if (s.showMessageLine(78) == kKeyEsc) break;
+            return true;
+        }
+    }
+    clearWordList();
+    return false;
+}
+
+}  // namespace lex

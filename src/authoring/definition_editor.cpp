@@ -1,0 +1,317 @@
+#include "authoring/definition_editor.h"
+
+#include <algorithm>
+
+#include "shell/program.h"
+
+namespace lex {
+
+namespace {
+
+constexpr uint8_t kTopRow = 10;
+constexpr uint8_t kStartColumn = 19;
+constexpr uint8_t kLastColumn = 78;
+constexpr uint8_t kAreaColour = 8;
+constexpr uint8_t kTextColour = 12;
+constexpr uint8_t kCursorColour = 14;
+constexpr uint8_t kCursorGlyph = 95;
+constexpr uint16_t kLastIndex = kDefinitionFieldBytes - 1;
+constexpr uint16_t kLimitMessage = 80;
+
+int lineOf(uint16_t position) {
+    return position / kDefinitionLineStride;
+}
+// 0..59 on a character, 60 in the cell behind a line's last character.
+int offsetInLine(uint16_t position) {
+    return position % kDefinitionLineStride;
+}
+
+// The characters of the three lines counted 0..179, without the breaks.
+uint16_t slotOf(uint16_t position) {
+    return static_cast<uint16_t>(position - 2 * lineOf(position));
+}
+uint16_t indexOfSlot(int slot) {
+    return static_cast<uint16_t>(slot + 2 * (slot / kDefinitionLineLength));
+}
+
+CellPosition cellOf(uint16_t position) {
+    return {static_cast<uint8_t>(kTopRow + lineOf(position)),
+            static_cast<uint8_t>(kStartColumn + offsetInLine(position))};
+}
+
+void putBreaks(DefinitionBuffer& buffer) {
+    for (const uint16_t at : {kFirstBreak, kSecondBreak}) {
+        buffer[at] = 13;
+        buffer[at + 1] = 10;
+    }
+}
+
+}  // namespace
+
+DefinitionBuffer blankDefinition() {
+    DefinitionBuffer buffer;
+    buffer.fill(' ');
+    putBreaks(buffer);
+    return buffer;
+}
+
+std::array<uint8_t, kDefinitionCharacters> DefinitionEditor::blankCells() {
+    std::array<uint8_t, kDefinitionCharacters> cells;
+    cells.fill(' ');
+    return cells;
+}
+
+void DefinitionEditor::clearDefinitionBuffer() {
+    definitionBuffer = blankDefinition();
+    shownCodes_ = blankCells();
+    editPosition = 0;
+}
+
+void DefinitionEditor::loadDefinitionBuffer() {
+    WordGrid& g = p_.wordGrid;
+    g.locateEntry();
+    std::copy_n(g.definitionField, kDefinitionFieldBytes, definitionBuffer.begin());
+    shownCodes_ = blankCells();
+    editPosition = 0;
+}
+
+void DefinitionEditor::drawDefinitionBuffer() {
+    Screen& s = p_.screen;
+    s.textColour = kTextColour;
+    for (const uint8_t b : definitionBuffer) {
+        if (b == 13) {
+            s.cursor.column = s.cursorStart.column;
+        } else if (b == 10) {
+            ++s.cursor.row;
+            s.cursor.column = s.cursorStart.column;
+        } else if (s.cursor.row >= kTopRow && s.cursor.row <= kTopRow + 2 &&
+                   s.cursor.column >= kStartColumn && s.cursor.column <= kLastColumn) {
+            shownCodes_[(s.cursor.row - kTopRow) * kDefinitionLineLength +
+                        (s.cursor.column - kStartColumn)] = b;
+            s.drawChar(b);
+        } else {
+            // A definition made elsewhere may run past the area; what does
+            // not fit is passed over so nothing else on the screen is hit.
+            ++s.cursor.column;
+        }
+    }
+}
+
+void DefinitionEditor::storeDefinitionBuffer() {
+    // A definition loaded from elsewhere may not carry its breaks; what is
+    // stored always has the layout every reader expects.
+    putBreaks(definitionBuffer);
+    WordGrid& g = p_.wordGrid;
+    g.locateEntry();
+    std::copy(definitionBuffer.begin(), definitionBuffer.end(), g.definitionField);
+    const int entry = std::min<int>(g.currentWord, kMaxWords - 1);
+    p_.wordList.definitionLengths[entry] = kDefinitionFieldBytes;
+}
+
+void DefinitionEditor::placeCursor() {
+    p_.screen.cursor = cellOf(editPosition);
+}
+
+void DefinitionEditor::showCursor() {
+    Screen& s = p_.screen;
+    // Past the end of line 3 the cursor's cell is the screen frame, which
+    // is left alone.
+    if (editPosition == kPastTheEnd) return;
+    const uint8_t savedColour = s.textColour;
+    s.textColour = kCursorColour;
+    s.drawChar(kCursorGlyph);
+    --s.cursor.column;
+    s.textColour = savedColour;
+}
+
+void DefinitionEditor::hideCursor() {
+    if (editPosition == kPastTheEnd) return;
+    drawCell(editPosition, shownCodes_[slotOf(editPosition)]);
+}
+
+void DefinitionEditor::moveCursorTo(uint16_t position) {
+    hideCursor();
+    editPosition = position;
+    placeCursor();
+    showCursor();
+}
+
+void DefinitionEditor::drawCell(uint16_t index, uint8_t code) {
+    Screen& s = p_.screen;
+    const CellPosition savedCursor = s.cursor;
+    const uint8_t savedColour = s.textColour;
+    s.cursor = cellOf(index);
+    s.textColour = kAreaColour;
+    s.drawChar(kBlockGlyph);
+    --s.cursor.column;
+    s.textColour = kTextColour;
+    s.drawChar(code);
+    shownCodes_[slotOf(index)] = code;
+    s.cursor = savedCursor;
+    s.textColour = savedColour;
+}
+
+DefinitionEditor::Next DefinitionEditor::typeCharacter(uint8_t code) {
+    if (editPosition == kPastTheEnd) return Next::showLimit;
+    definitionBuffer[editPosition] = code;
+    drawCell(editPosition, code);
+    ++editPosition;
+    if (offsetInLine(editPosition) == kDefinitionLineLength) {
+        if (lineOf(editPosition) == 2) {
+            placeCursor();
+            return Next::showLimit;  // the 180th character
+        }
+        // The line is full: wrap, even in the middle of a word.
+        definitionBuffer[editPosition] = 13;
+        definitionBuffer[editPosition + 1] = 10;
+        editPosition = static_cast<uint16_t>(editPosition + 2);
+    }
+    placeCursor();
+    return Next::drawCursor;
+}
+
+DefinitionEditor::Next DefinitionEditor::endLine() {
+    if (editPosition == kPastTheEnd) return Next::showLimit;
+    const int line = lineOf(editPosition);
+    const auto lineEnd =
+        static_cast<uint16_t>(line * kDefinitionLineStride + kDefinitionLineLength);
+    for (uint16_t i = editPosition; i < lineEnd; ++i) {
+        definitionBuffer[i] = ' ';
+        drawCell(i, ' ');
+    }
+    if (line == 2) {
+        editPosition = kPastTheEnd;
+        placeCursor();
+        return Next::showLimit;
+    }
+    definitionBuffer[lineEnd] = 13;
+    definitionBuffer[lineEnd + 1] = 10;
+    editPosition = static_cast<uint16_t>(lineEnd + 2);
+    placeCursor();
+    return Next::drawCursor;
+}
+
+void DefinitionEditor::rubOut() {
+    hideCursor();
+    const bool lineStart = offsetInLine(editPosition) == 0;
+    editPosition = static_cast<uint16_t>(editPosition - (lineStart ? 3 : 1));
+    placeCursor();
+    definitionBuffer[editPosition] = ' ';
+    drawCell(editPosition, ' ');
+    showCursor();
+}
+
+void DefinitionEditor::insertBlank() {
+    if (editPosition == kPastTheEnd) return;
+    // Characters shift towards the end over the breaks, which stay put; the
+    // character in the last cell of line 3 is lost.
+    const int first = slotOf(editPosition);
+    for (int slot = kDefinitionCharacters - 2; slot >= first; --slot) {
+        const uint16_t to = indexOfSlot(slot + 1);
+        definitionBuffer[to] = definitionBuffer[indexOfSlot(slot)];
+        drawCell(to, definitionBuffer[to]);
+    }
+    definitionBuffer[editPosition] = ' ';
+    drawCell(editPosition, ' ');
+}
+
+void DefinitionEditor::deleteCharacter() {
+    if (editPosition < kLastIndex) {
+        for (int slot = slotOf(editPosition); slot < kDefinitionCharacters - 1; ++slot) {
+            const uint16_t to = indexOfSlot(slot);
+            definitionBuffer[to] = definitionBuffer[indexOfSlot(slot + 1)];
+            drawCell(to, definitionBuffer[to]);
+        }
+    }
+    definitionBuffer[kLastIndex] = ' ';
+    drawCell(kLastIndex, ' ');
+}
+
+DefinitionEditor::Next DefinitionEditor::actOn(uint8_t key, bool extended) {
+    const int line = lineOf(editPosition);
+    const int offset = offsetInLine(editPosition);
+    if (extended) {
+        switch (key) {
+            case kKeyRight:
+                if (offset < kDefinitionLineLength - 1) {
+                    moveCursorTo(static_cast<uint16_t>(editPosition + 1));
+                } else if (offset == kDefinitionLineLength - 1 && line < 2) {
+                    moveCursorTo(static_cast<uint16_t>(editPosition + 3));
+                }
+                return Next::takeKey;
+            case kKeyLeft:
+                if (offset > 0) {
+                    moveCursorTo(static_cast<uint16_t>(editPosition - 1));
+                } else if (line > 0) {
+                    moveCursorTo(static_cast<uint16_t>(editPosition - 3));
+                }
+                return Next::takeKey;
+            case kKeyDown:
+                if (line < 2)
+                    moveCursorTo(static_cast<uint16_t>(editPosition + kDefinitionLineStride));
+                return Next::takeKey;
+            case kKeyUp:
+                // From past the end, straight up would be line 2's break;
+                // the last character of line 2 is the cell above instead.
+                if (editPosition == kPastTheEnd) {
+                    moveCursorTo(kSecondBreak - 1);
+                } else if (line > 0) {
+                    moveCursorTo(static_cast<uint16_t>(editPosition - kDefinitionLineStride));
+                }
+                return Next::takeKey;
+            case kKeyInsert:
+                insertBlank();
+                return Next::drawCursor;
+            case kKeyDelete:
+                deleteCharacter();
+                return Next::drawCursor;
+            case kKeyF1:
+                storeDefinitionBuffer();
+                return Next::finish;
+            case kKeyF2:
+                return Next::finish;
+            default:
+                return Next::takeKey;
+        }
+    }
+    switch (key) {
+        case kKeyBackspace:
+            if (editPosition != 0) rubOut();
+            return Next::takeKey;
+        case kKeyEnter:
+            return endLine();
+        case kKeyEsc:
+            return Next::finish;
+        default:
+            return typeCharacter(key);
+    }
+}
+
+uint8_t DefinitionEditor::definitionEditor() {
+    Screen& s = p_.screen;
+    Keyboard& k = p_.keyboard;
+    s.setCursor(3, 13);
+    s.fillColour = 15;
+    s.textColour = 0;
+    s.printMessageOnFill(110);
+    s.setCursor(kTopRow, kStartColumn);
+    editPosition = 0;
+    bool drawCursorFirst = true;
+    for (;;) {
+        if (drawCursorFirst) showCursor();
+        uint8_t key = k.waitKey();
+        Next next = actOn(key, k.extendedKey != 0);
+        // The key that dismisses the message is acted on as if just typed.
+        while (next == Next::showLimit) {
+            key = s.showMessageLine(kLimitMessage);
+            next = actOn(key, k.extendedKey != 0);
+        }
+        if (next == Next::finish) {
+            k.lastKey = key;
+            return key;
+        }
+        drawCursorFirst = next == Next::drawCursor;
+    }
+}
+
+}  // namespace lex

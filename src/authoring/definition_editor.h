@@ -1,0 +1,77 @@
+// The three-line definition editor that Build and Edit share. It works on a
+// fixed 184-byte working copy, shown on the dark-grey area of rows 10-12,
+// columns 19-78, with an underline cursor that the arrow keys move over all
+// 180 character cells.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "lists/word_list.h"
+
+namespace lex {
+
+class Program;
+
+// Three lines of 60 characters, each of the first two followed by 13, 10.
+inline constexpr int kDefinitionLineLength = 60;
+inline constexpr int kDefinitionLineStride = 62;  // a line and its break
+inline constexpr int kDefinitionCharacters = 180;
+inline constexpr uint16_t kFirstBreak = 60;
+inline constexpr uint16_t kSecondBreak = 122;
+// editPosition once the cursor stands past the end of line 3.
+inline constexpr uint16_t kPastTheEnd = kDefinitionFieldBytes;
+
+using DefinitionBuffer = std::array<uint8_t, kDefinitionFieldBytes>;
+
+// An empty definition in the stored layout: blanks and the two breaks.
+DefinitionBuffer blankDefinition();
+
+class DefinitionEditor {
+public:
+    explicit DefinitionEditor(Program& program) : p_(program) {}
+
+    DefinitionBuffer definitionBuffer = blankDefinition();
+    // Index of the character under the cursor, 0..183, or kPastTheEnd.
+    uint16_t editPosition = 0;
+
+    void clearDefinitionBuffer();
+    // Copies the whole field of entry currentWord, whatever its length says.
+    void loadDefinitionBuffer();
+    // Draws the buffer from the cursor in light red; 13 and 10 move the
+    // cursor as line breaks. Nothing is drawn outside the definition area.
+    void drawDefinitionBuffer();
+    // Stores the buffer, breaks in place, into entry currentWord with
+    // length 184.
+    void storeDefinitionBuffer();
+    // The key loop. Returns the ending key, also left in lastKey: 59 (F1,
+    // stored), 60 (F2) or 27 (Esc), both of the latter storing nothing.
+    uint8_t definitionEditor();
+
+private:
+    enum class Next { drawCursor, takeKey, showLimit, finish };
+
+    Next actOn(uint8_t key, bool extended);
+    Next typeCharacter(uint8_t code);
+    Next endLine();
+    void rubOut();
+    void insertBlank();
+    void deleteCharacter();
+    void moveCursorTo(uint16_t position);
+    void showCursor();
+    void hideCursor();
+    // Draws code on a dark-grey block in the cell of buffer index `index`,
+    // leaving the shared cursor where it was.
+    void drawCell(uint16_t index, uint8_t code);
+    void placeCursor();
+
+    Program& p_;
+    // What each of the 180 cells shows, so that hiding the cursor can draw
+    // the cell again whole: the underline shares its pixel row with the
+    // descenders of some glyphs. A definition drawn as it stands may show
+    // in a cell another byte than the buffer holds for it.
+    std::array<uint8_t, kDefinitionCharacters> shownCodes_ = blankCells();
+    static std::array<uint8_t, kDefinitionCharacters> blankCells();
+};
+
+}  // namespace lex

@@ -1,0 +1,416 @@
+// Edit: the current list changed entry by entry, then saved, written back
+// over its file or left in memory.
+#include <algorithm>
+#include <array>
+
+#include "authoring/authoring.h"
+#include "shell/program.h"
+
+namespace lex {
+
+namespace {
+
+constexpr uint16_t kRowsSevenToTwelve = 6;
+constexpr uint16_t kDefinitionArea = 35;
+constexpr uint8_t kRed = 4;
+constexpr uint8_t kLightRed = 12;
+constexpr uint8_t kYellow = 14;
+constexpr uint8_t kWhite = 15;
+
+// The function labels at row 5, column 27.
+constexpr uint16_t kEditLabel = 87;
+constexpr uint16_t kChangeLabel = 88;
+constexpr uint16_t kInsertLabel = 89;
+constexpr uint16_t kAppendLabel = 90;
+constexpr uint16_t kDeleteLabel = 91;
+
+// A stored definition is shown on rows 7-9 from column 19 and no further.
+constexpr uint8_t kOldDefinitionBottom = 9;
+constexpr uint8_t kOldDefinitionLastColumn = 78;
+
+void copyEntry(WordList& list, int to, int from) {
+    list.words[to] = list.words[from];
+    list.definitions[to] = list.definitions[from];
+    list.wordLengths[to] = list.wordLengths[from];
+    list.definitionLengths[to] = list.definitionLengths[from];
+}
+
+// Entries i..n-1 move up one place, the last first; entry i keeps its bytes
+// with both lengths 0.
+void openEntry(WordList& list, int i, int n) {
+    list.wordCount = static_cast<uint16_t>(n + 1);
+    for (int j = n; j > i; --j) copyEntry(list, j, j - 1);
+    list.wordLengths[i] = 0;
+    list.definitionLengths[i] = 0;
+}
+
+}  // namespace
+
+void Authoring::editProcess() {
+    Screen& s = p_.screen;
+    Keyboard& k = p_.keyboard;
+    WordGrid& g = p_.wordGrid;
+    k.escReturns = 1;
+    s.drawProcessFrame(82);
+    s.flipPage();
+    s.fillColour = kWhite;
+    s.drawFramedWindow(1, 11, 6, 58);
+    s.setCursor(2, 31);
+    s.textColour = kRed;
+    s.printMessage(13);
+    s.advanceCursor();
+    s.textColour = 0;
+    s.printMessage(22);
+    s.setCursor(3, 13);
+    s.fillColour = kWhite;
+    s.textColour = 0;
+    s.printMessageOnFill(76);
+
+    if (p_.wordList.wordCount == 0) {
+        s.fillColour = kLightRed;
+        s.drawFramedWindow(9, 13, 4, 55);
+        s.setCursor(10, 15);
+        s.textColour = 0;
+        s.printMessage(24);
+        k.waitKey();
+        k.escReturns = 0;
+        return;
+    }
+
+    g.drawWordGrid();
+    g.currentWord = 0;
+    bool ending = false;
+    while (!ending) {
+        s.textColour = kYellow;
+        g.drawWordCell();
+        showOldDefinition();
+        s.setCursor(5, 27);
+        s.fillColour = kWhite;
+        s.textColour = kRed;
+        s.printMessageOnFill(kEditLabel);
+        s.fillColour = kWhite;
+        s.textColour = 0;
+        s.showOptionsLineFront(92);
+
+        uint8_t key = 0;
+        do {
+            key = selectWord();
+            if (key == kKeyEsc) {
+                // Leaves at once: the changes stay in memory, unsaved.
+                k.escReturns = 0;
+                return;
+            }
+        } while (key != kKeyEnter && foldKey(key) != 'Q');
+        if (foldKey(key) == 'Q') break;
+
+        s.fillColour = kWhite;
+        s.textColour = 0;
+        s.showOptionsLineFront(83);
+        p_.sound.pageAttention();
+        switch (waitForLetter("QCIAD")) {
+            case 'C':
+                changeFunction();
+                break;
+            case 'I':
+                insertFunction();
+                break;
+            case 'A':
+                appendFunction();
+                break;
+            case 'D':
+                deleteFunction();
+                break;
+            default:
+                ending = true;
+                continue;
+        }
+        s.setCursor(3, 13);
+        s.fillColour = kWhite;
+        s.textColour = 0;
+        s.printMessageOnFill(76);
+        p_.sound.pageAttention();
+    }
+
+    p_.sound.pageAttention();
+    s.fillColour = kWhite;
+    s.textColour = 0;
+    s.showOptionsLineFront(30);
+    switch (waitForLetter("SRN")) {
+        case 'S':
+            if (directoryFull()) {
+                showDirectoryFull();
+            } else {
+                s.fillColour = kWhite;
+                saveList();
+            }
+            break;
+        case 'R':
+            s.fillColour = kWhite;
+            replaceList();
+            break;
+        default:
+            break;
+    }
+    k.escReturns = 0;
+}
+
+uint8_t Authoring::selectWord() {
+    Screen& s = p_.screen;
+    WordGrid& g = p_.wordGrid;
+    const int count = entryCount();
+    for (;;) {
+        // Codes alone: the capitals H, P, K and M move like the arrows.
+        const uint8_t key = p_.keyboard.waitKey();
+        const int current = g.currentWord;
+        int next = -1;
+        switch (key) {
+            case kKeyUp:
+                if (current > 0) next = current - 1;
+                break;
+            case kKeyDown:
+                if (current < count - 1) next = current + 1;
+                break;
+            case kKeyLeft:
+                if (current >= 10) next = current - 10;
+                break;
+            case kKeyRight:
+                if (current + 10 < count) next = current + 10;
+                break;
+            default:
+                return key;
+        }
+        if (next < 0) continue;
+        s.textColour = kLightRed;
+        g.drawWordCell();
+        g.currentWord = static_cast<uint16_t>(next);
+        s.textColour = kYellow;
+        g.drawWordCell();
+        showOldDefinition();
+    }
+}
+
+void Authoring::showOldDefinition() {
+    Screen& s = p_.screen;
+    WordGrid& g = p_.wordGrid;
+    s.fillColour = 0;
+    s.fillBox(kRowsSevenToTwelve);
+    s.textColour = kLightRed;
+    s.setCursor(7, 3);
+    s.printMessage(28);
+    s.advanceCursor();
+    g.locateEntry();
+    const int entry = std::min<int>(g.currentWord, kMaxWords - 1);
+    // A length read from a file is never allowed to reach past the field.
+    const int length = std::min<int>(p_.wordList.definitionLengths[entry], kDefinitionFieldBytes);
+    s.textColour = kYellow;
+    for (int i = 0; i < length; ++i) {
+        const uint8_t b = g.definitionField[i];
+        if (b == 13) {
+            s.cursor.column = s.cursorStart.column;
+        } else if (b == 10) {
+            ++s.cursor.row;
+            s.cursor.column = s.cursorStart.column;
+        } else if (s.cursor.row <= kOldDefinitionBottom &&
+                   s.cursor.column <= kOldDefinitionLastColumn) {
+            s.drawChar(b);
+        } else {
+            ++s.cursor.column;  // outside rows 7-9: not drawn
+        }
+    }
+}
+
+void Authoring::changeFunction() {
+    Screen& s = p_.screen;
+    Keyboard& k = p_.keyboard;
+    s.setCursor(5, 27);
+    s.fillColour = kWhite;
+    s.textColour = kRed;
+    s.printMessageOnFill(kChangeLabel);
+    p_.sound.pageAttention();
+    if (p_.wordList.wordCount == 0) {
+        showEditNotice(24, false);
+        k.escReturns = 1;
+        return;
+    }
+    s.fillColour = kWhite;
+    s.textColour = 0;
+    s.showOptionsLineFront(25);
+    for (;;) {
+        const uint8_t key = k.waitKey();
+        if (key == kKeyEsc) break;
+        const uint8_t answer = foldKey(key);
+        if (answer == 'Q') break;
+        if (answer == 'W') {
+            changeWord();
+            showOldDefinition();
+            break;
+        }
+        if (answer == 'B') {
+            const uint8_t ending = changeWord();
+            showOldDefinition();
+            if (ending == kKeyEsc) break;
+        }
+        if (answer == 'D' || answer == 'B') {
+            if (changeDefinition() != kKeyEsc) {
+                s.fillColour = 0;
+                s.fillBox(kRowsSevenToTwelve);
+                showOldDefinition();
+            }
+            break;
+        }
+    }
+    k.escReturns = 1;
+}
+
+uint8_t Authoring::changeWord() {
+    Screen& s = p_.screen;
+    WordGrid& g = p_.wordGrid;
+    s.fillColour = 0;
+    s.fillBox(kRowsSevenToTwelve);
+    g.locateEntry();
+    const uint8_t key = g.enterWord();
+    g.eraseWordCell();
+    s.textColour = kYellow;
+    g.drawWordCell();
+    s.fillColour = 0;
+    s.fillBox(kRowsSevenToTwelve);
+    p_.keyboard.lastKey = key;
+    return key;
+}
+
+uint8_t Authoring::changeDefinition() {
+    Screen& s = p_.screen;
+    s.fillColour = kWhite;
+    s.textColour = 0;
+    s.showOptionsLineFront(12);
+    s.fillColour = 8;
+    s.fillBox(kDefinitionArea);
+    s.setCursor(10, 2);
+    s.textColour = 10;
+    s.printMessage(109);
+    s.advanceCursor();
+    editor.loadDefinitionBuffer();
+    editor.drawDefinitionBuffer();
+    return editor.definitionEditor();
+}
+
+void Authoring::showEditNotice(uint16_t message, bool beep) {
+    Screen& s = p_.screen;
+    s.fillColour = 0;
+    s.fillBox(kRowsSevenToTwelve);
+    s.setCursor(8, 9);
+    s.textColour = kYellow;
+    s.printMessage(message);
+    if (beep) p_.sound.errorBeep();
+    p_.keyboard.waitKey();
+}
+
+void Authoring::insertFunction() {
+    insertOrAppend(kInsertLabel, false);
+}
+void Authoring::appendFunction() {
+    insertOrAppend(kAppendLabel, true);
+}
+
+void Authoring::insertOrAppend(uint16_t label, bool append) {
+    Screen& s = p_.screen;
+    s.setCursor(5, 27);
+    s.fillColour = kWhite;
+    s.textColour = kRed;
+    s.printMessageOnFill(label);
+    if (p_.wordList.wordCount == 0) {
+        showEditNotice(24, append);
+    } else if (p_.wordList.wordCount >= kMaxWords) {
+        showEditNotice(78, append);
+    } else {
+        if (append) ++p_.wordGrid.currentWord;
+        // An abandoned new entry is taken out again, as Delete would.
+        if (!insertEntry()) deleteFunction();
+    }
+    p_.keyboard.escReturns = 1;
+}
+
+bool Authoring::insertEntry() {
+    Screen& s = p_.screen;
+    WordGrid& g = p_.wordGrid;
+    WordList& list = p_.wordList;
+    const int n = entryCount();
+    const int i = std::min<int>(g.currentWord, n);
+    // The grid shows the blank entry open at once, but the record takes it
+    // only when its word has been typed or abandoned: at every key wait each
+    // entry in use has a word. The bytes end up as if opened first.
+    const WordList before = list;
+    openEntry(list, i, n);
+    g.currentWord = static_cast<uint16_t>(i);
+    g.eraseWordCell();
+    g.drawWordGrid();
+    list = before;
+    // The word is taken into the first unused entry meanwhile.
+    g.currentWord = static_cast<uint16_t>(n);
+    g.locateEntry();
+    s.fillColour = 0;
+    s.fillBox(kRowsSevenToTwelve);
+    p_.sound.pageAttention();
+    const uint8_t wordKey = g.enterWord();
+    const std::array<uint8_t, kWordFieldBytes> typed = list.words[n];
+    const uint8_t typedLength = list.wordLengths[n];
+    openEntry(list, i, n);
+    g.currentWord = static_cast<uint16_t>(i);
+    g.locateEntry();
+    if (wordKey == kKeyF2 || wordKey == kKeyEsc) return false;
+    std::copy_n(typed.begin(), typedLength, list.words[i].begin());
+    list.wordLengths[i] = typedLength;
+    s.textColour = kYellow;
+    g.drawWordCell();
+    p_.sound.pageAttention();
+    // It ends by printing the Build window's text at row 2, which stays
+    // over the list name until Edit ends.
+    const uint8_t definitionKey = enterDefinition();
+    showOldDefinition();
+    return definitionKey == kKeyF1;
+}
+
+void Authoring::deleteFunction() {
+    Screen& s = p_.screen;
+    s.setCursor(5, 27);
+    s.fillColour = kWhite;
+    s.textColour = kRed;
+    s.printMessageOnFill(kDeleteLabel);
+    if (p_.wordList.wordCount <= 1) {
+        s.fillColour = 0;
+        s.fillBox(kRowsSevenToTwelve);
+        s.fillColour = kLightRed;
+        s.drawFramedWindow(7, 22, 4, 36);
+        s.setCursor(8, 24);
+        s.textColour = 0;
+        s.printMessage(108);
+        p_.sound.errorBeep();
+        p_.keyboard.waitKey();
+    } else {
+        removeEntry();
+    }
+    p_.keyboard.escReturns = 1;
+}
+
+void Authoring::removeEntry() {
+    Screen& s = p_.screen;
+    WordGrid& g = p_.wordGrid;
+    WordList& list = p_.wordList;
+    const int n = entryCount();
+    const int i = std::min<int>(g.currentWord, n - 1);
+    for (int j = i; j < n - 1; ++j) copyEntry(list, j, j + 1);
+    list.wordCount = static_cast<uint16_t>(n - 1);
+    list.wordLengths[n - 1] = 0;
+    list.definitionLengths[n - 1] = 0;
+    // The last grid line goes; the rest is drawn again one place up.
+    g.currentWord = static_cast<uint16_t>(n - 1);
+    g.eraseWordCell();
+    g.eraseNumberCell();
+    g.drawWordGrid();
+    g.currentWord = static_cast<uint16_t>(i < list.wordCount ? i : i - 1);
+    s.textColour = kYellow;
+    g.drawWordCell();
+    showOldDefinition();
+}
+
+}  // namespace lex

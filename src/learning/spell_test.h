@@ -1,0 +1,83 @@
+// The Spell test: each word of the current list is asked by its definition,
+// the typed answer is compared byte for byte, a score is kept and the missed
+// words are listed at the end. Also the two displays Study shares with it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "lists/word_list.h"
+
+namespace lex {
+
+class Program;
+
+class SpellTest {
+public:
+    explicit SpellTest(Program& program) : p_(program) {}
+
+    void spellProcess();
+
+    // Definition of currentWord from the cursor (callers put it at row 9,
+    // column 10).
+    void showDefinition();
+    // Word of currentWord letter-spaced in a framed window on rows 16-18, in
+    // the caller's fillColour and textColour.
+    void showWordBox();
+
+    void drawFiguresStanding();
+    void drawFiguresCheering();
+
+    // Per entry: 0 not answered yet, 1 spelled correctly, 2 missed.
+    static constexpr uint8_t kNotAnswered = 0;
+    static constexpr uint8_t kCorrect = 1;
+    static constexpr uint8_t kMissed = 2;
+
+    // State of one test, reset when a test starts.
+    std::array<uint8_t, kMaxWords> wordStatus{};
+    uint16_t correctCount = 0;
+    uint16_t missedCount = 0;
+    uint16_t answeredCount = 0;
+    std::array<uint8_t, 62> answerBuffer{};
+    uint16_t answerLength = 0;
+
+    // Outlives a test: 1 = the figure row is not drawn.
+    uint8_t spellGraphicsOff = 0;
+
+private:
+    enum class Next { kQuestion, kEnd };
+
+    // The question loop; returns when the test ends.
+    void runQuestions();
+    void showQuestionOptions();
+    void showQuestion();
+    void readAnswer();
+    void eraseAnswerChar();
+    void judgeAnswer();
+    // Moves to the next unanswered word; kEnd once every word is answered.
+    Next nextQuestion();
+    void showScore();
+    void listMissedWords();
+    void toggleGraphics();
+    void printMark(uint8_t row, uint8_t column, uint8_t flagOff);
+    void printCount(uint8_t row, uint8_t column, int count);
+    void drawFigures(uint8_t girlTile, uint8_t boyTile);
+    int wordCount() const;
+    int currentLength() const;
+
+    Program& p_;
+};
+
+// The list window, the empty-list refusal and the number fields are the same
+// on both screens.
+void drawListWindow(Program& p, uint8_t left, uint8_t width, uint8_t nameColumn, uint8_t textColumn,
+                    uint16_t introMessage);
+// Shows the "no list" window and waits for a key; true when it was shown.
+bool refuseEmptyList(Program& p);
+// Two digits in white (or the caller's colour) on brown at (row, column).
+void printTwoDigits(Program& p, uint8_t row, uint8_t column, int number, uint8_t colour);
+// The word count a screen may trust: a loaded record is never allowed to
+// index past its twenty entries.
+int usableWordCount(const Program& p);
+
+}  // namespace lex

@@ -1,0 +1,119 @@
+#include "screen/pictures/campus_picture.h"
+
+#include "shell/program.h"
+
+namespace lex {
+
+namespace {
+
+constexpr uint8_t kCloudTile = 88;
+constexpr uint8_t kWindowBarTile = 89;
+constexpr uint8_t kDoorHandlesTile = 90;
+constexpr uint8_t kSunTile = 86;
+constexpr uint8_t kBirdTile = 87;
+constexpr uint16_t kCaptionMessage = 36;
+
+// Walkway children: girls (figure 7) and boys (figure 8).
+constexpr FigurePlacement girl(uint8_t row, uint8_t column) {
+    return {70, 8, {row, column}};
+}
+constexpr FigurePlacement boy(uint8_t row, uint8_t column) {
+    return {78, 8, {row, column}};
+}
+
+// In drawing order: three at each end of the walkway, four on and beside
+// the steps (those at columns 34 to 42 end up behind the banner).
+// clang-format off
+constexpr std::array<FigurePlacement, 10> kWalkwayChildren = {{
+    girl(15, 4), boy(15, 2), girl(15, 6), girl(15, 75), boy(15, 73),
+    girl(15, 71), boy(14, 34), boy(14, 36), girl(15, 38), girl(15, 40),
+}};
+// clang-format on
+
+constexpr std::array<uint8_t, 4> kUpperWindowColumns = {26, 34, 42, 50};
+constexpr std::array<uint8_t, 8> kLowerWindowColumns = {2, 10, 18, 26, 50, 58, 66, 74};
+constexpr std::array<TileCell, 3> kBirds = {{{4, 2}, {5, 5}, {7, 6}}};
+
+void drawFigure(Program& p, const FigurePlacement& figure) {
+    for (int t = 0; t < figure.tileCount; ++t) {
+        p.graphics.drawTile(static_cast<uint8_t>(figure.firstTile + t), figure.cell.row,
+                            figure.cell.column, p.screen.drawPage);
+    }
+}
+
+void drawTile(Program& p, uint8_t tile, uint8_t row, uint8_t column) {
+    p.graphics.drawTile(tile, row, column, p.screen.drawPage);
+}
+
+}  // namespace
+
+void drawCampusPicture(Program& p) {
+    Screen& s = p.screen;
+    s.drawPage = s.backPage;
+
+    // Sky with clouds.
+    s.fillColour = 11;
+    s.clearScreen();
+    drawTile(p, kCloudTile, 1, 57);
+    drawTile(p, kCloudTile, 2, 61);
+
+    // Lawn.
+    s.fillColour = 10;
+    s.fillCellRect(12, 0, 12, 80);
+
+    // Building: main block and the two wings.
+    s.fillColour = 12;
+    s.fillCellRect(2, 21, 12, 38);
+    s.fillCellRect(9, 0, 5, 21);
+    s.fillCellRect(9, 59, 5, 21);
+
+    s.fillColour = 7;
+    for (const uint8_t column : kUpperWindowColumns) {
+        s.fillCellRect(4, column, 3, 4);
+        drawTile(p, kWindowBarTile, 5, column);
+    }
+    s.fillColour = 7;
+    for (const uint8_t column : kLowerWindowColumns) {
+        s.fillCellRect(10, column, 3, 4);
+        drawTile(p, kWindowBarTile, 11, column);
+    }
+
+    // Door with its handles and the line between its leaves.
+    s.fillColour = 6;
+    s.fillCellRect(9, 34, 5, 12);
+    drawTile(p, kDoorHandlesTile, 11, 39);
+    s.fillColour = 8;
+    s.fillBox(34);
+
+    // Steps, then the walkway across the whole picture.
+    s.fillColour = 7;
+    s.fillCellRect(14, 33, 2, 14);
+    s.fillColour = 7;
+    s.fillCellRect(15, 0, 3, 80);
+
+    const uint8_t savedTextColour = s.textColour;
+    s.setCursor(2, 30);
+    s.textColour = 7;
+    s.printMessage(kCaptionMessage);
+    s.textColour = savedTextColour;
+
+    for (const FigurePlacement& child : kWalkwayChildren) drawFigure(p, child);
+
+    // The banner, its holders, the bars from their hands to its corners,
+    // and the lettering.
+    s.fillColour = 15;
+    s.fillBox(25);
+    for (const FigurePlacement& holder : kBannerHolders) drawFigure(p, holder);
+    s.fillColour = 6;
+    s.fillBox(26);
+    s.fillBox(27);
+    for (size_t t = 0; t < kBannerLetterPositions.size(); ++t) {
+        drawTile(p, static_cast<uint8_t>(t), kBannerLetterPositions[t].row,
+                 kBannerLetterPositions[t].column);
+    }
+
+    drawTile(p, kSunTile, 1, 6);
+    for (const TileCell& bird : kBirds) drawTile(p, kBirdTile, bird.row, bird.column);
+}
+
+}  // namespace lex

@@ -1,0 +1,253 @@
+// The SDL backend on SDL's own dummy video and audio drivers: no display is
+// needed, and key presses are fed in as SDL events.
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/palette.h"
+
+namespace lex {
+namespace {
+
+// Sets an environment variable for the life of the guard.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const char* value, bool overwrite) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, overwrite ? 1 : 0);
+    }
+    ~EnvGuard() {
+        if (old_) {
+            setenv(name_.c_str(), old_->c_str(), 1);
+        } else {
+            unsetenv(name_.c_str());
+        }
+    }
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+class SdlPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        platform_ = makeSdlPlatform(&error);
+        ASSERT_NE(platform_, nullptr) << error;
+    }
+
+    static void pressKey(SDL_Keycode key, SDL_Scancode scancode, uint16_t modifiers = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.mod = modifiers;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+
+    static void typeText(const char* utf8) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+
+    static void closeWindow() {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+
+    std::vector<uint8_t> readAll() {
+        std::vector<uint8_t> bytes;
+        while (platform_->keyWaiting()) bytes.push_back(platform_->readKeyByte());
+        return bytes;
+    }
+
+    // The window's pixels as 0xRRGGBB, with its size.
+    static std::vector<uint32_t> windowPixels(int* width, int* height) {
+        SDL_Window* window = nullptr;
+        for (Uint32 id = 1; id < 100 && !window; ++id) window = SDL_GetWindowFromID(id);
+        if (!window) return {};
+        SDL_Renderer* renderer = SDL_GetRenderer(window);
+        if (!renderer || SDL_GetRendererOutputSize(renderer, width, height) != 0) return {};
+        std::vector<uint32_t> pixels(static_cast<size_t>(*width) * static_cast<size_t>(*height));
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), *width * 4) != 0) {
+            return {};
+        }
+        for (uint32_t& p : pixels) p &= 0xFFFFFF;
+        return pixels;
+    }
+
+    EnvGuard video_{"SDL_VIDEODRIVER", "dummy", false};
+    EnvGuard audio_{"SDL_AUDIODRIVER", "dummy", false};
+    std::unique_ptr<Platform> platform_;
+};
+
+TEST(SdlPlatformOpen, WithoutADisplayGivesAOneLineReason) {
+    EnvGuard video("SDL_VIDEODRIVER", "no-such-display", true);
+    std::string error;
+    EXPECT_EQ(makeSdlPlatform(&error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    // And SDL was left closed, so a later attempt starts clean.
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
+TEST_F(SdlPlatformTest, KeysArriveAsPcBytesInOrder) {
+    EXPECT_FALSE(platform_->keyWaiting());
+    pressKey(SDLK_UP, SDL_SCANCODE_UP);
+    typeText("h\xC3\xA9");  // h, é
+    pressKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    pressKey(SDLK_x, SDL_SCANCODE_X, KMOD_LCTRL);
+    typeText("x");  // the text of the Ctrl+X press: dropped
+    pressKey(SDLK_q, SDL_SCANCODE_Q, KMOD_LALT);
+    typeText("q");  // likewise under Alt
+    pressKey(SDLK_F11, SDL_SCANCODE_F11);  // the window's, not the program's
+    pressKey(SDLK_F1, SDL_SCANCODE_F1);
+    typeText("\xE2\x82\xAC");  // €: not in the character set
+    EXPECT_TRUE(platform_->keyWaiting());
+    EXPECT_TRUE(platform_->keyWaiting());  // asking does not take
+    EXPECT_EQ(readAll(), (std::vector<uint8_t>{0, 72, 'h', 130, 13, 24, 0, 16, 0, 59}));
+}
+
+TEST_F(SdlPlatformTest, TypingAheadIsBounded) {
+    for (int i = 0; i < 200; ++i) typeText("a");
+    const std::vector<uint8_t> bytes = readAll();
+    EXPECT_GE(bytes.size(), 15u);
+    EXPECT_LT(bytes.size(), 200u);
+}
+
+TEST_F(SdlPlatformTest, ClosingTheWindowActsAsCtrlXThenEndsAtOnce) {
+    typeText("a");
+    closeWindow();
+    // Keys typed before the close come first; then Ctrl-X, and while the
+    // program runs its exit there is always a Ctrl-X to read.
+    EXPECT_EQ(platform_->readKeyByte(), 'a');
+    EXPECT_EQ(platform_->readKeyByte(), 24);
+    EXPECT_TRUE(platform_->keyWaiting());
+    EXPECT_EQ(platform_->readKeyByte(), 24);
+    closeWindow();
+    try {
+        platform_->keyWaiting();
+        FAIL() << "a second close did not end the program";
+    } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.status, 3);
+    }
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
+TEST_F(SdlPlatformTest, AProgramThatKeepsAskingAfterTheCloseIsEnded) {
+    closeWindow();
+    int reads = 0;
+    try {
+        while (reads < 1000) {
+            platform_->readKeyByte();
+            ++reads;
+        }
+        FAIL() << "never ended";
+    } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.status, 3);
+    }
+    EXPECT_GE(reads, 3);  // enough for the program's own exit to run
+    EXPECT_LE(reads, 20);
+}
+
+TEST_F(SdlPlatformTest, ExitProcessThrowsTheStatus) {
+    try {
+        platform_->exitProcess(7);
+    } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.status, 7);
+    }
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
+TEST_F(SdlPlatformTest, WaitsReachTheirTickAndKeepKeysPressedMeanwhile) {
+    uint64_t last = platform_->ticks();
+    const uint64_t target = last + 3;
+    pressKey(SDLK_DOWN, SDL_SCANCODE_DOWN);
+    platform_->toneOn(2145);
+    platform_->waitUntilTick(target);
+    platform_->toneOff();
+    EXPECT_GE(platform_->ticks(), target);
+    for (int i = 0; i < 1000; ++i) {
+        const uint64_t now = platform_->ticks();
+        ASSERT_GE(now, last);
+        last = now;
+    }
+    const uint64_t before = platform_->ticks();
+    platform_->waitUntilTick(before > 0 ? before - 1 : 0);  // already past: at once
+    EXPECT_EQ(readAll(), (std::vector<uint8_t>{0, 80}));
+}
+
+TEST_F(SdlPlatformTest, BellLastsItsLengthAndKeepsKeys) {
+    const uint64_t start = SDL_GetPerformanceCounter();
+    typeText("y");
+    platform_->bell();
+    const double seconds =
+        static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    EXPECT_GE(seconds, kBellMilliseconds / 1000.0);
+    EXPECT_EQ(readAll(), (std::vector<uint8_t>{'y'}));
+}
+
+TEST_F(SdlPlatformTest, ShowsTheShownPageInFourByThreeWithBars) {
+    // Page 0 in sixteen vertical bands, one per colour; page 1 all light red.
+    Frame& frame = platform_->frame();
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            frame.pages[0][static_cast<size_t>(y * kScreenWidth + x)] = static_cast<uint8_t>(x / 40);
+        }
+    }
+    frame.pages[1].fill(12);
+
+    auto check = [&](int expect_page) {
+        int width = 0, height = 0;
+        const std::vector<uint32_t> pixels = windowPixels(&width, &height);
+        ASSERT_FALSE(pixels.empty()) << SDL_GetError();
+        const int pic_height = std::min(height, width * 3 / 4);
+        const int pic_width = pic_height * 4 / 3;
+        const int left = (width - pic_width) / 2, top = (height - pic_height) / 2;
+        auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * width + x)]; };
+        if (left > 2) {
+            EXPECT_EQ(at(left / 2, height / 2), 0u) << "left bar";
+        }
+        if (top > 2) {
+            EXPECT_EQ(at(width / 2, top / 2), 0u) << "top bar";
+        }
+        for (int band = 0; band < 16; ++band) {
+            const int x = left + (band * 40 + 20) * pic_width / kScreenWidth;
+            for (const int y : {top + 2, top + pic_height / 2, top + pic_height - 3}) {
+                const uint32_t expected = expect_page == 0 ? kEgaPalette[static_cast<size_t>(band)] : kEgaPalette[12];
+                EXPECT_EQ(at(x, y), expected) << "band " << band << " at " << x << "," << y;
+            }
+        }
+    };
+    platform_->showPage(0);
+    check(0);
+    platform_->showPage(1);
+    check(1);
+
+    // A window of another shape: the picture keeps 4:3 between black bars.
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 100 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1200, 500);
+    platform_->showPage(0);
+    platform_->keyWaiting();  // takes the resize and redraws
+    check(0);
+    SDL_SetWindowSize(window, 500, 900);
+    platform_->keyWaiting();
+    check(0);
+}
+
+}  // namespace
+}  // namespace lex
