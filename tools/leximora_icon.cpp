@@ -20,8 +20,8 @@ constexpr int kIconPixels = 128;
 // columns by three rows per pixel keeps the shape close enough and sharp.
 constexpr int kScaleX = 2;
 constexpr int kScaleY = 3;
-constexpr uint8_t kPaper = 15;    // white, the menu's window colour
-constexpr uint8_t kBorder = 11;   // light cyan, the title bar's colour
+constexpr uint8_t kPaper = 15;   // white, the menu's window colour
+constexpr uint8_t kBorder = 11;  // light cyan, the title bar's colour
 constexpr int kBorderPixels = 4;
 constexpr int kCornerRadius = 16;
 // Pixel rows of the original between the lettering and the pencil.
@@ -146,12 +146,11 @@ int main(int argc, char** argv) {
                 out[0] = out[1] = out[2] = out[3] = 0;
                 continue;
             }
-            const bool border = x < kBorderPixels || y < kBorderPixels ||
-                                x >= kIconPixels - kBorderPixels ||
-                                y >= kIconPixels - kBorderPixels ||
-                                outsideCorner(x - kBorderPixels, y - kBorderPixels,
-                                              kIconPixels - 2 * kBorderPixels,
-                                              kCornerRadius - kBorderPixels);
+            const bool border =
+                x < kBorderPixels || y < kBorderPixels || x >= kIconPixels - kBorderPixels ||
+                y >= kIconPixels - kBorderPixels ||
+                outsideCorner(x - kBorderPixels, y - kBorderPixels, kIconPixels - 2 * kBorderPixels,
+                              kCornerRadius - kBorderPixels);
             const uint8_t colour = border ? kBorder : colours[y * kIconPixels + x];
             const uint32_t rgb = lex::kEgaPalette[colour & 15];
             out[0] = static_cast<png_byte>(rgb >> 16);

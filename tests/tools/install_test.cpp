@@ -38,30 +38,27 @@ TEST(Installation, PutsEveryFileInItsPlace) {
     }
     TempDir prefix;
     const fs::path root = prefix.path();
-    const CommandResult install = runCommand(
-        {LEXIMORA_CMAKE, "--install", LEXIMORA_BUILD_DIR, "--prefix", root.string()});
+    const CommandResult install =
+        runCommand({LEXIMORA_CMAKE, "--install", LEXIMORA_BUILD_DIR, "--prefix", root.string()});
     ASSERT_EQ(install.status, 0) << install.out << install.err;
 
     // Always: the list tool, its manual, the examples and the licence.
     const fs::path tool = root / kBin / "leximora-list";
     EXPECT_TRUE(isExecutable(tool));
     EXPECT_TRUE(fs::is_regular_file(root / kMan / "man1" / "leximora-list.1"));
-    EXPECT_NE(readText(root / kDoc / "LICENSE").find("MIT License"),
-              std::string::npos);
-    EXPECT_NE(readText(root / kDoc / "LICENSE").find("SIL OPEN FONT LICENSE"),
-              std::string::npos);
+    EXPECT_NE(readText(root / kDoc / "LICENSE").find("MIT License"), std::string::npos);
+    EXPECT_NE(readText(root / kDoc / "LICENSE").find("SIL OPEN FONT LICENSE"), std::string::npos);
     EXPECT_TRUE(fs::is_regular_file(root / kDoc / "lists.md"));
     EXPECT_TRUE(fs::is_regular_file(root / kDoc / "FONT-ORIGIN.md"));
     const fs::path examples = root / kData / "leximora" / "examples";
     EXPECT_EQ(namesIn(examples), (std::set<std::string>{"COMPUTER.DTA", "SOLAR.DTA"}));
     for (const char* name : {"SOLAR.DTA", "COMPUTER.DTA"}) {
-        EXPECT_EQ(readBytes(examples / name),
-                  readBytes(fs::path(LEXIMORA_EXAMPLES_DIR) / name));
+        EXPECT_EQ(readBytes(examples / name), readBytes(fs::path(LEXIMORA_EXAMPLES_DIR) / name));
     }
     // The installed tool runs and finds the installed examples sound.
-    const CommandResult check = runCommand(
-        {tool.string(), "check", (examples / "SOLAR.DTA").string(),
-         (examples / "COMPUTER.DTA").string()});
+    const CommandResult check =
+        runCommand({tool.string(), "check", (examples / "SOLAR.DTA").string(),
+                    (examples / "COMPUTER.DTA").string()});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
 
     // The icon is drawn in every build, and installed with the program.

@@ -47,8 +47,8 @@ protected:
 
 TEST_F(Launcher, SeedsTheListsFolderOnceAndThenLeavesItAlone) {
     const fs::path lists = dir.path() / "home" / "lists";
-    const auto env = std::vector<std::pair<std::string, std::string>>{{"LEXIMORA_LISTS",
-                                                                       lists.string()}};
+    const auto env =
+        std::vector<std::pair<std::string, std::string>>{{"LEXIMORA_LISTS", lists.string()}};
     CommandResult r = launch(kScript, {program().string()}, env);
     EXPECT_EQ(r.status, 0) << r.err;  // the program's own exit, 3, is success
     EXPECT_EQ(startedIn(), fs::canonical(lists).string() + "\nCOMPUTER.DTA\nSOLAR.DTA\n");
@@ -107,10 +107,9 @@ TEST_F(Launcher, InstalledItUsesTheDataHome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const CommandResult r = launch(installed, {},
-                                       {{"HOME", home.string()},
-                                        {"XDG_DATA_HOME", c.dataHome},
-                                        {"LEXIMORA_LISTS", ""}});
+        const CommandResult r = launch(
+            installed, {},
+            {{"HOME", home.string()}, {"XDG_DATA_HOME", c.dataHome}, {"LEXIMORA_LISTS", ""}});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(startedIn(), fs::canonical(c.folder).string() + "\nCOMPUTER.DTA\nSOLAR.DTA\n");
         fs::remove_all(c.folder);

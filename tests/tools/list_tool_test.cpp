@@ -20,7 +20,9 @@ namespace {
 constexpr int kDefinitions = 542;
 constexpr int kDefinitionBytes = 184;
 
-std::string padded(const std::string& row) { return row + std::string(60 - row.size(), ' '); }
+std::string padded(const std::string& row) {
+    return row + std::string(60 - row.size(), ' ');
+}
 
 // k words of seven letters, one blank between them (8k - 1 characters).
 std::string words(int k, char letter = 'w') {
@@ -81,7 +83,8 @@ TEST_F(ListTool, ImportLaysDefinitionsOutAsTheEditorStoresThem) {
         {"a long line wraps at its last blank before column 61",
          {words(7) + " " + words(2, 'b')},
          {words(7), words(2, 'b'), ""}},
-        {"a line of exactly 60 characters stays one line", {std::string(60, 'x')},
+        {"a line of exactly 60 characters stays one line",
+         {std::string(60, 'x')},
          {std::string(60, 'x'), "", ""}},
         {"a blank just after column 60 ends the line there",
          {std::string(60, 'z') + " next"},
@@ -118,7 +121,8 @@ TEST_F(ListTool, ImportLaysDefinitionsOutAsTheEditorStoresThem) {
         EXPECT_EQ(list.definitionLengths[i], 184);
         EXPECT_TRUE(hasStoredBreaks(file, static_cast<int>(i)));
         const std::vector<std::string> rows = storedRows(file, static_cast<int>(i));
-        for (int r = 0; r < 3; ++r) EXPECT_EQ(rows[r], padded(cases[i].rows[r])) << "line " << r + 1;
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(rows[r], padded(cases[i].rows[r])) << "line " << r + 1;
     }
 }
 
@@ -153,8 +157,7 @@ TEST_F(ListTool, WordsEntriesAndUnusedBytes) {
         const int used = i < 4 ? list.wordLengths[i] : 0;
         for (int b = used; b < 25; ++b) EXPECT_EQ(list.words[i][b], ' ') << i << "," << b;
         if (list.definitionLengths[i] == 0) {
-            EXPECT_EQ(std::count(list.definitions[i].begin(), list.definitions[i].end(), ' '),
-                      184)
+            EXPECT_EQ(std::count(list.definitions[i].begin(), list.definitions[i].end(), ' '), 184)
                 << i;
         }
     }
@@ -174,9 +177,9 @@ TEST_F(ListTool, CsvAsSpreadsheetsWriteIt) {
     const WordList list = loaded(file);
     ASSERT_EQ(list.wordCount, 3);
     EXPECT_EQ(storedWord(list, 0), "Sun");
-    EXPECT_EQ(storedRows(file, 0), (std::vector<std::string>{padded("The star, at the centre."),
-                                                              padded("It is \"hot\"."),
-                                                              padded("")}));
+    EXPECT_EQ(storedRows(file, 0),
+              (std::vector<std::string>{padded("The star, at the centre."),
+                                        padded("It is \"hot\"."), padded("")}));
     EXPECT_EQ(storedWord(list, 1), " spaced ");
     EXPECT_EQ(list.definitionLengths[1], 0);
     EXPECT_EQ(storedWord(list, 2), "Moon");
@@ -191,13 +194,11 @@ TEST_F(ListTool, CsvAsSpreadsheetsWriteIt) {
 // ---- Round trip -------------------------------------------------------------
 
 TEST_F(ListTool, ExportThenImportGivesTheSameFile) {
-    const std::string text =
-        "Plum tree\n" + words(7) + " " + words(3) + "\n\n" +
-        "\"#1 \"\n\\\nsecond line with a \\\\ and \\x09\n\n" +
-        "\"\"quoted\"\"\n\\\n\n" +
-        "\" lead\"\n\n" +
-        "long\n" + std::string(70, 'y') + "\n  indented\n\n" +
-        "Ab-cd's, 42!\nPunctuation: ;:.,?!()[]<>=+-*/&%$@^_'`\n";
+    const std::string text = "Plum tree\n" + words(7) + " " + words(3) + "\n\n" +
+                             "\"#1 \"\n\\\nsecond line with a \\\\ and \\x09\n\n" +
+                             "\"\"quoted\"\"\n\\\n\n" + "\" lead\"\n\n" + "long\n" +
+                             std::string(70, 'y') + "\n  indented\n\n" +
+                             "Ab-cd's, 42!\nPunctuation: ;:.,?!()[]<>=+-*/&%$@^_'`\n";
     const std::vector<uint8_t> first = imported("first.txt", text, "FIRST.DTA");
     ASSERT_TRUE(isLoadable(first));
 
@@ -290,7 +291,10 @@ TEST_F(ListTool, ImportRefusesWithTheLineAndWritesNothing) {
         {"a tab in a definition", "t.txt", "Sun\nfirst\n\thot\n", 3,
          "the definition of \"Sun\" holds a tab (code 9); write plain text (codes 32 to 126), "
          "or \\xNN for another byte"},
-        {"a letter that is not ASCII in a definition", "t.txt", "Sun\nLa f\xC3\xA9" "e\n", 2,
+        {"a letter that is not ASCII in a definition", "t.txt",
+         "Sun\nLa f\xC3\xA9"
+         "e\n",
+         2,
          "the definition of \"Sun\" holds character code 195; write plain text (codes 32 to "
          "126), or \\xNN for another byte"},
         {"a line break given as an escape", "t.txt", "Sun\nHot\\x0d\n", 2,
@@ -439,9 +443,8 @@ TEST_F(ListTool, CheckSaysWhatIsWrongWithEachFile) {
 }
 
 TEST_F(ListTool, ShowPrintsTheListAsTheProgramDrawsIt) {
-    std::vector<Entry> entries = {{"Sun", {"The star at the centre.", "", "Hot."}},
-                                  {"bare", {}},
-                                  {"blank", {"", "", ""}}};
+    std::vector<Entry> entries = {
+        {"Sun", {"The star at the centre.", "", "Hot."}}, {"bare", {}}, {"blank", {"", "", ""}}};
     writeBytes(at("SKY.DTA"), listFileBytes(entries));
     CommandResult r = tool({"show", "SKY.DTA"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -490,10 +493,10 @@ TEST_F(ListTool, HelpAndVersion) {
         r = tool(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
-        for (const char* usage : {"usage: leximora-list show FILE.DTA\n",
-                                  "leximora-list check FILE.DTA...\n",
-                                  "leximora-list export [--csv] [-o OUT [--force]] FILE.DTA\n",
-                                  "leximora-list import [--csv] [--force] TEXT NAME.DTA\n"}) {
+        for (const char* usage :
+             {"usage: leximora-list show FILE.DTA\n", "leximora-list check FILE.DTA...\n",
+              "leximora-list export [--csv] [-o OUT [--force]] FILE.DTA\n",
+              "leximora-list import [--csv] [--force] TEXT NAME.DTA\n"}) {
             EXPECT_NE(r.out.find(usage), std::string::npos) << usage;
         }
     }

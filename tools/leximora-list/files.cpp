@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string reason() { return std::strerror(errno); }
+std::string reason() {
+    return std::strerror(errno);
+}
 
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
@@ -73,8 +75,7 @@ bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
 int moveIntoPlace(const fs::path& temporary, const fs::path& target, bool replace) {
     if (replace) return ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
 #ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) ==
-        0) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;

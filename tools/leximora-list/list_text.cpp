@@ -36,7 +36,9 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
-bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+bool isBlankOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && isBlankOrTab(s.front())) s.remove_prefix(1);
@@ -49,7 +51,9 @@ std::string withoutTrailingBlanks(std::string s) {
     return s;
 }
 
-bool isBlankLine(std::string_view line) { return trimmed(line).empty(); }
+bool isBlankLine(std::string_view line) {
+    return trimmed(line).empty();
+}
 
 std::string lowerCase(std::string_view s) {
     std::string out(s);
@@ -59,7 +63,9 @@ std::string lowerCase(std::string_view s) {
     return out;
 }
 
-std::string quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
+std::string quoted(std::string_view word) {
+    return "\"" + std::string(word) + "\"";
+}
 
 // A word as written on its line: blanks around it dropped, unless it is
 // given in double quotes, which keep everything between them.
@@ -99,11 +105,13 @@ bool decodeLine(const SourceLine& source, const std::string& word, std::string& 
         }
         if (code == '\\' && i + 3 < text.size() && text[i + 1] == 'x' &&
             hexValue(text[i + 2]) >= 0 && hexValue(text[i + 3]) >= 0) {
-            const auto byte = static_cast<uint8_t>(hexValue(text[i + 2]) * 16 + hexValue(text[i + 3]));
+            const auto byte =
+                static_cast<uint8_t>(hexValue(text[i + 2]) * 16 + hexValue(text[i + 3]));
             if (byte == 13 || byte == 10) {
-                errors.push_back({source.line, "the definition of " + quoted(word) +
-                                                   " holds \\x" + text.substr(i + 2, 2) +
-                                                   ": a line break cannot be stored inside a line"});
+                errors.push_back(
+                    {source.line, "the definition of " + quoted(word) + " holds \\x" +
+                                      text.substr(i + 2, 2) +
+                                      ": a line break cannot be stored inside a line"});
                 return false;
             }
             out += static_cast<char>(byte);
@@ -201,7 +209,9 @@ std::vector<std::string> definitionRows(const WordList& list, int i) {
     return rows;
 }
 
-int listCount(const WordList& list) { return std::min<int>(list.wordCount, kMaxWords); }
+int listCount(const WordList& list) {
+    return std::min<int>(list.wordCount, kMaxWords);
+}
 
 }  // namespace
 
@@ -296,9 +306,9 @@ Source parseCsv(std::string_view text) {
                 r.fields.size() > 1 ? lowerCase(trimmed(r.fields[1].value)) : "";
             if (head == "word" && (second == "definition" || second.empty())) continue;
         }
-        const bool extra = std::any_of(r.fields.begin() + std::min<size_t>(2, r.fields.size()),
-                                       r.fields.end(),
-                                       [](const Field& f) { return !trimmed(f.value).empty(); });
+        const bool extra =
+            std::any_of(r.fields.begin() + std::min<size_t>(2, r.fields.size()), r.fields.end(),
+                        [](const Field& f) { return !trimmed(f.value).empty(); });
         if (extra) {
             source.errors.push_back(
                 {r.line, "a record with more than two fields (word, definition)"});
@@ -353,8 +363,8 @@ Built buildWordList(const std::vector<SourceEntry>& entries) {
         const std::string& word = entry.word.text;
         const int line = entry.word.line;
         if (count == kMaxWords) {
-            built.errors.push_back({line, "a 21st word, " + quoted(word) +
-                                              ": a list holds at most 20 words"});
+            built.errors.push_back(
+                {line, "a 21st word, " + quoted(word) + ": a list holds at most 20 words"});
             break;
         }
         const size_t errorsBefore = built.errors.size();
@@ -452,8 +462,8 @@ std::string encodeRow(std::string_view row) {
 std::string writeText(const WordList& list, std::string_view name,
                       std::vector<std::string>& notes) {
     const int count = listCount(list);
-    std::string out = "# LEXIMORA word list " + std::string(name) + ", " +
-                      std::to_string(count) + (count == 1 ? " word" : " words") +
+    std::string out = "# LEXIMORA word list " + std::string(name) + ", " + std::to_string(count) +
+                      (count == 1 ? " word" : " words") +
                       ".\n"
                       "# Each entry: the word on one line, its definition on the lines below\n"
                       "# it, then an empty line. See leximora-list(1).\n";

@@ -80,8 +80,7 @@ std::string encodeRow(std::string_view row);
 
 // The text and CSV forms of a list. name is the list file's name, for the
 // heading comment. Problems (bytes a word may not hold) are added to notes.
-std::string writeText(const WordList& list, std::string_view name,
-                      std::vector<std::string>& notes);
+std::string writeText(const WordList& list, std::string_view name, std::vector<std::string>& notes);
 std::string writeCsv(const WordList& list, std::vector<std::string>& notes);
 
 }  // namespace lex::listtool

@@ -84,8 +84,8 @@ bool endsWithCsv(std::string_view name) {
 }
 
 bool writeOut(const std::string& text) {
-    const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-                    std::fflush(stdout) == 0;
+    const bool ok =
+        std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
     if (!ok) error("cannot write to standard output");
     return ok;
 }
@@ -114,8 +114,7 @@ int show(const Options& options) {
     const std::string& path = options.operands[0];
     const std::optional<WordList> list = readList(path, true);
     if (!list) return kBadInput;
-    std::string out = fs::path(path).filename().string() + ": " +
-                      std::to_string(list->wordCount) +
+    std::string out = fs::path(path).filename().string() + ": " + std::to_string(list->wordCount) +
                       (list->wordCount == 1 ? " word\n" : " words\n");
     for (int i = 0; i < list->wordCount; ++i) {
         char number[8];
@@ -141,8 +140,8 @@ int check(const Options& options) {
         std::string why;
         if (!readWholeFile(path, kListReadLimit, bytes, why)) {
             if (why.rfind("is ", 0) == 0) {
-                out += path + ": refused: " + why + ", not " + std::to_string(kListFileBytes) +
-                       "\n";
+                out +=
+                    path + ": refused: " + why + ", not " + std::to_string(kListFileBytes) + "\n";
             } else {
                 error(path + ": " + why);
             }
@@ -158,7 +157,8 @@ int check(const Options& options) {
         }
         if (problems.refusals.empty() && problems.layout.empty()) {
             const int count = bytes[0] | (bytes[1] << 8);
-            out += path + ": sound, " + std::to_string(count) + (count == 1 ? " word\n" : " words\n");
+            out +=
+                path + ": sound, " + std::to_string(count) + (count == 1 ? " word\n" : " words\n");
         } else {
             allSound = false;
         }
@@ -262,8 +262,8 @@ int main(int argc, char** argv) {
     const std::string& command = options.command;
     const size_t operands = options.operands.size();
     if (command.empty()) return usageError("no command given");
-    const bool known = command == "show" || command == "check" || command == "export" ||
-                       command == "import";
+    const bool known =
+        command == "show" || command == "check" || command == "export" || command == "import";
     if (!known) return usageError("unknown command '" + command + "'");
     if (options.csv && command != "export" && command != "import") {
         return usageError("--csv is for export and import");
