@@ -421,6 +421,8 @@ TEST_F(ListTool, CheckSaysWhatIsWrongWithEachFile) {
         {"a missing line break", [](auto& b) { b[kDefinitions + 122] = ' '; },
          "not as the editor stores it: word 1's definition lacks its line breaks after "
          "characters 60 and 120"},
+        {"a character the word input refuses", [](auto& b) { b[42] = '{'; },
+         "not as the editor stores it: word 1 holds characters outside 32..122"},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.what);
