@@ -36,9 +36,9 @@ void BM_Session_PerKey(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * keyCount);
     state.counters["keys"] = static_cast<double>(keyCount);
     // Seconds of CPU per key: the rate of keys, inverted.
-    state.counters["cpu_per_key"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * keyCount),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["cpu_per_key"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * keyCount),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Session_PerKey)->Unit(benchmark::kMillisecond);
 

@@ -3,13 +3,14 @@
 // the words of a full list, and the key script of a whole session.
 #pragma once
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "platform/headless/headless_platform.h"
 #include "shell/program.h"
@@ -18,20 +19,24 @@ namespace lex::bench {
 
 // Twenty words: a full list.
 inline constexpr std::array<const char*, kMaxWords> kWords = {
-    "alpha", "bravo",    "charlie", "delta",  "echo",   "foxtrot", "golf",
-    "hotel", "india",    "juliet",  "kilo",   "lima",   "mike",    "november",
-    "oscar", "papa",     "quebec",  "romeo",  "sierra", "tango",
+    "alpha", "bravo", "charlie", "delta", "echo",   "foxtrot", "golf",
+    "hotel", "india", "juliet",  "kilo",  "lima",   "mike",    "november",
+    "oscar", "papa",  "quebec",  "romeo", "sierra", "tango",
 };
 
 // The two definition lines typed for word w.
 inline std::string firstLine(const std::string& w) {
     return "The word " + w + " as it is spoken over a radio";
 }
-inline std::string secondLine(const std::string& w) { return "second line of " + w; }
+inline std::string secondLine(const std::string& w) {
+    return "second line of " + w;
+}
 
 // Every third answer of a Spell test is misspelled, so the score screen
 // lists missed words.
-inline bool missed(int n) { return n % 3 == 0; }
+inline bool missed(int n) {
+    return n % 3 == 0;
+}
 inline std::string answerFor(int n) {
     std::string w = kWords[n];
     if (missed(n)) w.back() = 'x';
@@ -83,12 +88,12 @@ inline std::string sessionScript() {
         const std::string w = kWords[n];
         keys += w + "{Enter}" + firstLine(w) + "{Enter}" + secondLine(w) + "{F1}";
     }
-    keys += "{Enter}";           // acknowledges the full list
-    keys += "ysession{Enter}";   // saves it as SESSION.DTA
-    keys += "n";                 // no other list
-    keys += "{Down}{Enter}{Enter}{Enter}";  // Load: picks and accepts SESSION
+    keys += "{Enter}";                                      // acknowledges the full list
+    keys += "ysession{Enter}";                              // saves it as SESSION.DTA
+    keys += "n";                                            // no other list
+    keys += "{Down}{Enter}{Enter}{Enter}";                  // Load: picks and accepts SESSION
     keys += "{Down}{Down}{Enter}" + spellAnswers() + "nq";  // Spell to the score
-    keys += "{Down}{Enter}";                               // Study
+    keys += "{Down}{Enter}";                                // Study
     for (int n = 0; n < kMaxWords; ++n) keys += "dn";
     keys += "q";
     keys += "{Down}{Down}{Down}{Down}{Enter}";  // Quit

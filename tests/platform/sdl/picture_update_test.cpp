@@ -89,8 +89,8 @@ TEST_F(PictureUpdateTest, SwitchingPagesShowsTheOtherPageWhole) {
     frame.pages[0].fill(2);
     frame.pages[1].fill(2);
     // Page 1 differs from page 0 in one band only.
-    std::fill(frame.pages[1].begin() + 200 * kScreenWidth, frame.pages[1].begin() + 210 * kScreenWidth,
-              uint8_t{13});
+    std::fill(frame.pages[1].begin() + 200 * kScreenWidth,
+              frame.pages[1].begin() + 210 * kScreenWidth, uint8_t{13});
     platform_->showPage(0);
     EXPECT_EQ(shownAtRow(205), kEgaPalette[2]);
     platform_->showPage(1);

@@ -105,8 +105,8 @@ TEST_F(TraceTest, LogsStartKeysChangedPicturesAndExitInOrder) {
 
     // The window's first picture, then the keys, then exactly one more
     // picture: the one of the changed page.
-    std::vector<std::string> expected = {"start", "frame 0", "present 0", "key 00 50",
-                                         "key 61",  "frame 0", "present 0"};
+    std::vector<std::string> expected = {"start",  "frame 0", "present 0", "key 00 50",
+                                         "key 61", "frame 0", "present 0"};
     ASSERT_GE(events.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 7), expected);
     EXPECT_EQ(std::count(events.begin(), events.end(), "key 62"), 64);
