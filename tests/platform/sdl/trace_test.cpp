@@ -56,6 +56,11 @@ void pushDown() {
 
 class TraceTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        // The dummy drivers, unless the run asked for others.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
     void TearDown() override {
         unsetenv("LEXIMORA_TRACE");
         std::error_code ignored;
