@@ -1,10 +1,12 @@
 # Thin wrapper over CMake: `make run` builds and starts LEXIMORA, `make test`
-# builds everything and runs every test, also under the sanitizers.
+# builds everything and runs every test, also under the sanitizers, then
+# each fuzz target for a short time.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 SANITIZE := build/sanitize
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test deps build build-sanitize clean
+.PHONY: run test deps build build-sanitize fuzz-short clean
 
 deps:
 	@tools/install-deps.sh
@@ -23,6 +25,11 @@ run: build
 test: build build-sanitize
 	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+	$(MAKE) fuzz-short
+
+# Every fuzz target for FUZZ_SECONDS (clang, libFuzzer and the sanitizers).
+fuzz-short: deps
+	fuzz/run-fuzzers.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

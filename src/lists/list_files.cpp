@@ -230,7 +230,9 @@ int writeListFile(std::string_view listName, const ListImage& image) {
     // The temporary name can never be taken for a list file.
     std::string temporary = ".leximora-save-XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return dosErrorFor(errno, Transfer::write);
+    // A plain name that cannot be created means the directory itself has
+    // been removed: the path is what is not found.
+    if (fd < 0) return errno == ENOENT ? kPathNotFound : dosErrorFor(errno, Transfer::write);
     const auto fail = [&](int error, bool open) {
         if (open) ::close(fd);
         ::unlink(temporary.c_str());
@@ -279,6 +281,10 @@ int searchListFiles(const std::function<void(std::string_view)>& found) {
     DirectoryHandle dir;
     if (dir.get() == nullptr) return kPathNotFound;
     const int dirFd = ::dirfd(dir.get());
+    // A current directory removed while in use still opens, empty; it is a
+    // path that no longer exists, not a directory without lists.
+    struct stat self {};
+    if (::fstat(dirFd, &self) != 0 || self.st_nlink == 0) return kPathNotFound;
     std::set<std::string> seen;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::optional<std::string> base = listFileBase(entry->d_name);

@@ -1,5 +1,6 @@
 // Random key scripts for storm runs: seeded, reproducible, every byte value
-// and extended code possible, weighted towards the keys the screens use.
+// and extended code possible, weighted towards the keys the screens use and
+// towards the main menu's items.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,18 @@
 
 namespace lex::test {
 
+inline constexpr int kMenuItems = 9;  // Build, Load, Edit, Spell, Study, Change
+                                      // Directory, Delete, Setup Sound, Quit
+
+// From anywhere on the main menu: up to Build, down to item (0..8), Enter.
+inline std::string menuChoice(int item) {
+    std::string keys;
+    for (int i = 0; i < kMenuItems - 1; ++i) keys += "{Up}";
+    for (int i = 0; i < item; ++i) keys += "{Down}";
+    return keys + "{Enter}";
+}
+
+// keys picks, each one key or (for a menu choice) the few keys of one.
 inline std::string stormScript(uint32_t seed, int keys) {
     std::mt19937 random(seed);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
@@ -28,7 +41,9 @@ inline std::string stormScript(uint32_t seed, int keys) {
             script += "{" + std::to_string(pick(256)) + "}";  // any byte, 0 and 224 included
         } else if (kind < 100) {
             script += "{x:" + std::to_string(pick(256)) + "}";  // any extended code
-        } else if (kind < 350) {
+        } else if (kind < 125) {
+            script += menuChoice(pick(kMenuItems));  // a process, wherever the menu is
+        } else if (kind < 375) {
             script += static_cast<char>(32 + pick(91));  // word characters
         } else {
             script += kScreenKeys[pick(static_cast<int>(std::size(kScreenKeys)))];

@@ -1,22 +1,34 @@
 // Key storms: long random key scripts through every main-menu item, in a
 // directory with lists. Whatever is pressed, the record keeps its limits and
-// every list file is either untouched or a sound list.
-#include <gtest/gtest.h>
+// every list file is either untouched or a sound list, with nothing else
+// left behind.
+#include "reliability/key_storm.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "lists/word_list.h"
-#include "reliability/key_storm.h"
 #include "support/harness.h"
+#include "support/startup_keys.h"
 
 namespace lex::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+const char* const kItemNames[kMenuItems] = {
+    "Build", "Load", "Edit", "Spell", "Study", "Change Directory", "Delete", "Setup Sound", "Quit"};
 
 std::vector<uint8_t> readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -25,7 +37,8 @@ std::vector<uint8_t> readAll(const fs::path& path) {
 
 void writeAll(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> soundList(int words) {
@@ -45,32 +58,136 @@ std::vector<uint8_t> soundList(int words) {
     return {image.begin(), image.end()};
 }
 
-// Seeds the directory with sound lists and one broken file.
+// Seeds the directory with sound lists, one in small letters, one with odd
+// bytes, and one broken file.
 std::map<std::string, std::vector<uint8_t>> seedLists(const fs::path& dir) {
     std::map<std::string, std::vector<uint8_t>> files;
     files["SOLAR.DTA"] = soundList(20);
     files["ONE.DTA"] = soundList(1);
     files["PAGE-123.DTA"] = soundList(7);
+    files["small.dta"] = soundList(2);
     std::vector<uint8_t> broken = soundList(3);
     broken[0] = 0xFF;
     files["BROKEN.DTA"] = broken;
+    // Sound by its counts and lengths, yet every byte value in its words and
+    // line breaks anywhere in its definitions, short ones included.
+    std::vector<uint8_t> odd = soundList(20);
+    for (int i = 0; i < 20; ++i) {
+        odd[2 + i] = static_cast<uint8_t>(1 + i % 25);
+        odd[22 + i] = static_cast<uint8_t>(i % 3 == 0 ? 184 : i * 9);
+        for (int b = 0; b < 25; ++b) odd[42 + 25 * i + b] = static_cast<uint8_t>(i * 25 + b);
+        for (int b = 0; b < 184; ++b) {
+            odd[542 + 184 * i + b] =
+                static_cast<uint8_t>(b % (i + 2) == 0 ? 10 + 3 * (b % 2) : b + i);
+        }
+    }
+    files["ODD.DTA"] = odd;
     for (const auto& [name, bytes] : files) writeAll(dir / name, bytes);
     return files;
 }
 
-void expectSoundState(ProgramRun& run, const std::map<std::string, std::vector<uint8_t>>& seeded,
-                      uint32_t seed) {
-    const WordList& list = run.program().wordList;
+bool hasListExtension(const std::string& name) {
+    if (name.size() <= 4) return false;
+    std::string tail = name.substr(name.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(), ::toupper);
+    return tail == ".DTA";
+}
+
+// The title bar of each process's first screen, as it is flipped to.
+constexpr int kTitleBandBytes = kScreenWidth * 14;
+using TitleBand = std::array<uint8_t, kTitleBandBytes>;
+
+TitleBand titleBand(const Page& page) {
+    TitleBand band{};
+    std::copy_n(page.begin(), kTitleBandBytes, band.begin());
+    return band;
+}
+
+const std::array<TitleBand, kMenuItems - 1>& processTitles() {
+    static const auto titles = [] {
+        std::array<TitleBand, kMenuItems - 1> bands{};
+        for (int item = 0; item < kMenuItems - 1; ++item) {
+            ProgramRun run;
+            run.run(std::string(kPassStartup) + menuChoice(item));
+            bands[item] = titleBand(run.shownPage());
+        }
+        return bands;
+    }();
+    return titles;
+}
+
+// Thrown when a storm has changed to a directory outside its own: the run
+// ends there, before any key could save or delete a file elsewhere.
+struct LeftSandbox {};
+
+// The headless platform, watching which processes the storm reaches and
+// where the program's current directory is.
+class StormPlatform : public HeadlessPlatform {
+public:
+    explicit StormPlatform(fs::path sandbox) : sandbox_(std::move(sandbox)) {}
+
+    void showPage(int page) override {
+        HeadlessPlatform::showPage(page);
+        const TitleBand shown = titleBand(frame().pages[shownPage()]);
+        const auto& titles = processTitles();
+        for (size_t item = 0; item < titles.size(); ++item) {
+            if (shown == titles[item]) ++visits[item];
+        }
+    }
+
+    uint8_t readKeyByte() override {
+        std::error_code error;
+        const fs::path here = fs::current_path(error);
+        const bool inside =
+            !error && (here == sandbox_ || here.string().rfind(sandbox_.string() + "/", 0) == 0);
+        if (!inside) throw LeftSandbox{};
+        lastByte = HeadlessPlatform::readKeyByte();
+        return lastByte;
+    }
+
+    std::array<int, kMenuItems> visits{};
+    uint8_t lastByte = 0;
+
+private:
+    fs::path sandbox_;
+};
+
+struct StormFigures {
+    long storms = 0;
+    long keys = 0;
+    long starts = 0;
+    long leftSandbox = 0;
+    std::array<long, kMenuItems> visits{};
+
+    void add(const StormFigures& other) {
+        storms += other.storms;
+        keys += other.keys;
+        starts += other.starts;
+        leftSandbox += other.leftSandbox;
+        for (int i = 0; i < kMenuItems; ++i) visits[i] += other.visits[i];
+    }
+    void print(const char* what) const {
+        std::printf(
+            "%s: %ld storms, %ld keys, %ld program starts, %ld ended outside their "
+            "directory\n",
+            what, storms, keys, starts, leftSandbox);
+        for (int i = 0; i < kMenuItems; ++i) std::printf("  %-17s %ld\n", kItemNames[i], visits[i]);
+    }
+};
+
+void expectSoundState(const fs::path& dir, Program& program,
+                      const std::map<std::string, std::vector<uint8_t>>& seeded, uint32_t seed) {
+    const WordList& list = program.wordList;
     ASSERT_LE(list.wordCount, 20) << "seed " << seed;
     for (int i = 0; i < list.wordCount; ++i) {
         EXPECT_GE(list.wordLengths[i], 1) << "seed " << seed << " entry " << i;
         EXPECT_LE(list.wordLengths[i], 25) << "seed " << seed << " entry " << i;
         EXPECT_LE(list.definitionLengths[i], 184) << "seed " << seed << " entry " << i;
     }
-    for (const auto& entry : fs::directory_iterator(run.dir())) {
+    EXPECT_LE(program.lists.catalogueCount, Lists::kCatalogueCapacity) << "seed " << seed;
+    for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        ASSERT_TRUE(name.size() > 4 && name.substr(name.size() - 4) == ".DTA")
-            << "seed " << seed << " left " << name;
+        ASSERT_TRUE(hasListExtension(name)) << "seed " << seed << " left " << name;
         const std::vector<uint8_t> bytes = readAll(entry.path());
         const auto before = seeded.find(name);
         if (before != seeded.end() && before->second == bytes) continue;
@@ -78,34 +195,126 @@ void expectSoundState(ProgramRun& run, const std::map<std::string, std::vector<u
     }
 }
 
-void storm(uint32_t seed, int keys) {
-    ProgramRun run;
-    const auto seeded = seedLists(run.dir());
-    run.platform().addScript(stormScript(seed, keys));
-    // Each time the storm quits the program, start it again on the keys left.
-    while (run.platform().keysLeft() > 0) {
-        const auto status = run.run("");
-        expectSoundState(run, seeded, seed);
-        if (!status) break;
-        EXPECT_EQ(*status, 3) << "seed " << seed;
-        run.restart();
+// One storm: the script runs the program; each time it quits, the program
+// starts again on the keys left, as a user would start it again.
+StormFigures storm(uint32_t seed, const std::string& script) {
+    StormFigures figures;
+    figures.storms = 1;
+    TempDir dir;
+    const fs::path sandbox = fs::canonical(dir.path());
+    const auto seeded = seedLists(sandbox);
+    StormPlatform platform(sandbox);
+    platform.addScript(script);
+    const size_t keysAtStart = platform.keysLeft();
+    const fs::path before = fs::current_path();
+    while (platform.keysLeft() > 0) {
+        auto program = std::make_unique<Program>(platform);
+        ++figures.starts;
+        fs::current_path(sandbox);
+        std::optional<int> status;
+        bool ranOut = false;
+        try {
+            program->run();
+        } catch (const ProgramExit& exit) {
+            status = exit.status;
+        } catch (const ScriptExhausted&) {
+            ranOut = true;
+        } catch (const LeftSandbox&) {
+            ++figures.leftSandbox;
+        }
+        fs::current_path(before);
+        if (status && program->menu.menuSelection == MainMenu::kQuitItem &&
+            platform.lastByte == kKeyEnter) {
+            ++platform.visits[kMenuItems - 1];
+        }
+        expectSoundState(sandbox, *program, seeded, seed);
+        if (::testing::Test::HasFatalFailure() || ranOut) break;
+        if (status) {
+            EXPECT_EQ(*status, 3) << "seed " << seed;
+        }
+    }
+    figures.keys = static_cast<long>(keysAtStart - platform.keysLeft());
+    for (int i = 0; i < kMenuItems; ++i) figures.visits[i] = platform.visits[i];
+    return figures;
+}
+
+StormFigures randomStorms(uint32_t firstSeed, int count, int keys) {
+    StormFigures figures;
+    for (uint32_t seed = firstSeed; seed < firstSeed + static_cast<uint32_t>(count); ++seed) {
+        figures.add(storm(seed, stormScript(seed, keys)));
+        if (::testing::Test::HasFatalFailure()) break;
+    }
+    return figures;
+}
+
+// Storms that open with a menu choice, so each process meets the storm in
+// its own first screen.
+StormFigures choiceStorms(uint32_t firstSeed, int perItem, int keys) {
+    StormFigures figures;
+    for (int item = 0; item < kMenuItems; ++item) {
+        for (int i = 0; i < perItem; ++i) {
+            const uint32_t seed = firstSeed + static_cast<uint32_t>(item * perItem + i);
+            const std::string script =
+                std::string(kPassStartup) + menuChoice(item) + stormScript(seed, keys);
+            figures.add(storm(seed, script));
+            if (::testing::Test::HasFatalFailure()) return figures;
+        }
+    }
+    return figures;
+}
+
+void expectEveryItemReached(const StormFigures& figures) {
+    for (int i = 0; i < kMenuItems; ++i) {
+        EXPECT_GT(figures.visits[i], 0) << kItemNames[i] << " was never reached";
     }
 }
 
 // A fixed set of seeds, so that a failure names the seed that repeats it.
 TEST(KeyStorm, FixedSeedsKeepTheRecordAndTheFilesSound) {
-    for (uint32_t seed = 1; seed <= 60; ++seed) storm(seed, 3000);
+    const StormFigures random = randomStorms(1, 60, 3000);
+    const StormFigures chosen = choiceStorms(101, 3, 2000);
+    random.print("random storms");
+    chosen.print("storms from a menu choice");
+    expectEveryItemReached(random);
+    expectEveryItemReached(chosen);
 }
 
-// A longer storm on demand: LEXIMORA_STORM_RUNS and LEXIMORA_STORM_KEYS.
+// A storm can type any directory; the run ends before a key could save or
+// delete anything outside the storm's own.
+TEST(KeyStorm, AStormThatLeavesItsDirectoryEndsBeforeItsNextKey) {
+    const fs::path parent = fs::canonical(fs::temp_directory_path());
+    ASSERT_FALSE(fs::exists(parent / "ZZLEAK.DTA"));
+    const std::string script = std::string(kPassStartup) + menuChoice(5) + "..{Enter}" +
+                               menuChoice(0) + "sun{Enter}{F1}{F2}yzzleak{Enter}";
+    const StormFigures figures = storm(1, script);
+    EXPECT_EQ(figures.leftSandbox, 1);
+    EXPECT_FALSE(fs::exists(parent / "ZZLEAK.DTA"));
+    fs::remove(parent / "ZZLEAK.DTA");
+}
+
+TEST(KeyStorm, EveryProcessHasItsOwnTitle) {
+    const auto& titles = processTitles();
+    for (size_t i = 0; i < titles.size(); ++i) {
+        for (size_t j = i + 1; j < titles.size(); ++j) {
+            EXPECT_NE(titles[i], titles[j]) << kItemNames[i] << " and " << kItemNames[j];
+        }
+    }
+}
+
+// A longer storm on demand: LEXIMORA_STORM_RUNS storms of LEXIMORA_STORM_KEYS
+// keys each (default 20000), half of them opening with a menu choice.
 TEST(KeyStorm, LongRunFromTheEnvironment) {
     const char* runs = std::getenv("LEXIMORA_STORM_RUNS");
     if (runs == nullptr) GTEST_SKIP() << "set LEXIMORA_STORM_RUNS for a long storm";
     const char* keys = std::getenv("LEXIMORA_STORM_KEYS");
     const int keyCount = keys ? std::atoi(keys) : 20000;
-    for (uint32_t seed = 1000; seed < 1000 + static_cast<uint32_t>(std::atoi(runs)); ++seed) {
-        storm(seed, keyCount);
-    }
+    const int count = std::max(std::atoi(runs), 1);
+    const StormFigures random = randomStorms(1000, (count + 1) / 2, keyCount);
+    const StormFigures chosen = choiceStorms(500000, std::max(count / 2 / kMenuItems, 1), keyCount);
+    random.print("random storms");
+    chosen.print("storms from a menu choice");
+    expectEveryItemReached(random);
+    expectEveryItemReached(chosen);
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+// A run of the real program entry in which the test changes the file system
+// at chosen moments: the key script comes in steps, and each step's action
+// runs when the program has taken the step's keys and waits for the next
+// one. Nothing of the file layer is replaced; the actions work on real files.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/harness.h"
+
+namespace lex::test {
+
+struct Step {
+    std::string keys;
+    // Runs once the program has taken these keys and asks for another.
+    std::function<void()> then = [] {};
+};
+
+class SteppedPlatform : public HeadlessPlatform {
+public:
+    void setSteps(std::vector<Step> steps) {
+        steps_ = std::move(steps);
+        next_ = 0;
+        pending_ = nullptr;
+        feed();
+    }
+
+    uint8_t readKeyByte() override {
+        while (keysLeft() == 0 && pending_) {
+            const std::function<void()> action = std::move(pending_);
+            pending_ = nullptr;
+            action();
+            feed();
+        }
+        return HeadlessPlatform::readKeyByte();
+    }
+
+private:
+    void feed() {
+        if (next_ >= steps_.size()) return;
+        addScript(steps_[next_].keys);
+        pending_ = steps_[next_].then;
+        ++next_;
+    }
+
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    std::function<void()> pending_;
+};
+
+// Like ProgramRun: a fresh temporary directory that is the working
+// directory while the program runs.
+class FaultRun {
+public:
+    FaultRun() : program_(std::make_unique<Program>(platform_)) {}
+
+    // Runs the program through the steps; returns the exit status, or
+    // nullopt when the keys ran out first.
+    std::optional<int> run(std::vector<Step> steps) {
+        platform_.setSteps(std::move(steps));
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(dir());
+        std::optional<int> status;
+        try {
+            program_->run();
+        } catch (const ProgramExit& exit) {
+            status = exit.status;
+        } catch (const ScriptExhausted&) {
+        }
+        std::error_code ignored;
+        std::filesystem::current_path(before, ignored);
+        return status;
+    }
+
+    const std::filesystem::path& dir() const { return dir_.path(); }
+    Program& program() { return *program_; }
+    SteppedPlatform& platform() { return platform_; }
+    const Page& shownPage() { return platform_.frame().pages[platform_.shownPage()]; }
+
+private:
+    TempDir dir_;
+    SteppedPlatform platform_;
+    std::unique_ptr<Program> program_;
+};
+
+}  // namespace lex::test
