@@ -25,6 +25,7 @@
 
 #include "lists/list_files.h"
 #include "platform/headless/headless_platform.h"
+#include "reliability/heap_frame_platform.h"
 #include "shell/program.h"
 
 namespace {
@@ -143,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The picker moves across the grid and takes a name.
-    lex::HeadlessPlatform platform("{Right}{Right}{Right}{Right}{Right}{Down}{Down}{Enter}");
+    lex::test::HeapFramePlatform platform("{Right}{Right}{Right}{Right}{Right}{Down}{Down}{Enter}");
     lex::Program program(platform);
     Lists& lists = program.lists;
     for (const std::string& name : names) lists.insertCatalogueName(name);

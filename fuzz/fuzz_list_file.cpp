@@ -18,6 +18,7 @@
 
 #include "lists/word_list.h"
 #include "platform/headless/headless_platform.h"
+#include "reliability/heap_frame_platform.h"
 #include "shell/program.h"
 #include "support/startup_keys.h"
 
@@ -128,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         expected = lex::fromImage(image);
     }
 
-    lex::HeadlessPlatform platform(keysFor(loads, expected));
+    lex::test::HeapFramePlatform platform(keysFor(loads, expected));
     lex::Program program(platform);
     // The program works in the current directory; libFuzzer's own paths may
     // be relative to the one it started in.

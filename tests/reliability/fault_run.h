@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "reliability/heap_frame_platform.h"
 #include "support/harness.h"
 
 namespace lex::test {
@@ -22,7 +23,7 @@ struct Step {
     std::function<void()> then = [] {};
 };
 
-class SteppedPlatform : public HeadlessPlatform {
+class SteppedPlatform : public HeapFramePlatform {
 public:
     void setSteps(std::vector<Step> steps) {
         steps_ = std::move(steps);
@@ -38,7 +39,7 @@ public:
             action();
             feed();
         }
-        return HeadlessPlatform::readKeyByte();
+        return HeapFramePlatform::readKeyByte();
     }
 
 private:

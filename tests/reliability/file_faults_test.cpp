@@ -16,7 +16,7 @@ const std::string kErrorTail = ", FATAL - MUST BE FIXED - FATAL";
 const std::string kRefusedX = "   ERROR 11/X       .DTA" + kErrorTail;
 const std::string kNotFoundX = "X        Word List Not Found. Press ENTER to continue";
 
-// From Build at the main menu to each process.
+// From Build, where the menu stands after Build, to Delete.
 const std::string kBuildToDelete = "{Down}{Down}{Down}{Down}{Down}{Down}{Enter}";
 const std::string kQuit = std::string(kQuitFromMenu);
 // A one-word list "sun" typed in Build, ended and asked to be saved.

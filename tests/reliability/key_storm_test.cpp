@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "lists/word_list.h"
+#include "reliability/heap_frame_platform.h"
 #include "support/harness.h"
 #include "support/startup_keys.h"
 
@@ -120,14 +121,15 @@ const std::array<TitleBand, kMenuItems - 1>& processTitles() {
 // ends there, before any key could save or delete a file elsewhere.
 struct LeftSandbox {};
 
-// The headless platform, watching which processes the storm reaches and
-// where the program's current directory is.
-class StormPlatform : public HeadlessPlatform {
+// The headless platform (its pages on the heap, so that drawing off the
+// screen is caught), watching which processes the storm reaches and where
+// the program's current directory is.
+class StormPlatform : public HeapFramePlatform {
 public:
     explicit StormPlatform(fs::path sandbox) : sandbox_(std::move(sandbox)) {}
 
     void showPage(int page) override {
-        HeadlessPlatform::showPage(page);
+        HeapFramePlatform::showPage(page);
         const TitleBand shown = titleBand(frame().pages[shownPage()]);
         const auto& titles = processTitles();
         for (size_t item = 0; item < titles.size(); ++item) {
@@ -141,7 +143,7 @@ public:
         const bool inside =
             !error && (here == sandbox_ || here.string().rfind(sandbox_.string() + "/", 0) == 0);
         if (!inside) throw LeftSandbox{};
-        lastByte = HeadlessPlatform::readKeyByte();
+        lastByte = HeapFramePlatform::readKeyByte();
         return lastByte;
     }
 
