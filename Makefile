@@ -22,10 +22,11 @@ build-sanitize: deps
 run: build
 	tools/run-leximora.sh $(RELEASE)/leximora
 
+# The fuzz runs come first so that the test summaries close the output.
 test: build build-sanitize
+	$(MAKE) fuzz-short
 	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
-	$(MAKE) fuzz-short
 
 # Every fuzz target for FUZZ_SECONDS (clang, libFuzzer and the sanitizers).
 fuzz-short: deps

@@ -176,6 +176,17 @@ def describe(code):
     return "blank"
 
 
+UNDERLINE_CODE = 95
+
+
+def on_bottom_row(bits):
+    """The underline doubles as the input cursor, which sits on a cell's
+    bottom pixel row; move the glyph down until its lowest row is the last."""
+    while bits and bits[-1] == 0 and any(bits):
+        bits = [0] + list(bits[:-1])
+    return bits
+
+
 def build_normal(glyphs, table):
     font = []
     for code in range(GLYPH_COUNT):
@@ -188,6 +199,8 @@ def build_normal(glyphs, table):
             if cp not in table:
                 sys.exit("font has no glyph for U+%04X" % cp)
             bits = glyphs[table[cp]]
+            if code == UNDERLINE_CODE:
+                bits = on_bottom_row(bits)
         else:
             bits = [0] * NORMAL_HEIGHT
         font.append(bits)

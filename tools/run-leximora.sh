@@ -1,9 +1,61 @@
 #!/usr/bin/env bash
-# Starts LEXIMORA in the user's lists folder, created on first use.
+# Starts LEXIMORA in a folder of word lists. The first time, the folder is
+# made and the example lists are put in it; after that it is left as the
+# user keeps it.
+#
+# From the source tree (make run):
+#   tools/run-leximora.sh build/release/leximora
+#   lists in lists/ at the top of the tree, examples from the build tree.
+# Installed (the desktop entry runs it as leximora-launcher):
+#   lists in $XDG_DATA_HOME/leximora (normally ~/.local/share/leximora).
+# LEXIMORA_LISTS names another folder for the lists.
 set -euo pipefail
-program=$(realpath "$1")
-folder="${LEXIMORA_LISTS:-$(dirname "$0")/../lists}"
-mkdir -p "$folder"
+
+# Filled in by the installation; empty in the source tree.
+installed_program=""
+installed_examples=""
+
+if [ -n "$installed_program" ]; then
+  program=$installed_program
+  examples=$installed_examples
+  data_home=${XDG_DATA_HOME:-}
+  # Only an absolute path counts, as the base directory rules say.
+  case $data_home in
+    /*) ;;
+    *) data_home=$HOME/.local/share ;;
+  esac
+  default_folder=$data_home/leximora
+else
+  if [ $# -ne 1 ]; then
+    echo "usage: $0 PROGRAM" >&2
+    exit 2
+  fi
+  program=$(realpath "$1")
+  examples=$(dirname "$program")/examples
+  default_folder=$(dirname "$(realpath "$0")")/../lists
+fi
+folder=${LEXIMORA_LISTS:-$default_folder}
+
+if [ ! -e "$folder" ]; then
+  # Filled beside the final place and moved there in one step, so that a
+  # run that stops half-way leaves no half-seeded folder behind.
+  parent=$(dirname "$folder")
+  mkdir -p "$parent"
+  staging=$(mktemp -d "$parent/.leximora-lists.XXXXXX")
+  seeded=0
+  for list in "$examples"/*.DTA; do
+    [ -f "$list" ] || continue
+    cp -p "$list" "$staging/"
+    seeded=1
+  done
+  [ "$seeded" -eq 1 ] || echo "leximora: no example lists in $examples" >&2
+  # mktemp makes the folder private; a lists folder follows the umask.
+  chmod "$(printf '%o' $((0777 & ~0$(umask))))" "$staging"
+  if ! mv -T "$staging" "$folder" 2>/dev/null; then
+    # Another start made the folder meanwhile; use that one.
+    rm -rf "$staging"
+  fi
+fi
 cd "$folder"
 status=0
 "$program" || status=$?

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "authoring/authoring.h"
+#include "screen/colours.h"
 #include "shell/program.h"
 
 namespace lex {
@@ -12,10 +13,6 @@ namespace {
 
 constexpr uint16_t kRowsSevenToTwelve = 6;
 constexpr uint16_t kDefinitionArea = 35;
-constexpr uint8_t kRed = 4;
-constexpr uint8_t kLightRed = 12;
-constexpr uint8_t kYellow = 14;
-constexpr uint8_t kWhite = 15;
 
 // The function labels at row 5, column 27.
 constexpr uint16_t kEditLabel = 87;

@@ -2,20 +2,13 @@
 
 #include <algorithm>
 
+#include "screen/colours.h"
 #include "shell/program.h"
 
 namespace lex {
 
 namespace {
 
-constexpr uint8_t kYellow = 14;
-constexpr uint8_t kWhite = 15;
-constexpr uint8_t kBrown = 6;
-constexpr uint8_t kLightGrey = 7;
-constexpr uint8_t kLightGreen = 10;
-constexpr uint8_t kLightRed = 12;
-constexpr uint8_t kBlack = 0;
-constexpr uint8_t kRed = 4;
 
 constexpr int kMaxAnswerLength = 25;
 constexpr uint8_t kLastAnswerColumn = 76;  // no character is taken from here on

@@ -1,20 +1,10 @@
 #include "learning/study.h"
 
 #include "learning/spell_test.h"
+#include "screen/colours.h"
 #include "shell/program.h"
 
 namespace lex {
-
-namespace {
-constexpr uint8_t kYellow = 14;
-constexpr uint8_t kWhite = 15;
-constexpr uint8_t kBrown = 6;
-constexpr uint8_t kLightGrey = 7;
-constexpr uint8_t kLightGreen = 10;
-constexpr uint8_t kLightCyan = 11;
-constexpr uint8_t kCyan = 3;
-constexpr uint8_t kBlack = 0;
-}  // namespace
 
 void Study::printSoundMark() {
     Screen& s = p_.screen;

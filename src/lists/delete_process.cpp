@@ -62,7 +62,7 @@ void Lists::deleteProcess() {
             showFileError(error);
             setListName(before);
         } else if (deletedCurrent) {
-            clearWordList();
+            p_.authoring.clearWordList();
         } else {
             setListName(before);
         }

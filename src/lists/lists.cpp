@@ -24,11 +24,6 @@ void Lists::setListName(const ListName& name) {
     std::copy(name.begin(), name.end(), listName());
 }
 
-void Lists::clearWordList() {
-    std::copy_n(p_.screen.messages.field(77), kNameBytes, listName());
-    p_.wordList.wordCount = 0;
-}
-
 // The list name in red from column 1 of the bottom line, a message behind it
 // in black.
 void Lists::showNameAndMessage(uint16_t message) {

@@ -114,9 +114,6 @@ private:
     std::string_view listNameView();
     ListName currentName();
     void setListName(const ListName& name);
-    // No list is current: the name "* NONE *" and no words; the fields keep
-    // their bytes.
-    void clearWordList();
     void recordStartupIfNeeded();
     void showNameAndMessage(uint16_t message);
     int shownNames() const;

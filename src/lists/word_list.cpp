@@ -37,6 +37,12 @@ ListProblems checkListImage(const std::vector<uint8_t>& bytes) {
             problems.refusals.push_back(entry + " has a definition length of " +
                                         std::to_string(definitionLength) + " (at most 184)");
         }
+        if (wordLength >= 1 && wordLength <= kWordFieldBytes) {
+            const uint8_t* word = bytes.data() + kWordsOffset + kWordFieldBytes * i;
+            if (std::any_of(word, word + wordLength, [](uint8_t c) { return c < 32 || c > 122; })) {
+                problems.layout.push_back(entry + " holds characters outside 32..122");
+            }
+        }
         if (definitionLength != 0 && definitionLength != kDefinitionFieldBytes) {
             problems.layout.push_back(entry + " has a definition length of " +
                                       std::to_string(definitionLength) + " (0 or 184)");

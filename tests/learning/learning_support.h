@@ -69,6 +69,35 @@ inline WordList numberedList(int count) {
     return makeList(entries);
 }
 
+// The current list and its name, put straight into memory.
+inline void useList(ProgramRun& run, const WordList& list, std::string_view name = "ANIMALS ") {
+    run.program().wordList = list;
+    run.program().screen.messages.setText(13, name);
+}
+
+// The animals list: the words sit at known places of the screen.
+inline WordList animals() {
+    return makeList({{"cat", {"A small furry pet that purrs.", "It chases mice."}},
+                     {"Dog", {"A pet that barks."}},
+                     {"ice cream", {"A frozen sweet."}}});
+}
+
+// The sounds after the point that a run of prefix alone reaches.
+inline std::vector<ToneRecord> logAfter(ProgramRun& run, const std::string& prefix,
+                                        const WordList& list) {
+    ProgramRun baseline;
+    useList(baseline, list);
+    baseline.run(prefix);
+    const auto& all = run.platform().soundLog();
+    const size_t from = std::min(baseline.platform().soundLog().size(), all.size());
+    return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
+}
+
+inline int bellsIn(const std::vector<ToneRecord>& log) {
+    return static_cast<int>(
+        std::count_if(log.begin(), log.end(), [](const ToneRecord& r) { return r.bell; }));
+}
+
 // The large letter drawn in black from cell (row, column): two cells wide
 // and two high. ' ' when nothing black is there, '?' when no letter matches.
 inline char largeCharAt(const Page& page, int row, int column) {

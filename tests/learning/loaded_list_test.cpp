@@ -23,7 +23,7 @@ void writeListFile(const std::filesystem::path& path, const WordList& list) {
               static_cast<std::streamsize>(image.size()));
 }
 
-WordList animals() {
+WordList animalsOnDisk() {
     return makeList({{"cat", {"A small furry pet that purrs.", "It chases mice."}},
                      {"Dog", {"A pet that barks."}},
                      {"ice cream", {"A frozen sweet.", "", "Eaten in summer."}}});
@@ -31,7 +31,7 @@ WordList animals() {
 
 TEST(LoadedList, SpellTestsTheLoadedListToItsScore) {
     ProgramRun run;
-    writeListFile(run.dir() / "ANIMALS.DTA", animals());
+    writeListFile(run.dir() / "ANIMALS.DTA", animalsOnDisk());
     EXPECT_EQ(run.run(kSpellAfterLoad), std::nullopt);
     {
         const Page& page = run.shownPage();
@@ -43,7 +43,7 @@ TEST(LoadedList, SpellTestsTheLoadedListToItsScore) {
     }
 
     ProgramRun test;
-    writeListFile(test.dir() / "ANIMALS.DTA", animals());
+    writeListFile(test.dir() / "ANIMALS.DTA", animalsOnDisk());
     EXPECT_EQ(test.run(kSpellAfterLoad + "scat{Enter}NsDOG{Enter}Nsice cream{Enter}N"),
               std::nullopt);
     const Page& page = test.shownPage();
@@ -57,7 +57,7 @@ TEST(LoadedList, SpellTestsTheLoadedListToItsScore) {
 
     // Q goes back to the menu, which still shows the loaded list.
     ProgramRun back;
-    writeListFile(back.dir() / "ANIMALS.DTA", animals());
+    writeListFile(back.dir() / "ANIMALS.DTA", animalsOnDisk());
     EXPECT_EQ(back.run(kSpellAfterLoad + "scat{Enter}NsDog{Enter}Nsice cream{Enter}Nq"),
               std::nullopt);
     EXPECT_EQ(back.platform().shownPage(), 1);
@@ -68,7 +68,7 @@ TEST(LoadedList, SpellTestsTheLoadedListToItsScore) {
 
 TEST(LoadedList, StudyPagesThroughTheLoadedList) {
     ProgramRun run;
-    writeListFile(run.dir() / "ANIMALS.DTA", animals());
+    writeListFile(run.dir() / "ANIMALS.DTA", animalsOnDisk());
     EXPECT_EQ(run.run(kStudyAfterLoad + "NND"), std::nullopt);
     const Page& page = run.shownPage();
     savePng(page, "study_loaded_list");
@@ -82,10 +82,10 @@ TEST(LoadedList, StudyPagesThroughTheLoadedList) {
 
     // Study reads the list and leaves it as it was.
     ProgramRun back;
-    writeListFile(back.dir() / "ANIMALS.DTA", animals());
+    writeListFile(back.dir() / "ANIMALS.DTA", animalsOnDisk());
     EXPECT_EQ(back.run(kStudyAfterLoad + "NNNPq"), std::nullopt);
     EXPECT_EQ(back.platform().shownPage(), 1);
-    EXPECT_EQ(toImage(back.program().wordList), toImage(animals()));
+    EXPECT_EQ(toImage(back.program().wordList), toImage(animalsOnDisk()));
 }
 
 }  // namespace

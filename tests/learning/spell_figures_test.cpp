@@ -9,10 +9,6 @@
 namespace lex::test {
 namespace {
 
-void useList(ProgramRun& run, const WordList& list) {
-    run.program().wordList = list;
-}
-
 WordList twoWords() {
     return makeList({{"cat", {"A pet."}}, {"dog", {"Another pet."}}});
 }

@@ -14,18 +14,6 @@ const std::string kAskingOptions =
 const std::string kTypingOptions = "OPTIONS: Spell (Type) the word and press ENTER";
 const std::string kAnsweredOptions = "OPTIONS:  Next Word    Quit";
 
-void useList(ProgramRun& run, const WordList& list, std::string_view name = "ANIMALS ") {
-    run.program().wordList = list;
-    run.program().screen.messages.setText(13, name);
-}
-
-// The animals list: the words sit at known places of the screen.
-WordList animals() {
-    return makeList({{"cat", {"A small furry pet that purrs.", "It chases mice."}},
-                     {"Dog", {"A pet that barks."}},
-                     {"ice cream", {"A frozen sweet."}}});
-}
-
 // The question number (row 3) and the definition's first line.
 std::string questionNumber(const Page& page) {
     return textAt(page, 3, 5, 2);
@@ -33,21 +21,6 @@ std::string questionNumber(const Page& page) {
 
 bool atMenu(ProgramRun& run) {
     return run.platform().shownPage() == 1 && hasText(run.shownPage(), 14, 5, "Spell");
-}
-
-// The first tones after the point that a run of prefix alone reaches.
-std::vector<ToneRecord> logAfter(ProgramRun& run, const std::string& prefix, const WordList& list) {
-    ProgramRun baseline;
-    useList(baseline, list);
-    baseline.run(prefix);
-    const auto& all = run.platform().soundLog();
-    const size_t from = std::min(baseline.platform().soundLog().size(), all.size());
-    return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
-}
-
-int bellsIn(const std::vector<ToneRecord>& log) {
-    return static_cast<int>(
-        std::count_if(log.begin(), log.end(), [](const ToneRecord& r) { return r.bell; }));
 }
 
 TEST(Spell, AskingScreenFollowsTheLayout) {

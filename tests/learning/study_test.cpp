@@ -12,17 +12,6 @@ namespace {
 const std::string kOptions =
     "OPTIONS: Next/Previous word   Display word(Auto/Manual)   Sound(On/Off)   Quit";
 
-void useList(ProgramRun& run, const WordList& list) {
-    run.program().wordList = list;
-    run.program().screen.messages.setText(13, "ANIMALS ");
-}
-
-WordList animals() {
-    return makeList({{"cat", {"A small furry pet that purrs.", "It chases mice."}},
-                     {"Dog", {"A pet that barks."}},
-                     {"ice cream", {"A frozen sweet."}}});
-}
-
 bool atMenu(ProgramRun& run) {
     return run.platform().shownPage() == 1 && hasText(run.shownPage(), 15, 5, "Study");
 }
@@ -39,20 +28,6 @@ std::string shownWord(const Page& page) {
     std::string text = textAt(page, 17, left + 2, right - left - 2);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
-}
-
-std::vector<ToneRecord> logAfter(ProgramRun& run, const std::string& prefix, const WordList& list) {
-    ProgramRun baseline;
-    useList(baseline, list);
-    baseline.run(prefix);
-    const auto& all = run.platform().soundLog();
-    const size_t from = std::min(baseline.platform().soundLog().size(), all.size());
-    return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
-}
-
-int bellsIn(const std::vector<ToneRecord>& log) {
-    return static_cast<int>(
-        std::count_if(log.begin(), log.end(), [](const ToneRecord& r) { return r.bell; }));
 }
 
 // The display mark: the word in black is the mode in force.

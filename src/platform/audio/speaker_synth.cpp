@@ -6,13 +6,9 @@ namespace lex {
 
 namespace {
 
-// The tick rate as a fraction: 1,193,182 / 16,384 ticks per second.
-constexpr uint64_t kTimerClock = 1193182;
-constexpr uint64_t kTickDivisor = 16384;
-
 // Phase step per sample for a divisor: one wave period is 2^32 phase units.
 uint32_t phaseStepFor(uint32_t divisor, int sample_rate) {
-    const uint64_t step = mulDivRound(uint64_t{1} << 32, kTimerClock,
+    const uint64_t step = mulDivRound(uint64_t{1} << 32, kTimerHz,
                                       uint64_t{divisor} * static_cast<uint64_t>(sample_rate));
     // Above half the sample rate a sampled square is nothing but aliasing;
     // the real speaker would be inaudible there, so stay silent.
@@ -33,7 +29,7 @@ uint64_t mulDivRound(uint64_t a, uint64_t b, uint64_t c) {
 
 int64_t sampleOfTick(uint64_t tick, int sample_rate) {
     return static_cast<int64_t>(
-        mulDivRound(tick, static_cast<uint64_t>(sample_rate) * kTickDivisor, kTimerClock));
+        mulDivRound(tick, static_cast<uint64_t>(sample_rate) * kTimerCountsPerTick, kTimerHz));
 }
 
 SpeakerSynth::SpeakerSynth(int sample_rate) : sampleRate_(sample_rate > 0 ? sample_rate : 1) {}

@@ -1456,8 +1456,8 @@ constexpr std::string_view kNormalRows[] = {
     "........",
     "........",
     "........",
-    ".XXXXXX.",
     "........",
+    ".XXXXXX.",
     // 96 '`'
     "...X....",
     "....X...",
@@ -4722,10 +4722,10 @@ constexpr std::string_view kLargeRows[] = {
     "................",
     "................",
     "................",
-    "..XXXXXXXXXXXXX.",
-    "..XXXXXXXXXXXXX.",
     "................",
     "................",
+    "..XXXXXXXXXXXXX.",
+    "..XXXXXXXXXXXXX.",
     // 96 '`'
     "......XXX.......",
     "......XXX.......",

@@ -39,6 +39,10 @@ TEST(KeyMap, GivesThePcBytesOfEachKey) {
         {"Ctrl+Shift+Z", SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LSHIFT, {26}},
         // Ctrl follows the letter on the key: X on a layout where it sits elsewhere.
         {"Ctrl+X moved", SDLK_x, SDL_SCANCODE_B, KMOD_LCTRL, {24}},
+        // A layout without Latin letters: the key's place decides.
+        {"Ctrl+X Cyrillic", 0x447, SDL_SCANCODE_X, KMOD_LCTRL, {24}},
+        {"Alt+Q Cyrillic", 0x439, SDL_SCANCODE_Q, KMOD_LALT, extended(16)},
+        {"Ctrl+; is no letter", SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, KMOD_LCTRL, {}},
         // Cursor keys, with NumLock in either state.
         {"Home", SDLK_HOME, SDL_SCANCODE_HOME, KMOD_NUM, extended(71)},
         {"Up", SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE, extended(72)},

@@ -1,0 +1,97 @@
+#include "platform/sdl/cp437.h"
+
+#include <array>
+
+namespace lex {
+
+namespace {
+
+// Bytes 128..255 of code page 437 as Unicode code points.
+constexpr std::array<char32_t, 128> kUpperHalf = {
+    // 128
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    // 144
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    // 160
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    // 176
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    // 192
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    // 208
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    // 224
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    // 240
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// Characters that look the same as one of the code page's and were typed for
+// it: Greek beta and mu, the ohm sign.
+struct Alias {
+    char32_t code_point;
+    uint8_t byte;
+};
+constexpr Alias kAliases[] = {{0x03B2, 225}, {0x03BC, 230}, {0x2126, 234}};
+
+}  // namespace
+
+std::optional<uint8_t> cp437FromCodePoint(char32_t code_point) {
+    if (code_point >= 0x20 && code_point < 0x7F) return static_cast<uint8_t>(code_point);
+    for (size_t i = 0; i < kUpperHalf.size(); ++i) {
+        if (kUpperHalf[i] == code_point) return static_cast<uint8_t>(128 + i);
+    }
+    for (const Alias& alias : kAliases) {
+        if (alias.code_point == code_point) return alias.byte;
+    }
+    return std::nullopt;
+}
+
+std::vector<uint8_t> cp437FromUtf8(std::string_view text) {
+    std::vector<uint8_t> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        char32_t code_point = 0;
+        if (lead < 0x80) {
+            length = 1;
+            code_point = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            code_point = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            code_point = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            code_point = lead & 0x07;
+        } else {
+            ++i;  // a stray continuation byte or an invalid lead
+            continue;
+        }
+        size_t taken = 1;
+        while (taken < length && i + taken < text.size() &&
+               (static_cast<unsigned char>(text[i + taken]) & 0xC0) == 0x80) {
+            code_point = (code_point << 6) | (static_cast<unsigned char>(text[i + taken]) & 0x3F);
+            ++taken;
+        }
+        i += taken;
+        if (taken != length) continue;  // cut short
+        // Overlong forms would smuggle in ASCII; refuse them.
+        static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code_point < kSmallest[length]) continue;
+        if (const auto byte = cp437FromCodePoint(code_point)) out.push_back(*byte);
+    }
+    return out;
+}
+
+}  // namespace lex

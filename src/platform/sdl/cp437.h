@@ -1,0 +1,21 @@
+// Typed text as the PC's character set (code page 437): the program's fonts
+// and word lists speak it, so accented letters arrive as codes 128..255.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace lex {
+
+// The code page 437 byte of a Unicode character that can be typed: the
+// printable ASCII characters and the upper half. Control characters and
+// characters the code page lacks give nothing.
+std::optional<uint8_t> cp437FromCodePoint(char32_t code_point);
+
+// UTF-8 text (as typed) to code page 437 bytes; characters without a byte and
+// malformed sequences are dropped.
+std::vector<uint8_t> cp437FromUtf8(std::string_view text);
+
+}  // namespace lex

@@ -1,0 +1,511 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "platform/palette.h"
+#include "platform/sdl/cp437.h"
+#include "platform/sdl/display_layout.h"
+#include "platform/sdl/keymap.h"
+
+namespace lex {
+
+namespace {
+
+constexpr uint8_t kCtrlX = 24;
+// After the window was closed the program gets Ctrl-X and runs its own exit;
+// should it keep asking for keys beyond this, it is stuck, and ends at once.
+constexpr int kKeyRequestsAfterClose = 10;
+constexpr int kCloseExitStatus = 3;
+
+// Bytes of typed keys not yet read, like the PC's type-ahead buffer; keys
+// beyond it are dropped.
+constexpr size_t kKeyQueueBytes = 64;
+
+// How long to wait at start for the window manager to tell its frame size.
+constexpr int kBorderWaitMs = 150;
+
+constexpr int kAudioRate = 48000;
+constexpr int kAudioBlockSamples = 512;
+
+// While SDL probes for a display and a sound device, the system libraries it
+// tries print their own complaints (no sound card, no compositor); the
+// program reports what matters itself, so those lines are held back.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+#if defined(__unix__) || defined(__APPLE__)
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null_fd = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
+        if (null_fd >= 0) close(null_fd);
+#endif
+    }
+    ~QuietStandardError() {
+#if defined(__unix__) || defined(__APPLE__)
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+#endif
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// SDL falls back to drivers that draw nowhere when it finds no display; that
+// counts as no display unless such a driver was asked for by name.
+bool drawsNowhere(const char* driver) {
+    if (!driver) return true;
+    const std::string_view name(driver);
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> makeSdlPlatform(std::string* error) {
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
+    if (!platform->openVideo(error)) return nullptr;
+    platform->openAudio();
+    return platform;
+}
+
+SdlPlatform::~SdlPlatform() { shutDown(); }
+
+bool SdlPlatform::openVideo(std::string* error) {
+    auto fail = [&](const char* what) {
+        if (error) *error = std::string(what) + ": " + SDL_GetError();
+        shutDown();
+        return false;
+    };
+    // A spelling tutor left alone may let the screen blank, and a full-screen
+    // window should stay put when another window takes the focus.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    int init_result = 0;
+    {
+        const QuietStandardError quiet;
+        init_result = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (init_result != 0) return fail("cannot open the display");
+    sdlUp_ = true;
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((!requested || !*requested) && drawsNowhere(SDL_GetCurrentVideoDriver())) {
+        if (error) *error = "cannot open the display: no X11 or Wayland display found";
+        shutDown();
+        return false;
+    }
+    counterFrequency_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
+    counterStart_ = SDL_GetPerformanceCounter();
+
+    // The largest 4:3 window that fits the desktop.
+    SDL_Rect usable{0, 0, 640, 480};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        usable = SDL_Rect{0, 0, 640, 480};
+    }
+    DisplayLayout fit = layoutFor(usable.w, usable.h);
+    window_ = SDL_CreateWindow("LEXIMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(fit.width, 1), std::max(fit.height, 1),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return fail("cannot open a window");
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return fail("cannot draw in the window");
+    // The usable area includes the frame the window manager puts around the
+    // window; take it off once it is known, which takes the window manager a
+    // moment after the window appears (none at all without one). This comes
+    // after the renderer, which may have made the window anew.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    bool borders_known = false;
+    for (int waited_ms = 0; waited_ms <= kBorderWaitMs; waited_ms += 5) {
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) break;  // not supported
+        if (top + left + bottom + right > 0) {
+            borders_known = true;
+            break;
+        }
+        SDL_PumpEvents();
+        SDL_Delay(5);
+    }
+    if (borders_known) {
+        fit = layoutFor(usable.w - left - right, usable.h - top - bottom);
+        if (fit.width > 0) {
+            SDL_SetWindowSize(window_, fit.width, fit.height);
+            SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - fit.width) / 2,
+                                  usable.y + top + (usable.h - top - bottom - fit.height) / 2);
+        }
+    }
+
+    if (!makeTextures()) return fail("cannot make the picture texture");
+    SDL_StartTextInput();
+    presentShown(true);
+    return true;
+}
+
+void SdlPlatform::openAudio() {
+    // No sound is no error: the speaker just stays silent.
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kAudioBlockSamples;
+    want.callback = &SdlPlatform::audioCallback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // The device opens paused: the callback does not run before the synth exists.
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (audioDevice_ == 0 || have.freq <= 0) {
+        if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+        audioDevice_ = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    synth_ = std::make_unique<SpeakerSynth>(have.freq);
+    audioBlockSamples_ = std::max<int64_t>(have.samples, 1);
+    // Tick t plays a fixed delay after it happened: two blocks that the device
+    // may already hold, and 10 ms to spare for a late callback.
+    audioLatencySamples_ = 2 * audioBlockSamples_ + have.freq / 100;
+    synth_->setOrigin(ticks(), audioLatencySamples_);
+    SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+void SdlPlatform::audioCallback(void* self, uint8_t* stream, int length) {
+    auto* platform = static_cast<SdlPlatform*>(self);
+    platform->synth_->render(reinterpret_cast<int16_t*>(stream),
+                             static_cast<size_t>(length) / sizeof(int16_t));
+}
+
+void SdlPlatform::shutDown() {
+    if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);  // waits for the callback
+    audioDevice_ = 0;
+    synth_.reset();
+    if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+    if (pageTexture_) SDL_DestroyTexture(pageTexture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    scaledTexture_ = nullptr;
+    pageTexture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (sdlUp_) SDL_Quit();
+    sdlUp_ = false;
+}
+
+void SdlPlatform::exitProcess(int status) {
+    trace_.event("exit", status);
+    trace_.flush();
+    shutDown();
+    throw ProgramExit{status};
+}
+
+// Display -------------------------------------------------------------------
+
+bool SdlPlatform::makeTextures() {
+    if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+    if (pageTexture_) SDL_DestroyTexture(pageTexture_);
+    scaledTexture_ = nullptr;
+    scaledWidth_ = 0;
+    scaledHeight_ = 0;
+    pageTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     kScreenWidth, kScreenHeight);
+    if (!pageTexture_) return false;
+    SDL_SetTextureScaleMode(pageTexture_, SDL_ScaleModeNearest);
+    presentedValid_ = false;
+    return true;
+}
+
+void SdlPlatform::showPage(int page) {
+    shownPage_ = page == 0 ? 0 : 1;
+    presentShown(false);
+}
+
+void SdlPlatform::present() { presentShown(false); }
+
+void SdlPlatform::presentShown(bool force) {
+    if (!renderer_ || !pageTexture_) return;
+    const Page& page = frame_.pages[static_cast<size_t>(shownPage_)];
+    // Only the rows that differ from the picture in the texture are converted
+    // and uploaded: a key mostly changes a few rows of text, not the page.
+    int first = 0;
+    int last = kScreenHeight - 1;
+    if (presentedValid_) {
+        const auto same = [&](int y) {
+            const size_t at = static_cast<size_t>(y) * kScreenWidth;
+            return std::memcmp(page.data() + at, presentedPage_.data() + at, kScreenWidth) == 0;
+        };
+        while (first < kScreenHeight && same(first)) ++first;
+        while (last >= first && same(last)) --last;
+    }
+    const bool changed = first <= last;
+    if (!force && !redrawNeeded_ && !changed) return;
+    redrawNeeded_ = false;
+    trace_.event("frame", shownPage_);
+
+    if (changed) {
+        const SDL_Rect rows{0, first, kScreenWidth, last - first + 1};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(pageTexture_, &rows, &pixels, &pitch) != 0) return;
+        for (int y = first; y <= last; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + (y - first) * pitch);
+            const uint8_t* source = page.data() + static_cast<size_t>(y) * kScreenWidth;
+            for (int x = 0; x < kScreenWidth; ++x) row[x] = 0xFF000000u | kEgaPalette[source[x] & 15];
+        }
+        SDL_UnlockTexture(pageTexture_);
+        const size_t at = static_cast<size_t>(first) * kScreenWidth;
+        std::memcpy(presentedPage_.data() + at, page.data() + at,
+                    static_cast<size_t>(last - first + 1) * kScreenWidth);
+        presentedValid_ = true;
+    }
+
+    int output_width = 0, output_height = 0;
+    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+    const DisplayLayout layout = layoutFor(output_width, output_height);
+
+    // Sharp first: the page enlarged by whole numbers with nearest pixels.
+    SDL_Texture* picture = pageTexture_;
+    if (layout.width > 0 && SDL_RenderTargetSupported(renderer_)) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        int scale_x = layout.scaleX, scale_y = layout.scaleY;
+        if (info.max_texture_width > 0) scale_x = std::clamp(scale_x, 1, info.max_texture_width / kScreenWidth);
+        if (info.max_texture_height > 0) scale_y = std::clamp(scale_y, 1, info.max_texture_height / kScreenHeight);
+        const int width = kScreenWidth * scale_x, height = kScreenHeight * scale_y;
+        if (!scaledTexture_ || width != scaledWidth_ || height != scaledHeight_) {
+            if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+            scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                               width, height);
+            scaledWidth_ = scaledTexture_ ? width : 0;
+            scaledHeight_ = scaledTexture_ ? height : 0;
+            if (scaledTexture_) SDL_SetTextureScaleMode(scaledTexture_, SDL_ScaleModeLinear);
+        }
+        if (scaledTexture_ && SDL_SetRenderTarget(renderer_, scaledTexture_) == 0) {
+            SDL_RenderCopy(renderer_, pageTexture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            picture = scaledTexture_;
+        }
+    }
+    // Then smooth for the last fraction to the 4:3 rectangle.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (layout.width > 0) {
+        const SDL_Rect target{layout.x, layout.y, layout.width, layout.height};
+        SDL_RenderCopy(renderer_, picture, nullptr, &target);
+    }
+    SDL_RenderPresent(renderer_);
+    trace_.event("present", shownPage_);
+}
+
+void SdlPlatform::toggleFullScreen() {
+    fullScreen_ = !fullScreen_;
+    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_ShowCursor(fullScreen_ ? SDL_DISABLE : SDL_ENABLE);
+    redrawNeeded_ = true;
+}
+
+// Events and keys -------------------------------------------------------------
+
+void SdlPlatform::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        closeRequested();
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            redrawNeeded_ = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        redrawNeeded_ = true;
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        makeTextures();
+        redrawNeeded_ = true;
+        break;
+    case SDL_KEYDOWN: {
+        const SDL_Keysym& key = event.key.keysym;
+        textBlocked_ = (key.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+        if (key.scancode == SDL_SCANCODE_F11) {
+            if (!event.key.repeat) toggleFullScreen();
+            break;
+        }
+        const KeyBytes bytes = keyBytesFor(key.sym, key.scancode, key.mod);
+        pushKey(bytes.bytes.data(), bytes.count);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (textBlocked_) break;
+        // Each character is a key press of its own.
+        for (const uint8_t byte : cp437FromUtf8(event.text.text)) pushKey(&byte, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlPlatform::pushKey(const uint8_t* bytes, size_t count) {
+    if (count == 0) return;
+    const bool dropped = keys_.size() + count > kKeyQueueBytes;
+    trace_.key(bytes, count, dropped);
+    if (dropped) return;
+    keys_.insert(keys_.end(), bytes, bytes + count);
+}
+
+void SdlPlatform::closeRequested() {
+    ++closeRequests_;
+    // The first request ends the program as Ctrl-X does, so a tune stops and
+    // the program's own exit runs; a second one ends it at once.
+    if (closeRequests_ > 1) exitProcess(kCloseExitStatus);
+    keys_.push_back(kCtrlX);
+}
+
+void SdlPlatform::noteKeyRequestAfterClose() {
+    if (closeRequests_ == 0) return;
+    if (++keyRequestsAfterClose_ > kKeyRequestsAfterClose) exitProcess(kCloseExitStatus);
+}
+
+void SdlPlatform::pumpEvents() {
+    if (!sdlUp_) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    if (redrawNeeded_) presentShown(false);
+}
+
+void SdlPlatform::waitForEvents(int timeout_ms) {
+    SDL_Event event;
+    const int got = timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
+    if (got) {
+        handle(event);
+    } else if (timeout_ms < 0) {
+        SDL_Delay(10);  // the event queue failed; do not spin on it
+    }
+    pumpEvents();
+}
+
+bool SdlPlatform::keyWaiting() {
+    noteKeyRequestAfterClose();
+    pumpEvents();
+    // Once closing, Ctrl-X is always there to be read.
+    return !keys_.empty() || closeRequests_ > 0;
+}
+
+uint8_t SdlPlatform::readKeyByte() {
+    noteKeyRequestAfterClose();
+    pumpEvents();
+    if (keys_.empty()) {
+        if (closeRequests_ > 0) return kCtrlX;
+        presentShown(false);
+        while (keys_.empty()) waitForEvents(-1);
+    }
+    const uint8_t byte = keys_.front();
+    keys_.pop_front();
+    return byte;
+}
+
+// Clock and speaker ----------------------------------------------------------
+
+uint64_t SdlPlatform::counterNow() const { return SDL_GetPerformanceCounter() - counterStart_; }
+
+uint64_t SdlPlatform::ticks() {
+    const uint64_t now = mulDivFloor(counterNow(), kTimerHz, kTimerCountsPerTick * counterFrequency_);
+    lastTicks_ = std::max(lastTicks_, now);
+    return lastTicks_;
+}
+
+void SdlPlatform::waitUntilTick(uint64_t tick) {
+    if (ticks() >= tick) {
+        pumpEvents();
+        return;
+    }
+    // The first counter value at which ticks() reads tick.
+    waitUntilCounter(mulDivFloor(tick, kTimerCountsPerTick * counterFrequency_, kTimerHz) + 1);
+    lastTicks_ = std::max(lastTicks_, tick);
+}
+
+void SdlPlatform::waitUntilCounter(uint64_t counter) {
+    presentShown(false);
+    while (true) {
+        const uint64_t now = counterNow();
+        if (now >= counter) break;
+        // Round up: waking a little late costs nothing, waking early a loop.
+        const uint64_t wait_ms = mulDivFloor(counter - now, 1000, counterFrequency_) + 1;
+        waitForEvents(static_cast<int>(std::min<uint64_t>(wait_ms, INT_MAX)));
+    }
+}
+
+void SdlPlatform::keepStreamInStep(uint64_t tick) {
+    // The audio device's clock and the performance counter drift apart over
+    // hours; while the speaker is silent the stream can be put back in step
+    // without cutting a tone.
+    const int64_t lead = synth_->sampleForTick(tick) - synth_->renderedSamples();
+    if (lead >= 0 && lead <= audioLatencySamples_ + 2 * audioBlockSamples_) return;
+    // A tone that would have started in a block already rendered: the device
+    // takes more ahead than was reckoned with, so allow it one block more.
+    if (lead < 0) {
+        const int64_t most = std::max<int64_t>(synth_->sampleRate() / 4, 4 * audioBlockSamples_);
+        audioLatencySamples_ = std::min(audioLatencySamples_ + audioBlockSamples_, most);
+    }
+    synth_->setOrigin(tick, synth_->renderedSamples() + audioLatencySamples_ - audioBlockSamples_);
+}
+
+void SdlPlatform::toneOn(uint16_t divisor) {
+    trace_.event("tone-on", divisor);
+    if (synth_) {
+        const uint64_t now = ticks();
+        if (!toneSounding_) keepStreamInStep(now);
+        synth_->toneOn(now, divisor);
+    }
+    toneSounding_ = true;
+}
+
+void SdlPlatform::toneOff() {
+    trace_.event("tone-off");
+    if (synth_) synth_->toneOff(ticks());
+    toneSounding_ = false;
+}
+
+void SdlPlatform::bell() {
+    // The beep the PC firmware of the later 1980s gave for the bell
+    // character: divisor 0x533 (~896 Hz) for 31/64 s.
+    trace_.event("bell");
+    const uint64_t start = counterNow();
+    if (synth_) {
+        const uint64_t now = ticks();
+        if (!toneSounding_) keepStreamInStep(now);
+        const int64_t on_sample = synth_->sampleForTick(now);
+        const auto length = static_cast<int64_t>(
+            mulDivRound(kBellMilliseconds, static_cast<uint64_t>(synth_->sampleRate()), 1000));
+        synth_->toneOnAtSample(on_sample, kBellDivisor);
+        synth_->toneOffAtSample(on_sample + length);
+    }
+    toneSounding_ = false;
+    waitUntilCounter(start + mulDivRound(kBellMilliseconds, counterFrequency_, 1000));
+}
+
+}  // namespace lex

@@ -1,0 +1,119 @@
+// The real machine through SDL2: a window showing the shown page, the
+// keyboard as PC key bytes, the performance counter as the tick clock and the
+// speaker on the audio device.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/audio/speaker_synth.h"
+#include "platform/platform.h"
+#include "platform/sdl/trace.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace lex {
+
+// Opens the window and the audio device. Returns nullptr, with a one-line
+// reason in *error, when there is no display to open a window on. A missing
+// audio device is not an error: the speaker is then silent.
+std::unique_ptr<Platform> makeSdlPlatform(std::string* error);
+
+class SdlPlatform : public Platform {
+public:
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    Frame& frame() override { return frame_; }
+    void showPage(int page) override;
+    int shownPage() const override { return shownPage_; }
+    void present() override;
+
+    bool keyWaiting() override;
+    uint8_t readKeyByte() override;
+
+    uint64_t ticks() override;
+    void waitUntilTick(uint64_t tick) override;
+    void toneOn(uint16_t divisor) override;
+    void toneOff() override;
+    void bell() override;
+
+    [[noreturn]] void exitProcess(int status) override;
+
+private:
+    friend std::unique_ptr<Platform> makeSdlPlatform(std::string* error);
+    SdlPlatform() = default;
+
+    bool openVideo(std::string* error);
+    void openAudio();
+    void shutDown();
+
+    // Display.
+    void presentShown(bool force);
+    bool makeTextures();
+    void toggleFullScreen();
+
+    // Events: each handled event may add key bytes or ask for a redraw.
+    void handle(const SDL_Event& event);
+    void pumpEvents();
+    // Waits up to timeout_ms for an event (none: until one comes), then takes
+    // every event that is there.
+    void waitForEvents(int timeout_ms);
+    void pushKey(const uint8_t* bytes, size_t count);
+    void closeRequested();
+    void noteKeyRequestAfterClose();
+
+    // Clock and speaker.
+    uint64_t counterNow() const;
+    // Waits, handling events, until the performance counter reaches counter.
+    void waitUntilCounter(uint64_t counter);
+    // Before a tone starts from silence: puts the stream back in step with the
+    // clock if the audio device has drifted away from it.
+    void keepStreamInStep(uint64_t tick);
+    static void audioCallback(void* self, uint8_t* stream, int length);
+
+    // First member: its "start" line is written before anything else opens.
+    PlatformTrace trace_;
+
+    Frame frame_{};
+    int shownPage_ = 0;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* pageTexture_ = nullptr;   // 640x350, colours of the shown page
+    SDL_Texture* scaledTexture_ = nullptr;  // the page enlarged by whole numbers
+    int scaledWidth_ = 0;
+    int scaledHeight_ = 0;
+    bool fullScreen_ = false;
+    bool sdlUp_ = false;
+    // What the window shows, so that waits do not redraw an unchanged page.
+    Page presentedPage_{};
+    bool presentedValid_ = false;
+    bool redrawNeeded_ = true;
+
+    std::deque<uint8_t> keys_;
+    // Whether Ctrl or Alt was held at the last key press: the text that press
+    // types is then dropped.
+    bool textBlocked_ = false;
+    int closeRequests_ = 0;
+    int keyRequestsAfterClose_ = 0;
+
+    uint64_t counterStart_ = 0;
+    uint64_t counterFrequency_ = 1;
+    uint64_t lastTicks_ = 0;
+
+    // Speaker: absent when there is no audio device.
+    std::unique_ptr<SpeakerSynth> synth_;
+    uint32_t audioDevice_ = 0;
+    int64_t audioLatencySamples_ = 0;
+    int64_t audioBlockSamples_ = 0;
+    bool toneSounding_ = false;
+};
+
+}  // namespace lex

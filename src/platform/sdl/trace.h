@@ -1,0 +1,53 @@
+// A timestamped log of what the window backend does, so that start-up time
+// and the delay from a key to the picture can be measured from outside.
+// Set LEXIMORA_TRACE to a file name to turn it on; off, it costs one test
+// per call.
+//
+// One line per event: microseconds since 1970 (the clock `date +%s%N`
+// reads), then the event:
+//   start               the backend begins opening (before SDL starts)
+//   key XX [XX]         key bytes taken from a key event, in hex
+//   key-dropped XX [XX] the same, dropped because the key queue was full
+//   frame P             the backend starts making a changed picture of page P
+//   present P           ... and has handed it to the window
+//   tone-on D           the speaker starts divisor D
+//   tone-off
+//   bell
+//   exit S              the program ends with status S
+// Lines are buffered and written when the program ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace lex {
+
+class PlatformTrace {
+public:
+    PlatformTrace();
+    ~PlatformTrace();
+    PlatformTrace(const PlatformTrace&) = delete;
+    PlatformTrace& operator=(const PlatformTrace&) = delete;
+
+    void key(const uint8_t* bytes, size_t count, bool dropped) {
+        if (file_) writeKey(bytes, count, dropped);
+    }
+    void event(const char* what) {
+        if (file_) write(what, nullptr);
+    }
+    void event(const char* what, long value) {
+        if (file_) write(what, &value);
+    }
+    void flush() {
+        if (file_) std::fflush(file_);
+    }
+
+private:
+    void write(const char* what, const long* value);
+    void writeKey(const uint8_t* bytes, size_t count, bool dropped);
+
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace lex

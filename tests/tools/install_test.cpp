@@ -1,0 +1,99 @@
+// An installation of the build tree into a fresh prefix holds every file in
+// its usual place, and what it installs works from there.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lists/list_test_support.h"
+#include "lists/word_list.h"
+#include "tools/command.h"
+
+namespace lex::test {
+namespace {
+
+bool isExecutable(const fs::path& file) {
+    return (fs::status(file).permissions() & fs::perms::owner_exec) != fs::perms::none;
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> pngSize(const std::vector<uint8_t>& png) {
+    if (png.size() < 24 || std::string(png.begin() + 1, png.begin() + 4) != "PNG") return {0, 0};
+    const auto be32 = [&](size_t at) {
+        return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+    };
+    return {be32(16), be32(20)};
+}
+
+// The GNU installation directories this build was configured with.
+const fs::path kBin = LEXIMORA_INSTALL_BINDIR;
+const fs::path kLibexec = LEXIMORA_INSTALL_LIBEXECDIR;
+const fs::path kData = LEXIMORA_INSTALL_DATADIR;
+const fs::path kMan = LEXIMORA_INSTALL_MANDIR;
+const fs::path kDoc = LEXIMORA_INSTALL_DOCDIR;
+
+TEST(Installation, PutsEveryFileInItsPlace) {
+    for (const fs::path& dir : {kBin, kLibexec, kData, kMan, kDoc}) {
+        if (dir.is_absolute()) GTEST_SKIP() << dir << " lies outside any prefix";
+    }
+    TempDir prefix;
+    const fs::path root = prefix.path();
+    const CommandResult install =
+        runCommand({LEXIMORA_CMAKE, "--install", LEXIMORA_BUILD_DIR, "--prefix", root.string()});
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
+
+    // Always: the list tool, its manual, the examples and the licence.
+    const fs::path tool = root / kBin / "leximora-list";
+    EXPECT_TRUE(isExecutable(tool));
+    EXPECT_TRUE(fs::is_regular_file(root / kMan / "man1" / "leximora-list.1"));
+    EXPECT_NE(readText(root / kDoc / "LICENSE").find("MIT License"), std::string::npos);
+    EXPECT_NE(readText(root / kDoc / "LICENSE").find("SIL OPEN FONT LICENSE"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(root / kDoc / "lists.md"));
+    EXPECT_TRUE(fs::is_regular_file(root / kDoc / "FONT-ORIGIN.md"));
+    const fs::path examples = root / kData / "leximora" / "examples";
+    EXPECT_EQ(namesIn(examples), (std::set<std::string>{"COMPUTER.DTA", "SOLAR.DTA"}));
+    for (const char* name : {"SOLAR.DTA", "COMPUTER.DTA"}) {
+        EXPECT_EQ(readBytes(examples / name), readBytes(fs::path(LEXIMORA_EXAMPLES_DIR) / name));
+    }
+    // The installed tool runs and finds the installed examples sound.
+    const CommandResult check =
+        runCommand({tool.string(), "check", (examples / "SOLAR.DTA").string(),
+                    (examples / "COMPUTER.DTA").string()});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+
+    // The icon is drawn in every build, and installed with the program.
+    const std::vector<uint8_t> icon =
+        readBytes(fs::path(LEXIMORA_BUILD_DIR) / "share" / "leximora.png");
+    EXPECT_EQ(pngSize(icon), (std::pair<int, int>{128, 128}));
+
+    const fs::path program = root / kBin / "leximora";
+    const fs::path launcher = root / kLibexec / "leximora" / "leximora-launcher";
+    const fs::path desktop = root / kData / "applications" / "leximora.desktop";
+    const fs::path installedIcon = root / kData / "icons/hicolor/128x128/apps/leximora.png";
+    if (!LEXIMORA_INSTALLS_PROGRAM) {
+        // Without the windowed program there is nothing to start.
+        for (const fs::path& absent : {program, launcher, desktop, installedIcon}) {
+            EXPECT_FALSE(fs::exists(absent)) << absent;
+        }
+        return;
+    }
+    EXPECT_TRUE(isExecutable(program));
+    EXPECT_TRUE(fs::is_regular_file(root / kMan / "man1" / "leximora.1"));
+    EXPECT_EQ(readBytes(installedIcon), icon);
+    EXPECT_TRUE(isExecutable(launcher));
+    const std::string script = readText(launcher);
+    EXPECT_NE(script.find("installed_program='" + program.string() + "'"), std::string::npos);
+    EXPECT_NE(script.find("installed_examples='" + examples.string() + "'"), std::string::npos);
+    const std::string entry = readText(desktop);
+    EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
+    EXPECT_NE(entry.find("\nExec=\"" + launcher.string() + "\"\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nIcon=leximora\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nTerminal=false\n"), std::string::npos);
+    if (runCommand({"sh", "-c", "command -v desktop-file-validate"}).status == 0) {
+        const CommandResult valid = runCommand({"desktop-file-validate", desktop.string()});
+        EXPECT_EQ(valid.status, 0) << valid.out << valid.err;
+    }
+}
+
+}  // namespace
+}  // namespace lex::test

@@ -1,0 +1,535 @@
+// The list tool through its command line: import lays definitions out as the
+// definition editor stores them, export gives text that imports back to the
+// same list, every refusal names its line, check judges files as the
+// program loads them, and nothing is overwritten without --force.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lists/list_test_support.h"
+#include "lists/word_list.h"
+#include "tools/command.h"
+
+namespace lex::test {
+namespace {
+
+constexpr int kDefinitions = 542;
+constexpr int kDefinitionBytes = 184;
+
+std::string padded(const std::string& row) {
+    return row + std::string(60 - row.size(), ' ');
+}
+
+// k words of seven letters, one blank between them (8k - 1 characters).
+std::string words(int k, char letter = 'w') {
+    std::string out;
+    for (int i = 0; i < k; ++i) out += (i ? " " : "") + std::string(7, letter);
+    return out;
+}
+
+// The three 60-character lines of the definition of entry i.
+std::vector<std::string> storedRows(const std::vector<uint8_t>& file, int i) {
+    const uint8_t* d = file.data() + kDefinitions + kDefinitionBytes * i;
+    return {std::string(d, d + 60), std::string(d + 62, d + 122), std::string(d + 124, d + 184)};
+}
+
+bool hasStoredBreaks(const std::vector<uint8_t>& file, int i) {
+    const uint8_t* d = file.data() + kDefinitions + kDefinitionBytes * i;
+    return d[60] == 13 && d[61] == 10 && d[122] == 13 && d[123] == 10;
+}
+
+std::string storedWord(const WordList& list, int i) {
+    return std::string(list.words[i].begin(), list.words[i].begin() + list.wordLengths[i]);
+}
+
+WordList loaded(const std::vector<uint8_t>& file) {
+    ListImage image{};
+    std::copy(file.begin(), file.end(), image.begin());
+    return fromImage(image);
+}
+
+class ListTool : public ::testing::Test {
+protected:
+    fs::path at(const std::string& name) const { return dir.path() / name; }
+    CommandResult tool(const std::vector<std::string>& args, const std::string& input = "") {
+        return runListTool(args, {dir.path(), input, {}});
+    }
+    // Imports text written to a file of that name; expects success.
+    std::vector<uint8_t> imported(const std::string& source, const std::string& text,
+                                  const std::string& target = "LIST.DTA") {
+        writeText(at(source), text);
+        const CommandResult r = tool({"import", "--force", source, target});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        return readBytes(at(target));
+    }
+    TempDir dir;
+};
+
+// ---- Layout ---------------------------------------------------------------
+
+struct LayoutCase {
+    const char* what;
+    std::vector<std::string> lines;  // the definition as typed
+    std::vector<std::string> rows;   // the three stored lines, unpadded
+};
+
+TEST_F(ListTool, ImportLaysDefinitionsOutAsTheEditorStoresThem) {
+    const std::vector<LayoutCase> cases = {
+        {"a long line wraps at its last blank before column 61",
+         {words(7) + " " + words(2, 'b')},
+         {words(7), words(2, 'b'), ""}},
+        {"a line of exactly 60 characters stays one line",
+         {std::string(60, 'x')},
+         {std::string(60, 'x'), "", ""}},
+        {"a blank just after column 60 ends the line there",
+         {std::string(60, 'z') + " next"},
+         {std::string(60, 'z'), "next", ""}},
+        {"a run longer than a line is cut after 60, as the editor wraps",
+         {std::string(70, 'y')},
+         {std::string(60, 'y'), std::string(10, 'y'), ""}},
+        {"each line of the text starts a line", {"first", "second"}, {"first", "second", ""}},
+        {"blanks at the start stay, at the end go", {"   indented   "}, {"   indented", "", ""}},
+        {"a lone backslash is an empty line", {"top", "\\", "bottom"}, {"top", "", "bottom"}},
+        {"too many lines as written are joined and wrapped again",
+         {"one  two", "three", "four", "five"},
+         {"one two three four five", "", ""}},
+        {"a text broken at 72 columns still fits",
+         {words(9), words(9)},
+         {words(7), words(7), words(4)}},
+        {"escapes give a backslash and any byte; other backslashes stay",
+         {"back\\\\slash \\x41\\x7e \\x09 C:\\DOS \\xZZ"},
+         {"back\\slash A~ \t C:\\DOS \\xZZ", "", ""}},
+    };
+    std::string text;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        text += "word" + std::to_string(i + 1) + "\n";
+        for (const std::string& line : cases[i].lines) text += line + "\n";
+        text += "\n";
+    }
+    const std::vector<uint8_t> file = imported("layout.txt", text);
+    ASSERT_TRUE(isLoadable(file));
+    EXPECT_TRUE(checkListImage(file).layout.empty());
+    const WordList list = loaded(file);
+    ASSERT_EQ(list.wordCount, cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(list.definitionLengths[i], 184);
+        EXPECT_TRUE(hasStoredBreaks(file, static_cast<int>(i)));
+        const std::vector<std::string> rows = storedRows(file, static_cast<int>(i));
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(rows[r], padded(cases[i].rows[r])) << "line " << r + 1;
+    }
+}
+
+TEST_F(ListTool, WordsEntriesAndUnusedBytes) {
+    const std::string text =
+        "# A comment where a word is expected\r\n"
+        "  Plum tree  \r\n"
+        "A fruit tree.\r\n"
+        "\r\n\r\n"
+        "\"#1 \"\n"
+        "\\\n"
+        "\n"
+        "\"\"quoted\"\"\n"
+        "\n"
+        "# another comment\n"
+        "Z\n";
+    const std::vector<uint8_t> file = imported("words.txt", text);
+    const WordList list = loaded(file);
+    ASSERT_EQ(list.wordCount, 4);
+    EXPECT_EQ(storedWord(list, 0), "Plum tree");
+    EXPECT_EQ(storedWord(list, 1), "#1 ");
+    EXPECT_EQ(storedWord(list, 2), "\"quoted\"");
+    EXPECT_EQ(storedWord(list, 3), "Z");
+    // A lone backslash is a blank definition; no lines is none at all.
+    EXPECT_EQ(list.definitionLengths[0], 184);
+    EXPECT_EQ(list.definitionLengths[1], 184);
+    EXPECT_EQ(storedRows(file, 1), std::vector<std::string>(3, std::string(60, ' ')));
+    EXPECT_EQ(list.definitionLengths[2], 0);
+    EXPECT_EQ(list.definitionLengths[3], 0);
+    // Everything the list does not use is blank; the trailer is "xx".
+    for (int i = 0; i < 20; ++i) {
+        const int used = i < 4 ? list.wordLengths[i] : 0;
+        for (int b = used; b < 25; ++b) EXPECT_EQ(list.words[i][b], ' ') << i << "," << b;
+        if (list.definitionLengths[i] == 0) {
+            EXPECT_EQ(std::count(list.definitions[i].begin(), list.definitions[i].end(), ' '), 184)
+                << i;
+        }
+    }
+    EXPECT_EQ(list.wordLengths[4], 0);
+    EXPECT_EQ(file[4222], 'x');
+    EXPECT_EQ(file[4223], 'x');
+}
+
+TEST_F(ListTool, CsvAsSpreadsheetsWriteIt) {
+    const std::string csv =
+        "\xEF\xBB\xBFWord,Definition\r\n"
+        "Sun,\"The star, at the centre.\r\nIt is \"\"hot\"\".\"\r\n"
+        "\r\n"
+        "\" spaced \",,,\r\n"
+        "Moon,Goes round the Earth.";
+    const std::vector<uint8_t> file = imported("sheet.csv", csv);
+    const WordList list = loaded(file);
+    ASSERT_EQ(list.wordCount, 3);
+    EXPECT_EQ(storedWord(list, 0), "Sun");
+    EXPECT_EQ(storedRows(file, 0),
+              (std::vector<std::string>{padded("The star, at the centre."),
+                                        padded("It is \"hot\"."), padded("")}));
+    EXPECT_EQ(storedWord(list, 1), " spaced ");
+    EXPECT_EQ(list.definitionLengths[1], 0);
+    EXPECT_EQ(storedWord(list, 2), "Moon");
+    EXPECT_EQ(storedRows(file, 2)[0], padded("Goes round the Earth."));
+
+    // --csv reads CSV whatever the name; standard input as "-".
+    const CommandResult r = tool({"import", "--csv", "-", "STDIN.DTA"}, csv);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readBytes(at("STDIN.DTA")), file);
+}
+
+// ---- Round trip -------------------------------------------------------------
+
+TEST_F(ListTool, ExportThenImportGivesTheSameFile) {
+    const std::string text = "Plum tree\n" + words(7) + " " + words(3) + "\n\n" +
+                             "\"#1 \"\n\\\nsecond line with a \\\\ and \\x09\n\n" +
+                             "\"\"quoted\"\"\n\\\n\n" + "\" lead\"\n\n" + "long\n" +
+                             std::string(70, 'y') + "\n  indented\n\n" +
+                             "Ab-cd's, 42!\nPunctuation: ;:.,?!()[]<>=+-*/&%$@^_'`\n";
+    const std::vector<uint8_t> first = imported("first.txt", text, "FIRST.DTA");
+    ASSERT_TRUE(isLoadable(first));
+
+    CommandResult r = tool({"export", "FIRST.DTA"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(imported("again.txt", r.out, "AGAIN.DTA"), first);
+
+    r = tool({"export", "--csv", "FIRST.DTA"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 16), "word,definition\n");
+    EXPECT_EQ(imported("again.csv", r.out, "CSV.DTA"), first);
+
+    r = tool({"export", "-o", "out.txt", "FIRST.DTA"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(readText(at("out.txt")), tool({"export", "FIRST.DTA"}).out);
+}
+
+TEST_F(ListTool, ListsSavedByTheProgramComeBackWithTheSameWordsAndDefinitions) {
+    // As the editor leaves them: a word cut at column 60, text only on the
+    // last line, a tab and a byte above 127 typed in, a blank definition,
+    // and old bytes everywhere the list does not use.
+    std::vector<Entry> entries = {
+        {"system", {std::string(57, 'a') + "sys", "tem and more", ""}},
+        {"late", {"", "", "only the last line"}},
+        {"odd", {"tab\there, \xC8 too, back\\slash"}},
+        {"blank", {"", "", ""}},
+        {"none", {}},
+        {"Plum tree", {"A fruit."}},
+    };
+    WordList original = loaded(listFileBytes(entries, 'q'));
+    original.words[0][10] = 'Q';  // an old letter behind the word
+    const ListImage image = toImage(original);
+    writeBytes(at("SAVED.DTA"), std::vector<uint8_t>(image.begin(), image.end()));
+
+    for (const bool csv : {false, true}) {
+        SCOPED_TRACE(csv ? "csv" : "text");
+        std::vector<std::string> args = {"export", "SAVED.DTA"};
+        if (csv) args.insert(args.begin() + 1, "--csv");
+        const CommandResult r = tool(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<uint8_t> back = imported(csv ? "s.csv" : "s.txt", r.out, "BACK.DTA");
+        ASSERT_TRUE(isLoadable(back));
+        const WordList list = loaded(back);
+        ASSERT_EQ(list.wordCount, original.wordCount);
+        for (int i = 0; i < original.wordCount; ++i) {
+            SCOPED_TRACE(storedWord(original, i));
+            EXPECT_EQ(storedWord(list, i), storedWord(original, i));
+            EXPECT_EQ(list.definitionLengths[i], original.definitionLengths[i]);
+            if (original.definitionLengths[i] == 184) {
+                EXPECT_EQ(list.definitions[i], original.definitions[i]);
+            }
+        }
+    }
+}
+
+// ---- Refusals ---------------------------------------------------------------
+
+std::string manyWords(int count, bool csv) {
+    std::string out;
+    for (int i = 1; i <= count; ++i) out += "w" + std::to_string(i) + (csv ? "\n" : "\n\n");
+    return out;
+}
+
+struct Refusal {
+    const char* what;
+    const char* source;  // file name; .csv is read as CSV
+    std::string text;
+    int line;  // 0: the message names no line
+    std::string message;
+};
+
+TEST_F(ListTool, ImportRefusesWithTheLineAndWritesNothing) {
+    const std::vector<Refusal> cases = {
+        {"more than 20 words", "t.txt", manyWords(21, false), 41,
+         "a 21st word, \"w21\": a list holds at most 20 words"},
+        {"more than 20 records", "t.csv", manyWords(21, true), 21,
+         "a 21st word, \"w21\": a list holds at most 20 words"},
+        {"a word over 25 characters", "t.txt", "Sun\n\nabcdefghijklmnopqrstuvwxyz\n", 3,
+         "the word \"abcdefghijklmnopqrstuvwxyz\" has 26 characters (at most 25)"},
+        {"a character above 122 in a word", "t.txt", "a{b\n", 1,
+         "the word \"a{b\" holds character code 123 (codes 32 to 122 only)"},
+        {"a letter that is not ASCII in a word", "t.txt", "caf\xC3\xA9\n", 1,
+         "the word \"caf\xC3\xA9\" holds character code 195 (codes 32 to 122 only)"},
+        {"a control character in a word", "t.csv", "a\tb,x\n", 1,
+         "the word \"a\tb\" holds a tab (code 9) (codes 32 to 122 only)"},
+        {"a definition over three lines", "t.txt", "Sun\n" + words(22) + "\n", 2,
+         "the definition of \"Sun\" does not fit three lines of 60 characters (it needs 4)"},
+        {"a tab in a definition", "t.txt", "Sun\nfirst\n\thot\n", 3,
+         "the definition of \"Sun\" holds a tab (code 9); write plain text (codes 32 to 126), "
+         "or \\xNN for another byte"},
+        {"a letter that is not ASCII in a definition", "t.txt",
+         "Sun\nLa f\xC3\xA9"
+         "e\n",
+         2,
+         "the definition of \"Sun\" holds character code 195; write plain text (codes 32 to "
+         "126), or \\xNN for another byte"},
+        {"a line break given as an escape", "t.txt", "Sun\nHot\\x0d\n", 2,
+         "the definition of \"Sun\" holds \\x0d: a line break cannot be stored inside a line"},
+        {"no words at all", "t.txt", "# nothing here\n\n", 0, "holds no words"},
+        {"an empty word", "t.csv", "Sun,hot\n,A definition without its word\n", 2,
+         "an entry without a word"},
+        {"a third field", "t.csv", "Sun,hot,extra\n", 1,
+         "a record with more than two fields (word, definition)"},
+        {"an open quote", "t.csv", "word,definition\nSun,\"The star\n", 2,
+         "a quoted field is not closed"},
+        {"lines counted through quoted line breaks", "t.csv",
+         "Sun,\"one\ntwo\"\nabcdefghijklmnopqrstuvwxyz,x\n", 3,
+         "the word \"abcdefghijklmnopqrstuvwxyz\" has 26 characters (at most 25)"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeText(at(c.source), c.text);
+        const CommandResult r = tool({"import", c.source, "NEW.DTA"});
+        EXPECT_EQ(r.status, 1);
+        const std::string where =
+            std::string(c.source) + (c.line > 0 ? ":" + std::to_string(c.line) : "");
+        EXPECT_NE(r.err.find("leximora-list: " + where + ": " + c.message + "\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("leximora-list: NEW.DTA: not written\n"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(at("NEW.DTA")));
+    }
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"t.csv", "t.txt"}));
+}
+
+TEST_F(ListTool, ImportReportsEveryProblemInLineOrder) {
+    writeText(at("bad.txt"), "abcdefghijklmnopqrstuvwxyz\n\nSun\n" + words(30) + "\n\nx|y\n");
+    const CommandResult r = tool({"import", "bad.txt", "BAD.DTA"});
+    EXPECT_EQ(r.status, 1);
+    const size_t first = r.err.find("bad.txt:1: the word");
+    const size_t second = r.err.find("bad.txt:4: the definition of \"Sun\"");
+    const size_t third = r.err.find("bad.txt:6: the word \"x|y\"");
+    EXPECT_NE(first, std::string::npos) << r.err;
+    EXPECT_NE(second, std::string::npos) << r.err;
+    EXPECT_NE(third, std::string::npos) << r.err;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+}
+
+// ---- Overwriting --------------------------------------------------------------
+
+TEST_F(ListTool, NothingIsReplacedWithoutForce) {
+    writeText(at("a.txt"), "apple\nA fruit.\n");
+    writeText(at("b.txt"), "banana\nA long fruit.\n");
+    ASSERT_EQ(tool({"import", "a.txt", "FRUIT.DTA"}).status, 0);
+    const std::vector<uint8_t> apple = readBytes(at("FRUIT.DTA"));
+
+    CommandResult r = tool({"import", "b.txt", "FRUIT.DTA"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "leximora-list: FRUIT.DTA: exists already; use --force to replace it\n");
+    EXPECT_EQ(readBytes(at("FRUIT.DTA")), apple);
+
+    writeText(at("out.txt"), "mine");
+    r = tool({"export", "-o", "out.txt", "FRUIT.DTA"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "leximora-list: out.txt: exists already; use --force to replace it\n");
+    EXPECT_EQ(readText(at("out.txt")), "mine");
+
+    r = tool({"import", "--force", "b.txt", "FRUIT.DTA"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(loaded(readBytes(at("FRUIT.DTA"))).words[0][0], 'b');
+    r = tool({"export", "--force", "-o", "out.txt", "FRUIT.DTA"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(readText(at("out.txt")).find("\nbanana\nA long fruit.\n"), std::string::npos);
+    // The files are complete and no temporary file is left behind.
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::set<std::string>{"a.txt", "b.txt", "FRUIT.DTA", "out.txt"}));
+    EXPECT_EQ(fs::status(at("FRUIT.DTA")).permissions() & fs::perms::owner_read,
+              fs::perms::owner_read);
+}
+
+TEST_F(ListTool, ImportWarnsAboutNamesTheProgramDoesNotList) {
+    writeText(at("a.txt"), "apple\n");
+    for (const std::string name : {"apple.txt", "TOOLONGNAME.DTA", "apple.dta", "APPLE.DTA"}) {
+        SCOPED_TRACE(name);
+        const CommandResult r = tool({"import", "a.txt", name});
+        EXPECT_EQ(r.status, 0);
+        const bool listed = name == "apple.dta" || name == "APPLE.DTA";
+        EXPECT_EQ(r.err.find("will not appear in its catalogue") == std::string::npos, listed)
+            << r.err;
+        EXPECT_TRUE(isLoadable(readBytes(at(name))));
+    }
+}
+
+// ---- Check, show and export of list files ---------------------------------------
+
+TEST_F(ListTool, CheckPassesSoundFiles) {
+    writeBytes(at("THREE.DTA"), listFileBytes(sampleEntries("w", 3)));
+    writeBytes(at("EMPTY.DTA"), listFileBytes({}));
+    const std::string solar = std::string(LEXIMORA_EXAMPLES_DIR) + "/SOLAR.DTA";
+    const CommandResult r = tool({"check", "THREE.DTA", "EMPTY.DTA", solar});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "THREE.DTA: sound, 3 words\nEMPTY.DTA: sound, 0 words\n" + solar +
+                         ": sound, 20 words\n");
+    EXPECT_EQ(r.err, "");
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> change;
+    std::string report;
+};
+
+TEST_F(ListTool, CheckSaysWhatIsWrongWithEachFile) {
+    const std::vector<Damage> cases = {
+        {"short", [](auto& b) { b.resize(100); }, "refused: is 100 bytes long, not 4224"},
+        {"long", [](auto& b) { b.push_back(0); }, "refused: is 4225 bytes long, not 4224"},
+        {"21 words", [](auto& b) { b[0] = 21; }, "refused: holds a word count of 21 (at most 20)"},
+        {"the refused mark", [](auto& b) { b[0] = 255, b[1] = 0; },
+         "refused: holds a word count of 255 (at most 20)"},
+        {"an empty word", [](auto& b) { b[2 + 1] = 0; }, "refused: word 2 has length 0 (1 to 25)"},
+        {"a word over 25", [](auto& b) { b[2] = 26; }, "refused: word 1 has length 26 (1 to 25)"},
+        {"a definition over 184", [](auto& b) { b[22] = 185; },
+         "refused: word 1 has a definition length of 185 (at most 184)"},
+        {"a short definition", [](auto& b) { b[22] = 100; },
+         "not as the editor stores it: word 1 has a definition length of 100 (0 or 184)"},
+        {"a missing line break", [](auto& b) { b[kDefinitions + 122] = ' '; },
+         "not as the editor stores it: word 1's definition lacks its line breaks after "
+         "characters 60 and 120"},
+        {"a character the word input refuses", [](auto& b) { b[42] = '{'; },
+         "not as the editor stores it: word 1 holds characters outside 32..122"},
+    };
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = listFileBytes(sampleEntries("w", 3));
+        c.change(bytes);
+        writeBytes(at("BAD.DTA"), bytes);
+        const CommandResult r = tool({"check", "BAD.DTA"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.out.find("BAD.DTA: " + c.report + "\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("sound"), std::string::npos);
+    }
+
+    // One bad file among sound ones, and one that is not there.
+    writeBytes(at("GOOD.DTA"), listFileBytes(sampleEntries("w", 2)));
+    const CommandResult r = tool({"check", "GOOD.DTA", "BAD.DTA", "GONE.DTA"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("GOOD.DTA: sound, 2 words\n"), std::string::npos);
+    EXPECT_NE(r.out.find("BAD.DTA: not as the editor stores it"), std::string::npos);
+    EXPECT_EQ(r.err, "leximora-list: GONE.DTA: No such file or directory\n");
+}
+
+TEST_F(ListTool, ShowPrintsTheListAsTheProgramDrawsIt) {
+    std::vector<Entry> entries = {
+        {"Sun", {"The star at the centre.", "", "Hot."}}, {"bare", {}}, {"blank", {"", "", ""}}};
+    writeBytes(at("SKY.DTA"), listFileBytes(entries));
+    CommandResult r = tool({"show", "SKY.DTA"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "SKY.DTA: 3 words\n"
+              " 1. Sun\n"
+              "      The star at the centre.\n"
+              "\n"
+              "      Hot.\n"
+              " 2. bare\n"
+              "      (no definition)\n"
+              " 3. blank\n"
+              "      (blank definition)\n");
+    EXPECT_EQ(r.err, "");
+
+    // A file the program would refuse is neither shown nor exported.
+    std::vector<uint8_t> bad = listFileBytes(entries);
+    bad[0] = 255;
+    writeBytes(at("BAD.DTA"), bad);
+    for (const char* command : {"show", "export"}) {
+        r = tool({command, "BAD.DTA"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "leximora-list: BAD.DTA: holds a word count of 255 (at most 20)\n");
+    }
+    // One the program loads but did not lay out is shown with a warning.
+    std::vector<uint8_t> odd = listFileBytes(entries);
+    odd[22] = 8;
+    writeBytes(at("ODD.DTA"), odd);
+    r = tool({"show", "ODD.DTA"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(" 1. Sun\n      The star\n 2. bare"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err,
+              "leximora-list: ODD.DTA: warning: word 1 has a definition length of 8 (0 or 184)\n");
+}
+
+// ---- Command line -------------------------------------------------------------
+
+TEST_F(ListTool, HelpAndVersion) {
+    CommandResult r = tool({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("leximora-list ") + LEXIMORA_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"import", "--help"}}) {
+        r = tool(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        for (const char* usage :
+             {"usage: leximora-list show FILE.DTA\n", "leximora-list check FILE.DTA...\n",
+              "leximora-list export [--csv] [-o OUT [--force]] FILE.DTA\n",
+              "leximora-list import [--csv] [--force] TEXT NAME.DTA\n"}) {
+            EXPECT_NE(r.out.find(usage), std::string::npos) << usage;
+        }
+    }
+}
+
+TEST_F(ListTool, UsageErrorsExitWithTwo) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, "no command given"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+        {{"show"}, "show takes one list file"},
+        {{"show", "A.DTA", "B.DTA"}, "show takes one list file"},
+        {{"check"}, "check takes one or more files"},
+        {{"export"}, "export takes one list file"},
+        {{"import", "a.txt"}, "import takes a text file and the name of the list file to make"},
+        {{"export", "--bogus", "A.DTA"}, "unknown option '--bogus'"},
+        {{"show", "--force", "A.DTA"}, "--force is for import and for export with -o"},
+        {{"export", "--force", "A.DTA"}, "--force is for import and for export with -o"},
+        {{"check", "--csv", "A.DTA"}, "--csv is for export and import"},
+        {{"import", "-o", "x", "a.txt", "A.DTA"}, "-o is for export"},
+        {{"export", "A.DTA", "-o"}, "-o needs a file name"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(message);
+        const CommandResult r = tool(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("leximora-list: " + message + "\nusage: leximora-list", 0), 0u)
+            << r.err;
+    }
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
+}  // namespace
+}  // namespace lex::test

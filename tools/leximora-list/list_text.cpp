@@ -1,0 +1,494 @@
+#include "list_text.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace lex::listtool {
+
+namespace {
+
+constexpr uint8_t kFirstWordCode = 32;
+constexpr uint8_t kLastWordCode = 122;
+constexpr uint8_t kFirstTextCode = 32;
+constexpr uint8_t kLastTextCode = 126;
+constexpr int kBreakAfterLine1 = 60;
+constexpr int kBreakAfterLine2 = 122;
+constexpr int kLineStride = 62;
+
+std::string_view withoutByteOrderMark(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
+// The lines of a text, a trailing carriage return dropped from each; a
+// final line break does not start another line.
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool isBlankOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isBlankOrTab(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlankOrTab(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string withoutTrailingBlanks(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+bool isBlankLine(std::string_view line) {
+    return trimmed(line).empty();
+}
+
+std::string lowerCase(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::string quoted(std::string_view word) {
+    return "\"" + std::string(word) + "\"";
+}
+
+// A word as written on its line: blanks around it dropped, unless it is
+// given in double quotes, which keep everything between them.
+std::string wordFromLine(std::string_view line) {
+    const std::string_view word = trimmed(line);
+    if (word.size() >= 2 && word.front() == '"' && word.back() == '"') {
+        return std::string(word.substr(1, word.size() - 2));
+    }
+    return std::string(word);
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string codeName(uint8_t code) {
+    if (code == 9) return "a tab (code 9)";
+    return "character code " + std::to_string(code);
+}
+
+// Resolves the escapes of a definition line; false (with an error) when the
+// line holds something a definition cannot.
+bool decodeLine(const SourceLine& source, const std::string& word, std::string& out,
+                std::vector<SourceError>& errors) {
+    out.clear();
+    const std::string& text = source.text;
+    if (text == "\\") return true;  // an empty line of the definition
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto code = static_cast<uint8_t>(text[i]);
+        if (code == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+            out += '\\';
+            ++i;
+            continue;
+        }
+        if (code == '\\' && i + 3 < text.size() && text[i + 1] == 'x' &&
+            hexValue(text[i + 2]) >= 0 && hexValue(text[i + 3]) >= 0) {
+            const auto byte =
+                static_cast<uint8_t>(hexValue(text[i + 2]) * 16 + hexValue(text[i + 3]));
+            if (byte == 13 || byte == 10) {
+                errors.push_back(
+                    {source.line, "the definition of " + quoted(word) + " holds \\x" +
+                                      text.substr(i + 2, 2) +
+                                      ": a line break cannot be stored inside a line"});
+                return false;
+            }
+            out += static_cast<char>(byte);
+            i += 3;
+            continue;
+        }
+        if (code < kFirstTextCode || code > kLastTextCode) {
+            errors.push_back({source.line, "the definition of " + quoted(word) + " holds " +
+                                               codeName(code) +
+                                               "; write plain text (codes 32 to 126), or \\xNN "
+                                               "for another byte"});
+            return false;
+        }
+        out += static_cast<char>(code);
+    }
+    out = withoutTrailingBlanks(std::move(out));
+    return true;
+}
+
+// Cuts one line into rows of at most 60 characters at blanks; a run of more
+// than 60 characters without a blank is cut at 60, as the editor wraps.
+// Blanks at the start of the line stay; blanks at a cut are dropped.
+void wrapLine(std::string_view line, std::vector<std::string>& rows) {
+    std::string_view rest = line;
+    while (rest.size() > static_cast<size_t>(kLineCharacters)) {
+        const size_t lead = rest.find_first_not_of(' ');
+        const size_t cut = rest.rfind(' ', kLineCharacters);
+        if (cut == std::string_view::npos || cut <= lead) {
+            rows.emplace_back(rest.substr(0, kLineCharacters));
+            rest.remove_prefix(kLineCharacters);
+        } else {
+            rows.push_back(withoutTrailingBlanks(std::string(rest.substr(0, cut))));
+            rest.remove_prefix(cut);
+        }
+        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        if (rest.empty()) return;
+    }
+    rows.emplace_back(rest);
+}
+
+void dropTrailingEmptyRows(std::vector<std::string>& rows) {
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+}
+
+// The lines joined into one text, blanks between words reduced to one.
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && line[i] == ' ') ++i;
+            const size_t start = i;
+            while (i < line.size() && line[i] != ' ') ++i;
+            if (i > start) {
+                if (!text.empty()) text += ' ';
+                text.append(line, start, i - start);
+            }
+        }
+    }
+    return text;
+}
+
+std::string csvField(std::string_view value) {
+    std::string out = "\"";
+    for (const char c : value) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The word of entry i as it can be written, with bytes that no text line
+// can carry shown as '?'.
+std::string printableWord(const WordList& list, int i, std::vector<std::string>& notes) {
+    const int length = std::min<int>(list.wordLengths[i], kWordFieldBytes);
+    std::string word(list.words[i].begin(), list.words[i].begin() + length);
+    for (char& c : word) {
+        const auto code = static_cast<uint8_t>(c);
+        if (code < kFirstTextCode || code > kLastTextCode) {
+            notes.push_back("word " + std::to_string(i + 1) + " holds " + codeName(code) +
+                            ", written as ?");
+            c = '?';
+        }
+    }
+    return word;
+}
+
+// The definition of entry i as rows in the source form; a definition that
+// is there but blank is one empty row, so that it stays a definition.
+std::vector<std::string> definitionRows(const WordList& list, int i) {
+    const int length = std::min<int>(list.definitionLengths[i], kDefinitionFieldBytes);
+    std::vector<std::string> rows = drawnRows(list.definitions[i].data(), length);
+    if (length > 0 && rows.empty()) rows.emplace_back();
+    for (std::string& row : rows) row = encodeRow(row);
+    return rows;
+}
+
+int listCount(const WordList& list) {
+    return std::min<int>(list.wordCount, kMaxWords);
+}
+
+}  // namespace
+
+Source parseText(std::string_view text) {
+    Source source;
+    bool inEntry = false;
+    int number = 0;
+    for (const std::string_view line : splitLines(withoutByteOrderMark(text))) {
+        ++number;
+        if (inEntry) {
+            if (isBlankLine(line)) {
+                inEntry = false;
+            } else {
+                source.entries.back().definition.push_back({std::string(line), number});
+            }
+        } else if (!isBlankLine(line) && line.front() != '#') {
+            source.entries.push_back({{wordFromLine(line), number}, {}});
+            inEntry = true;
+        }
+    }
+    return source;
+}
+
+Source parseCsv(std::string_view text) {
+    struct Field {
+        std::string value;
+        int line = 0;
+    };
+    struct Record {
+        std::vector<Field> fields;
+        int line = 0;
+    };
+    Source source;
+    std::vector<Record> records;
+    text = withoutByteOrderMark(text);
+    int line = 1;
+    Record record{{{"", 1}}, 1};
+    bool inQuotes = false;
+    bool fieldStarted = false;  // the current field has taken a character or quote
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        Field& field = record.fields.back();
+        if (inQuotes) {
+            if (c == '"') {
+                if (i + 1 < text.size() && text[i + 1] == '"') {
+                    field.value += '"';
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                continue;  // the line break follows
+            } else {
+                if (c == '\n') ++line;
+                field.value += c;
+            }
+            continue;
+        }
+        if (c == ',') {
+            record.fields.push_back({"", line});
+            fieldStarted = false;
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        } else if (c == '\n') {
+            records.push_back(std::move(record));
+            ++line;
+            record = Record{{{"", line}}, line};
+            fieldStarted = false;
+        } else if (c == '"' && !fieldStarted) {
+            inQuotes = true;
+            fieldStarted = true;
+        } else {
+            field.value += c;
+            fieldStarted = true;
+        }
+    }
+    if (inQuotes) {
+        source.errors.push_back({record.line, "a quoted field is not closed"});
+        return source;
+    }
+    records.push_back(std::move(record));
+
+    bool first = true;
+    for (const Record& r : records) {
+        const bool empty = std::all_of(r.fields.begin(), r.fields.end(),
+                                       [](const Field& f) { return f.value.empty(); });
+        if (empty) continue;
+        if (first) {
+            first = false;
+            const std::string head = lowerCase(trimmed(r.fields[0].value));
+            const std::string second =
+                r.fields.size() > 1 ? lowerCase(trimmed(r.fields[1].value)) : "";
+            if (head == "word" && (second == "definition" || second.empty())) continue;
+        }
+        const bool extra =
+            std::any_of(r.fields.begin() + std::min<size_t>(2, r.fields.size()), r.fields.end(),
+                        [](const Field& f) { return !trimmed(f.value).empty(); });
+        if (extra) {
+            source.errors.push_back(
+                {r.line, "a record with more than two fields (word, definition)"});
+            continue;
+        }
+        SourceEntry entry{{r.fields[0].value, r.fields[0].line}, {}};
+        if (r.fields.size() > 1 && !r.fields[1].value.empty()) {
+            const Field& definition = r.fields[1];
+            int number = definition.line;
+            const std::string lines = definition.value + "\n";
+            for (const std::string_view piece : splitLines(lines)) {
+                entry.definition.push_back({std::string(piece), number++});
+            }
+        }
+        source.entries.push_back(std::move(entry));
+    }
+    return source;
+}
+
+Layout layoutDefinition(const std::vector<std::string>& lines) {
+    std::vector<std::string> rows;
+    for (const std::string& line : lines) wrapLine(line, rows);
+    dropTrailingEmptyRows(rows);
+    if (rows.size() > static_cast<size_t>(kDefinitionLines)) {
+        // Too many lines as written: take the text as one paragraph.
+        rows.clear();
+        const std::string text = joined(lines);
+        if (!text.empty()) wrapLine(text, rows);
+    }
+    Layout layout;
+    layout.bytes.fill(' ');
+    layout.bytes[kBreakAfterLine1] = 13;
+    layout.bytes[kBreakAfterLine1 + 1] = 10;
+    layout.bytes[kBreakAfterLine2] = 13;
+    layout.bytes[kBreakAfterLine2 + 1] = 10;
+    layout.linesNeeded = static_cast<int>(rows.size());
+    if (layout.linesNeeded > kDefinitionLines) return layout;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::copy(rows[r].begin(), rows[r].end(), layout.bytes.begin() + kLineStride * r);
+    }
+    return layout;
+}
+
+Built buildWordList(const std::vector<SourceEntry>& entries) {
+    Built built;
+    if (entries.empty()) {
+        built.errors.push_back({0, "holds no words"});
+        return built;
+    }
+    int count = 0;
+    for (const SourceEntry& entry : entries) {
+        const std::string& word = entry.word.text;
+        const int line = entry.word.line;
+        if (count == kMaxWords) {
+            built.errors.push_back(
+                {line, "a 21st word, " + quoted(word) + ": a list holds at most 20 words"});
+            break;
+        }
+        const size_t errorsBefore = built.errors.size();
+        if (word.empty()) {
+            built.errors.push_back({line, "an entry without a word"});
+        } else if (word.size() > static_cast<size_t>(kWordFieldBytes)) {
+            built.errors.push_back({line, "the word " + quoted(word) + " has " +
+                                              std::to_string(word.size()) +
+                                              " characters (at most 25)"});
+        } else {
+            for (const char c : word) {
+                const auto code = static_cast<uint8_t>(c);
+                if (code < kFirstWordCode || code > kLastWordCode) {
+                    built.errors.push_back({line, "the word " + quoted(word) + " holds " +
+                                                      codeName(code) + " (codes 32 to 122 only)"});
+                    break;
+                }
+            }
+        }
+        bool hasDefinition = !entry.definition.empty();
+        Layout layout;
+        if (hasDefinition) {
+            std::vector<std::string> lines;
+            bool decoded = true;
+            for (const SourceLine& source : entry.definition) {
+                std::string out;
+                decoded = decodeLine(source, word, out, built.errors) && decoded;
+                lines.push_back(std::move(out));
+            }
+            if (decoded) {
+                layout = layoutDefinition(lines);
+                if (layout.linesNeeded > kDefinitionLines) {
+                    built.errors.push_back(
+                        {entry.definition.front().line,
+                         "the definition of " + quoted(word) +
+                             " does not fit three lines of 60 characters (it needs " +
+                             std::to_string(layout.linesNeeded) + ")"});
+                }
+            }
+        }
+        if (built.errors.size() == errorsBefore) {
+            std::copy(word.begin(), word.end(), built.list.words[count].begin());
+            built.list.wordLengths[count] = static_cast<uint8_t>(word.size());
+            if (hasDefinition) {
+                built.list.definitions[count] = layout.bytes;
+                built.list.definitionLengths[count] = kDefinitionFieldBytes;
+            }
+        }
+        ++count;
+    }
+    built.list.wordCount = static_cast<uint16_t>(count);
+    std::stable_sort(built.errors.begin(), built.errors.end(),
+                     [](const SourceError& a, const SourceError& b) { return a.line < b.line; });
+    return built;
+}
+
+std::vector<std::string> drawnRows(const uint8_t* definition, int length) {
+    std::vector<std::string> rows;
+    size_t row = 0, column = 0;
+    for (int i = 0; i < length; ++i) {
+        const uint8_t code = definition[i];
+        if (code == 13) {
+            column = 0;
+        } else if (code == 10) {
+            ++row;
+        } else {
+            if (rows.size() <= row) rows.resize(row + 1);
+            if (rows[row].size() <= column) rows[row].resize(column + 1, ' ');
+            rows[row][column++] = static_cast<char>(code);
+        }
+    }
+    for (std::string& r : rows) r = withoutTrailingBlanks(std::move(r));
+    dropTrailingEmptyRows(rows);
+    return rows;
+}
+
+std::string encodeRow(std::string_view row) {
+    if (row.empty()) return "\\";
+    std::string out;
+    for (const char c : row) {
+        const auto code = static_cast<uint8_t>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (code < kFirstTextCode || code > kLastTextCode) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", code);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string writeText(const WordList& list, std::string_view name,
+                      std::vector<std::string>& notes) {
+    const int count = listCount(list);
+    std::string out = "# LEXIMORA word list " + std::string(name) + ", " + std::to_string(count) +
+                      (count == 1 ? " word" : " words") +
+                      ".\n"
+                      "# Each entry: the word on one line, its definition on the lines below\n"
+                      "# it, then an empty line. See leximora-list(1).\n";
+    for (int i = 0; i < count; ++i) {
+        const std::string word = printableWord(list, i, notes);
+        const bool needsQuotes = word.empty() || word.front() == ' ' || word.back() == ' ' ||
+                                 word.front() == '#' || word.front() == '"';
+        out += "\n" + (needsQuotes ? quoted(word) : word) + "\n";
+        for (const std::string& row : definitionRows(list, i)) out += row + "\n";
+    }
+    return out;
+}
+
+std::string writeCsv(const WordList& list, std::vector<std::string>& notes) {
+    std::string out = "word,definition\n";
+    for (int i = 0; i < listCount(list); ++i) {
+        const std::vector<std::string> rows = definitionRows(list, i);
+        std::string definition;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (r > 0) definition += '\n';
+            definition += rows[r];
+        }
+        out += csvField(printableWord(list, i, notes)) + "," + csvField(definition) + "\n";
+    }
+    return out;
+}
+
+}  // namespace lex::listtool

@@ -1,0 +1,86 @@
+// The readable forms of a word list: the plain-text format a person types in
+// any editor, and CSV for spreadsheets. Reading them builds the same record
+// the program saves (lists/word_list.h), with definitions laid out as the
+// definition editor stores them; writing them gives text that reads back to
+// the same words and definitions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lists/word_list.h"
+
+namespace lex::listtool {
+
+inline constexpr int kLineCharacters = 60;
+inline constexpr int kDefinitionLines = 3;
+
+// A line of the source with its line number (counted from 1).
+struct SourceLine {
+    std::string text;
+    int line = 0;
+};
+
+// One entry as written, before it is checked and laid out. A definition
+// without lines is no definition at all.
+struct SourceEntry {
+    SourceLine word;
+    std::vector<SourceLine> definition;
+};
+
+// Something wrong in a source, at a line (0 when it belongs to no line).
+struct SourceError {
+    int line = 0;
+    std::string message;
+};
+
+struct Source {
+    std::vector<SourceEntry> entries;
+    std::vector<SourceError> errors;
+};
+
+// Text: entries separated by empty lines; an entry's first line is its
+// word, the lines up to the next empty line its definition; lines starting
+// with '#' where a word is expected are comments. A word is trimmed unless
+// written in double quotes.
+Source parseText(std::string_view text);
+// CSV: one record per entry, fields word and definition (which may hold
+// line breaks); an optional first record "word,definition" is a heading.
+Source parseCsv(std::string_view text);
+
+// Checks every entry and lays the list out. Errors are in source order; the
+// list is only meaningful when there are none.
+struct Built {
+    WordList list;
+    std::vector<SourceError> errors;
+};
+Built buildWordList(const std::vector<SourceEntry>& entries);
+
+// A definition laid out in the stored form: three lines of 60 padded with
+// blanks, 13 and 10 after the first and the second. linesNeeded is how many
+// lines of 60 the text took; it fits when that is at most three.
+struct Layout {
+    std::array<uint8_t, kDefinitionFieldBytes> bytes{};
+    int linesNeeded = 0;
+};
+// lines are the decoded definition lines (escapes already resolved).
+Layout layoutDefinition(const std::vector<std::string>& lines);
+
+// The rows of a definition as the program draws it: its first `length`
+// bytes, byte 13 back to the row's start, byte 10 down one row. Trailing
+// blanks and trailing empty rows are left out.
+std::vector<std::string> drawnRows(const uint8_t* definition, int length);
+
+// A drawn row in the source form: a backslash doubled, bytes outside 32..126
+// as \xNN, an empty row as a lone backslash.
+std::string encodeRow(std::string_view row);
+
+// The text and CSV forms of a list. name is the list file's name, for the
+// heading comment. Problems (bytes a word may not hold) are added to notes.
+std::string writeText(const WordList& list, std::string_view name, std::vector<std::string>& notes);
+std::string writeCsv(const WordList& list, std::vector<std::string>& notes);
+
+}  // namespace lex::listtool

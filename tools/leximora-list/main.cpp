@@ -1,0 +1,285 @@
+// leximora-list: shows, checks, exports and imports LEXIMORA list files with
+// the program's own record code, so that a list made here loads in the
+// program exactly as one saved there.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files.h"
+#include "list_text.h"
+#include "lists/list_files.h"
+#include "lists/word_list.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace lex;
+using namespace lex::listtool;
+
+constexpr int kOk = 0;
+constexpr int kBadInput = 1;
+constexpr int kUsage = 2;
+
+// A list file is 4224 bytes; reading a little more shows a long one.
+constexpr size_t kListReadLimit = 1 << 20;
+// Twenty words with definitions are a few kilobytes of text.
+constexpr size_t kTextReadLimit = 1 << 20;
+
+constexpr const char* kUsageText =
+    "usage: leximora-list show FILE.DTA\n"
+    "       leximora-list check FILE.DTA...\n"
+    "       leximora-list export [--csv] [-o OUT [--force]] FILE.DTA\n"
+    "       leximora-list import [--csv] [--force] TEXT NAME.DTA\n"
+    "       leximora-list --help | --version\n";
+
+constexpr const char* kHelpText =
+    "Shows, checks, exports and imports LEXIMORA word-list files (*.DTA).\n"
+    "\n"
+    "  show FILE.DTA        print the words and definitions\n"
+    "  check FILE.DTA...    say what is wrong with each file; exit 0 only when\n"
+    "                       every file is sound\n"
+    "  export FILE.DTA      write the list as text (or CSV with --csv) to\n"
+    "                       standard output, or to OUT with -o\n"
+    "  import TEXT NAME.DTA make a list file from text (or CSV: --csv, or a\n"
+    "                       TEXT ending in .csv); TEXT - reads standard input\n"
+    "\n"
+    "  --csv        CSV (word,definition) instead of the text format\n"
+    "  -o, --output OUT  where export writes\n"
+    "  --force      replace a file that exists\n"
+    "  --help       show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "Text format: entries separated by empty lines; the first line of an entry\n"
+    "is the word, the lines below it its definition (three lines of 60\n"
+    "characters at most, wrapped at blanks). See leximora-list(1).\n"
+    "\n"
+    "Exit status: 0 done, 1 bad input or a file that is not sound, 2 usage.\n";
+
+void error(const std::string& message) {
+    std::fprintf(stderr, "leximora-list: %s\n", message.c_str());
+}
+
+int usageError(const std::string& message) {
+    error(message);
+    std::fprintf(stderr, "%sTry 'leximora-list --help' for more.\n", kUsageText);
+    return kUsage;
+}
+
+struct Options {
+    std::string command;
+    std::vector<std::string> operands;
+    bool csv = false;
+    bool force = false;
+    std::optional<std::string> output;
+};
+
+bool endsWithCsv(std::string_view name) {
+    if (name.size() < 4) return false;
+    std::string end(name.substr(name.size() - 4));
+    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return end == ".csv";
+}
+
+bool writeOut(const std::string& text) {
+    const bool ok =
+        std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    if (!ok) error("cannot write to standard output");
+    return ok;
+}
+
+// Reads and checks a list file; nullopt (after saying why) when the program
+// would refuse it. Layout problems are warnings here.
+std::optional<WordList> readList(const std::string& path, bool warn) {
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!readWholeFile(path, kListReadLimit, bytes, why)) {
+        error(path + ": " + why);
+        return std::nullopt;
+    }
+    const ListProblems problems = checkListImage(bytes);
+    for (const std::string& refusal : problems.refusals) error(path + ": " + refusal);
+    if (!problems.refusals.empty()) return std::nullopt;
+    if (warn) {
+        for (const std::string& note : problems.layout) error(path + ": warning: " + note);
+    }
+    ListImage image{};
+    std::copy(bytes.begin(), bytes.end(), image.begin());
+    return fromImage(image);
+}
+
+int show(const Options& options) {
+    const std::string& path = options.operands[0];
+    const std::optional<WordList> list = readList(path, true);
+    if (!list) return kBadInput;
+    std::string out = fs::path(path).filename().string() + ": " + std::to_string(list->wordCount) +
+                      (list->wordCount == 1 ? " word\n" : " words\n");
+    for (int i = 0; i < list->wordCount; ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%2d. ", i + 1);
+        std::string word(list->words[i].begin(), list->words[i].begin() + list->wordLengths[i]);
+        out += number + encodeRow(word) + "\n";
+        const int length = std::min<int>(list->definitionLengths[i], kDefinitionFieldBytes);
+        const std::vector<std::string> rows = drawnRows(list->definitions[i].data(), length);
+        if (length == 0) out += "      (no definition)\n";
+        if (length > 0 && rows.empty()) out += "      (blank definition)\n";
+        for (const std::string& row : rows) {
+            out += (row.empty() ? std::string() : "      " + encodeRow(row)) + "\n";
+        }
+    }
+    return writeOut(out) ? kOk : kBadInput;
+}
+
+int check(const Options& options) {
+    bool allSound = true;
+    std::string out;
+    for (const std::string& path : options.operands) {
+        std::vector<uint8_t> bytes;
+        std::string why;
+        if (!readWholeFile(path, kListReadLimit, bytes, why)) {
+            if (why.rfind("is ", 0) == 0) {
+                out +=
+                    path + ": refused: " + why + ", not " + std::to_string(kListFileBytes) + "\n";
+            } else {
+                error(path + ": " + why);
+            }
+            allSound = false;
+            continue;
+        }
+        const ListProblems problems = checkListImage(bytes);
+        for (const std::string& refusal : problems.refusals) {
+            out += path + ": refused: " + refusal + "\n";
+        }
+        for (const std::string& note : problems.layout) {
+            out += path + ": not as the editor stores it: " + note + "\n";
+        }
+        if (problems.refusals.empty() && problems.layout.empty()) {
+            const int count = bytes[0] | (bytes[1] << 8);
+            out +=
+                path + ": sound, " + std::to_string(count) + (count == 1 ? " word\n" : " words\n");
+        } else {
+            allSound = false;
+        }
+    }
+    if (!writeOut(out)) return kBadInput;
+    return allSound ? kOk : kBadInput;
+}
+
+int exportList(const Options& options) {
+    const std::string& path = options.operands[0];
+    const std::optional<WordList> list = readList(path, true);
+    if (!list) return kBadInput;
+    std::vector<std::string> notes;
+    const std::string text = options.csv
+                                 ? writeCsv(*list, notes)
+                                 : writeText(*list, fs::path(path).filename().string(), notes);
+    for (const std::string& note : notes) error(path + ": warning: " + note);
+    if (!options.output) return writeOut(text) ? kOk : kBadInput;
+    std::string why;
+    if (!writeFileSafely(*options.output, std::vector<uint8_t>(text.begin(), text.end()),
+                         options.force, why)) {
+        error(*options.output + ": " + why);
+        return kBadInput;
+    }
+    return kOk;
+}
+
+int importList(const Options& options) {
+    const std::string& sourcePath = options.operands[0];
+    const std::string& target = options.operands[1];
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!readWholeFile(sourcePath, kTextReadLimit, bytes, why)) {
+        error(sourcePath + ": " + why);
+        return kBadInput;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const bool csv = options.csv || endsWithCsv(sourcePath);
+    const Source source = csv ? parseCsv(text) : parseText(text);
+    const Built built = buildWordList(source.entries);
+    std::vector<SourceError> errors = source.errors;
+    if (errors.empty()) errors = built.errors;
+    for (const SourceError& e : errors) {
+        error(sourcePath + (e.line > 0 ? ":" + std::to_string(e.line) : "") + ": " + e.message);
+    }
+    if (!errors.empty()) {
+        error(target + ": not written");
+        return kBadInput;
+    }
+    const ListImage image = toImage(built.list);
+    const std::vector<uint8_t> out(image.begin(), image.end());
+    if (!isLoadable(out) || !checkListImage(out).layout.empty()) {
+        error(target + ": the list came out unsound; not written");
+        return kBadInput;
+    }
+    if (!writeFileSafely(target, out, options.force, why)) {
+        error(target + ": " + why);
+        return kBadInput;
+    }
+    if (!listfs::listFileBase(fs::path(target).filename().string())) {
+        error("warning: LEXIMORA lists only files named with 1 to 8 characters and .DTA; " +
+              target + " will not appear in its catalogue");
+    }
+    return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
+            if (options.command.empty()) {
+                options.command = arg;
+            } else {
+                options.operands.push_back(arg);
+            }
+        } else if (arg == "--") {
+            optionsEnd = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::printf("%s\n%s", kUsageText, kHelpText);
+            return kOk;
+        } else if (arg == "--version") {
+            std::printf("leximora-list %s\n", LEXIMORA_VERSION);
+            return kOk;
+        } else if (arg == "--csv") {
+            options.csv = true;
+        } else if (arg == "--force" || arg == "-f") {
+            options.force = true;
+        } else if (arg == "-o" || arg == "--output") {
+            if (i + 1 >= argc) return usageError(arg + " needs a file name");
+            options.output = argv[++i];
+        } else if (arg.rfind("--output=", 0) == 0) {
+            options.output = arg.substr(9);
+        } else {
+            return usageError("unknown option '" + arg + "'");
+        }
+    }
+    const std::string& command = options.command;
+    const size_t operands = options.operands.size();
+    if (command.empty()) return usageError("no command given");
+    const bool known =
+        command == "show" || command == "check" || command == "export" || command == "import";
+    if (!known) return usageError("unknown command '" + command + "'");
+    if (options.csv && command != "export" && command != "import") {
+        return usageError("--csv is for export and import");
+    }
+    if (options.output && command != "export") return usageError("-o is for export");
+    if (options.force && command != "import" && !(command == "export" && options.output)) {
+        return usageError("--force is for import and for export with -o");
+    }
+    if (command == "show" && operands != 1) return usageError("show takes one list file");
+    if (command == "check" && operands < 1) return usageError("check takes one or more files");
+    if (command == "export" && operands != 1) return usageError("export takes one list file");
+    if (command == "import" && operands != 2) {
+        return usageError("import takes a text file and the name of the list file to make");
+    }
+    if (command == "show") return show(options);
+    if (command == "check") return check(options);
+    if (command == "export") return exportList(options);
+    return importList(options);
+}
