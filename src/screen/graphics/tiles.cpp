@@ -1,5 +1,6 @@
 #include "screen/graphics/tiles.h"
 
+#include "screen/colours.h"
 #include "screen/graphics/tile_art.h"
 
 namespace lex {
@@ -55,9 +56,6 @@ inline constexpr auto& kRightArmLowered = kPart<Standing, 'A', 1, 2, 1, 1, true>
 // arms taken from its middle row are the whole arms.
 static_assert(inkOnlyInside(kGirlStanding.view(), 'A', 0, 14, 23, 27));
 static_assert(inkOnlyInside(kBoyStanding.view(), 'A', 0, 14, 23, 27));
-
-constexpr uint16_t kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kBrown = 6,
-                   kDarkGrey = 8, kLightGreen = 10, kLightRed = 12, kYellow = 14, kWhite = 15;
 
 }  // namespace
 
