@@ -6,7 +6,12 @@ RELEASE := build/release
 SANITIZE := build/sanitize
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test deps build build-sanitize fuzz-short clean
+WEB_BUILD := build/web-build
+WEB_OUT := build/web
+# Debian's emscripten finds its optimizer's parser (acorn) only there.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+
+.PHONY: run test deps build build-sanitize fuzz-short clean web web-serve web-test
 
 deps:
 	@tools/install-deps.sh
@@ -27,10 +32,26 @@ test: build build-sanitize
 	$(MAKE) fuzz-short
 	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+	$(MAKE) web-test
 
 # Every fuzz target for FUZZ_SECONDS (clang, libFuzzer and the sanitizers).
 fuzz-short: deps
 	fuzz/run-fuzzers.sh $(FUZZ_SECONDS)
+
+# The browser edition as a static folder, build/web/ (it takes the example
+# lists and the icon from the desktop build's tools).
+web: build
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DLEXIMORA_WEB_OUT=$(abspath $(WEB_OUT)) -DLEXIMORA_NATIVE_BUILD=$(abspath $(RELEASE))
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-serve: web
+	node tools/web-serve.mjs $(WEB_OUT) 8080
+
+# The browser tests: the page in headless Chromium through playwright-core.
+web-test: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node --test --test-concurrency=1 tests/web/
 
 clean:
 	rm -rf build

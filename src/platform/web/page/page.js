@@ -1,0 +1,543 @@
+// The page around LEXIMORA: the canvas the shown page is drawn into, the
+// keys, the speaker in Web Audio, the lists folder kept in IndexedDB and the
+// toolbar. The program (leximora.js) calls in through the leximoraPage
+// object; the page calls the program through its exported functions.
+'use strict';
+
+// The lists folder; a test may put it where its own runs keep their lists.
+const LISTS_DIR = window.leximoraListsDir || '/lists';
+const SEED_DIR = '/seed';
+const SEEDED_MARK = LISTS_DIR + '/.seeded';
+const WIDTH = 640;
+const HEIGHT = 350;
+// Bytes of keys not yet read, as the PC's type-ahead buffer; more are dropped.
+const TYPE_AHEAD = 64;
+const AUDIO_BLOCK = 1024;
+// Audio blocks of silence after which the audio is suspended (about 0.5 s).
+const IDLE_BLOCKS = 24;
+
+// USB HID usage ids (keyboard page) of KeyboardEvent.code values.
+const HID = (() => {
+  const table = {
+    Enter: 0x28, Escape: 0x29, Backspace: 0x2A, Tab: 0x2B, Space: 0x2C, Minus: 0x2D, Equal: 0x2E,
+    BracketLeft: 0x2F, BracketRight: 0x30, Backslash: 0x31, IntlHash: 0x32, Semicolon: 0x33, Quote: 0x34,
+    Backquote: 0x35, Comma: 0x36, Period: 0x37, Slash: 0x38, CapsLock: 0x39,
+    PrintScreen: 0x46, ScrollLock: 0x47, Pause: 0x48, Insert: 0x49, Home: 0x4A, PageUp: 0x4B,
+    Delete: 0x4C, End: 0x4D, PageDown: 0x4E, ArrowRight: 0x4F, ArrowLeft: 0x50, ArrowDown: 0x51,
+    ArrowUp: 0x52, NumLock: 0x53, NumpadDivide: 0x54, NumpadMultiply: 0x55, NumpadSubtract: 0x56,
+    NumpadAdd: 0x57, NumpadEnter: 0x58, Numpad0: 0x62, NumpadDecimal: 0x63, IntlBackslash: 0x64,
+  };
+  for (let i = 0; i < 26; i++) table['Key' + String.fromCharCode(65 + i)] = 0x04 + i;
+  for (let i = 1; i <= 9; i++) table['Digit' + i] = 0x1E + i - 1;
+  table.Digit0 = 0x27;
+  for (let i = 1; i <= 12; i++) table['F' + i] = 0x3A + i - 1;
+  for (let i = 1; i <= 9; i++) table['Numpad' + i] = 0x59 + i - 1;
+  return table;
+})();
+
+// Keys the browser would act on that the program uses, kept from it while
+// the picture has the focus even when they give no bytes.
+const KEPT = new Set(['Tab', 'Backspace', 'Space', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp',
+  'PageDown', 'Home', 'End', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F12', 'Escape']);
+
+const $ = id => document.getElementById(id);
+
+const leximoraPage = {
+  ready: false,  // the program's runtime is up
+  listsDir: LISTS_DIR,
+  platform: 0,
+  program: 0,
+  keys: [],
+  started: false,
+  ending: false,
+  unsavedWork: false,
+  // Test and measuring hooks: what the page did, and when.
+  stats: {
+    draws: 0, firstPicture: null, keyToCanvas: [], timers: 0, audioCallbacks: 0, waits: 0, keyWaits: 0,
+    storageWrites: 0,
+  },
+  // {samples: [], tones: []} records the speaker's stream for the tests.
+  capture: window.leximoraCaptureSound ? {samples: [], tones: []} : null,
+
+  view: null,
+  source: null,
+  sourceContext: null,
+  sharp: null,
+  image: null,
+  pixels: null,
+  palette: null,
+  keyPressedAt: null,
+
+  audio: null,
+  audioNode: null,
+  idleBlocks: 0,
+
+  waiter: null,
+  files: [],  // files to add, waiting for the program
+  fileInWork: null,
+  syncing: false,
+  syncAgain: false,
+  storedSignature: '',
+  storageKept: true,
+
+  attach(platform) { this.platform = platform; },
+  attachProgram(program) { this.program = program; },
+
+  // Picture ------------------------------------------------------------------
+
+  setUpPicture() {
+    this.view = $('screen');
+    this.source = document.createElement('canvas');
+    this.source.width = WIDTH;
+    this.source.height = HEIGHT;
+    this.sourceContext = this.source.getContext('2d');
+    this.sharp = document.createElement('canvas');
+    this.image = this.sourceContext.createImageData(WIDTH, HEIGHT);
+    this.pixels = new Uint32Array(this.image.data.buffer);
+    new ResizeObserver(() => this.paint()).observe(this.view);
+  },
+
+  // The page's 640x350 colour numbers into the source canvas, then onto the
+  // screen. Called only when the shown page has changed.
+  draw(pointer) {
+    if (!this.palette) {
+      const colours = Module.HEAPU32.subarray(Module._leximora_palette() >> 2, (Module._leximora_palette() >> 2) + 16);
+      // ImageData is bytes R, G, B, A: as a little-endian word 0xAABBGGRR.
+      this.palette = Uint32Array.from(colours, c => 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+    }
+    const page = Module.HEAPU8.subarray(pointer, pointer + WIDTH * HEIGHT);
+    const pixels = this.pixels;
+    const palette = this.palette;
+    for (let i = 0; i < pixels.length; i++) pixels[i] = palette[page[i] & 15];
+    this.sourceContext.putImageData(this.image, 0, 0);
+    this.paint();
+    this.stats.draws++;
+    const now = performance.now();
+    if (this.stats.firstPicture === null) this.stats.firstPicture = now;
+    if (this.keyPressedAt !== null) {
+      this.stats.keyToCanvas.push(now - this.keyPressedAt);
+      this.keyPressedAt = null;
+    }
+  },
+
+  // The source onto the screen canvas at 4:3, centred on black: enlarged
+  // by whole numbers with sharp pixels, then smoothly for the last fraction.
+  paint() {
+    if (!this.view || !this.ready) return;
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(this.view.clientWidth * ratio));
+    const height = Math.max(1, Math.round(this.view.clientHeight * ratio));
+    if (this.view.width !== width || this.view.height !== height) {
+      this.view.width = width;
+      this.view.height = height;
+    }
+    const out = Module._malloc(24);
+    Module._leximora_layout(width, height, out);
+    const [x, y, w, h, scaleX, scaleY] = Module.HEAP32.subarray(out >> 2, (out >> 2) + 6);
+    Module._free(out);
+    const context = this.view.getContext('2d');
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, width, height);
+    if (w <= 0) return;
+    if (this.sharp.width !== WIDTH * scaleX || this.sharp.height !== HEIGHT * scaleY) {
+      this.sharp.width = WIDTH * scaleX;
+      this.sharp.height = HEIGHT * scaleY;
+    }
+    const sharp = this.sharp.getContext('2d');
+    sharp.imageSmoothingEnabled = false;
+    sharp.drawImage(this.source, 0, 0, this.sharp.width, this.sharp.height);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'high';
+    context.drawImage(this.sharp, x, y, w, h);
+  },
+
+  // Keys ---------------------------------------------------------------------
+
+  onKeyDown(event) {
+    if (!this.started || this.ending || event.isComposing) return;
+    const usage = HID[event.code] || 0;
+    const chars = [...event.key];
+    const typed = chars.length === 1 ? chars[0].codePointAt(0) : 0;
+    const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+      (event.getModifierState('NumLock') ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0);
+    const packed = Module._leximora_key(usage, typed, modifiers);
+    const count = packed & 0xFF;
+    if (count > 0 || KEPT.has(event.code) || event.ctrlKey || event.altKey) event.preventDefault();
+    if (count === 0) return;
+    if (this.keys.length + count > TYPE_AHEAD) return;
+    this.keys.push((packed >> 8) & 0xFF);
+    if (count > 1) this.keys.push((packed >> 16) & 0xFF);
+    this.keyPressedAt = performance.now();
+    this.wake(true);
+  },
+
+  // Waits --------------------------------------------------------------------
+
+  // The program's wait: until ms have passed (ms < 0: no end) or, with
+  // onKey, a key has come. Nothing runs in the meantime.
+  wait(ms, onKey) {
+    this.stats.waits++;
+    if (onKey) {
+      this.stats.keyWaits++;
+      this.keepLists();
+    }
+    return new Promise(resolve => {
+      let timer = null;
+      const done = () => {
+        if (timer !== null) clearTimeout(timer);
+        this.waiter = null;
+        resolve();
+      };
+      this.waiter = {onKey: Boolean(onKey), done};
+      if (ms >= 0) {
+        this.stats.timers++;
+        timer = setTimeout(done, ms);
+      }
+    });
+  },
+
+  wake(byKey) {
+    if (this.waiter && (!byKey || this.waiter.onKey)) this.waiter.done();
+  },
+
+  // The start notice waits for a key or a click: only then may the page
+  // start its sound, so the start-up run is heard.
+  waitForStart() {
+    this.view.focus();
+    return new Promise(resolve => {
+      const start = event => {
+        if (event.type === 'keydown') {
+          if (['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock'].includes(event.key)) return;
+          event.preventDefault();
+        }
+        window.removeEventListener('keydown', start, true);
+        this.view.removeEventListener('pointerdown', start);
+        this.startAudio();
+        this.started = true;
+        this.view.focus();
+        resolve();
+      };
+      window.addEventListener('keydown', start, true);
+      this.view.addEventListener('pointerdown', start);
+    });
+  },
+
+  // Sound --------------------------------------------------------------------
+
+  startAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      this.audio = new Context({latencyHint: 'interactive'});
+      // The speaker is pulled block by block, as the window's audio callback
+      // pulls it; a worklet would need the program's memory shared.
+      this.audioNode = this.audio.createScriptProcessor(AUDIO_BLOCK, 0, 1);
+      this.audioNode.onaudioprocess = event => this.renderAudio(event.outputBuffer.getChannelData(0));
+      this.audioNode.connect(this.audio.destination);
+      this.audio.resume();
+    } catch (error) {
+      this.audio = null;
+    }
+  },
+
+  audioRate() { return this.audio ? this.audio.sampleRate : 0; },
+  audioBlock() { return AUDIO_BLOCK; },
+
+  renderAudio(out) {
+    this.stats.audioCallbacks++;
+    if (!this.platform) {
+      out.fill(0);
+      return;
+    }
+    const pointer = Module._leximora_render(this.platform, out.length);
+    const samples = Module.HEAPF32.subarray(pointer >> 2, (pointer >> 2) + out.length);
+    out.set(samples);
+    if (this.capture) this.capture.samples.push(Int16Array.from(samples, s => Math.round(s * 32768)));
+    // Silence: let the browser stop calling until a tone is wanted again.
+    if (Module._leximora_audio_idle(this.platform)) {
+      if (++this.idleBlocks >= IDLE_BLOCKS && this.audio.state === 'running' && !this.capture) this.audio.suspend();
+    } else {
+      this.idleBlocks = 0;
+    }
+  },
+
+  audioWanted() {
+    this.idleBlocks = 0;
+    if (this.audio && this.audio.state === 'suspended') this.audio.resume();
+  },
+
+  toneLog(on, sample, divisor, bell) {
+    if (this.capture) this.capture.tones.push({on: on !== 0, sample, divisor, bell: bell !== 0});
+  },
+
+  // Lists in the browser's storage ------------------------------------------
+
+  mountLists() {
+    Module.FS.mkdirTree(LISTS_DIR);
+    Module.FS.mount(Module.IDBFS, {}, LISTS_DIR);
+    Module.addRunDependency('lists');
+    Module.FS.syncfs(true, error => {
+      if (error) this.noStorage();
+      Module.removeRunDependency('lists');
+    });
+  },
+
+  noStorage() {
+    this.storageKept = false;
+    this.say('This browser gives the page no storage: lists are lost when the page closes.');
+  },
+
+  // The first visit finds the example lists in the folder.
+  seedLists() {
+    if (!Module.FS.analyzePath(SEEDED_MARK).exists) {
+      for (const name of Module.FS.readdir(SEED_DIR)) {
+        if (name === '.' || name === '..') continue;
+        if (!Module.FS.analyzePath(LISTS_DIR + '/' + name).exists) {
+          Module.FS.writeFile(LISTS_DIR + '/' + name, Module.FS.readFile(SEED_DIR + '/' + name));
+        }
+      }
+      Module.FS.writeFile(SEEDED_MARK, '');
+    }
+    Module.ENV.HOME = LISTS_DIR;
+    Module.FS.chdir(LISTS_DIR);
+  },
+
+  // A line per file under the folder: enough to see that something changed.
+  listsSignature() {
+    const lines = [];
+    const walk = path => {
+      for (const name of Module.FS.readdir(path)) {
+        if (name === '.' || name === '..') continue;
+        const full = path + '/' + name;
+        const stat = Module.FS.stat(full);
+        lines.push(full + ' ' + stat.size + ' ' + stat.mtime.getTime());
+        if (Module.FS.isDir(stat.mode)) walk(full);
+      }
+    };
+    walk(LISTS_DIR);
+    return lines.join('\n');
+  },
+
+  // Writes the folder back to IndexedDB when it changed: when the program
+  // waits for a key, every save and delete is done.
+  keepLists() {
+    if (!this.storageKept) return;
+    if (this.syncing) {
+      this.syncAgain = true;
+      return;
+    }
+    const signature = this.listsSignature();
+    if (signature === this.storedSignature) return;
+    this.syncing = true;
+    this.stats.storageWrites++;
+    Module.FS.syncfs(false, error => {
+      this.syncing = false;
+      if (error) {
+        this.say('The lists could not be kept in the browser\'s storage.');
+      } else {
+        this.storedSignature = signature;
+      }
+      if (this.syncAgain) {
+        this.syncAgain = false;
+        this.keepLists();
+      }
+      if (!this.syncing && this.afterSync) {
+        const then = this.afterSync;
+        this.afterSync = null;
+        then();
+      }
+    });
+  },
+
+  whenKept(then) {
+    this.keepLists();
+    if (this.syncing) this.afterSync = then; else then();
+  },
+
+  // Toolbar ------------------------------------------------------------------
+
+  say(text) { $('status').textContent = text; },
+
+  async addFiles(files) {
+    const lines = [];
+    for (const file of files) {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      let answer = await this.addList(file.name, bytes, false);
+      if (answer.startsWith('exists ')) {
+        const target = answer.split('\n')[0].slice(7);
+        if (!window.confirm(`Replace ${target} with ${file.name}?`)) {
+          lines.push(`${file.name}: left alone, ${target} is already there`);
+          continue;
+        }
+        answer = await this.addList(file.name, bytes, true);
+      }
+      const [head, ...rest] = answer.split('\n');
+      if (head.startsWith('ok ')) lines.push(`Added ${head.slice(3)}`);
+      lines.push(...rest.filter(line => line));
+    }
+    this.say(lines.join('\n'));
+    this.keepLists();
+    this.view.focus();
+  },
+
+  // Hands a file to the program, which adds it when it next waits: a list
+  // written there is flushed to storage, which only the program's own
+  // thread may wait for. Resolves with the program's answer.
+  addList(name, bytes, replace) {
+    if (this.ending || !this.platform) return Promise.resolve(`refused\n${name}: LEXIMORA has ended\n`);
+    return new Promise(resolve => {
+      this.files.push({name, bytes, replace, resolve});
+      if (this.waiter) this.waiter.done();
+    });
+  },
+
+  nextFile(namePointer, dataPointer, lengthPointer, replacePointer) {
+    const file = this.files.shift();
+    if (!file) return 0;
+    const nameBytes = Module.lengthBytesUTF8(file.name) + 1;
+    const name = Module._malloc(nameBytes);
+    Module.stringToUTF8(file.name, name, nameBytes);
+    const data = Module._malloc(Math.max(file.bytes.length, 1));
+    Module.HEAPU8.set(file.bytes, data);
+    Module.HEAP32[namePointer >> 2] = name;
+    Module.HEAP32[dataPointer >> 2] = data;
+    Module.HEAP32[lengthPointer >> 2] = file.bytes.length;
+    Module.HEAP32[replacePointer >> 2] = file.replace ? 1 : 0;
+    this.fileInWork = file;
+    return 1;
+  },
+
+  fileDone(answer) {
+    const file = this.fileInWork;
+    this.fileInWork = null;
+    if (file) file.resolve(Module.UTF8ToString(answer));
+  },
+
+  // The list files of the current directory, the current list's first.
+  listFiles() {
+    const here = Module.FS.cwd();
+    const names = Module.FS.readdir(here).filter(name => /^[^.]{1,8}\.dta$/i.test(name) &&
+      Module.FS.isFile(Module.FS.stat(here + '/' + name).mode)).sort();
+    let current = '';
+    if (this.program) {
+      const pointer = Module._leximora_current_list(this.program);
+      current = Module.UTF8ToString(pointer);
+      Module._free(pointer);
+    }
+    const at = names.findIndex(name => name.toUpperCase() === current);
+    if (at > 0) names.unshift(...names.splice(at, 1));
+    return {names, current: at >= 0 ? names[0] : ''};
+  },
+
+  chooseDownload() {
+    const {names, current} = this.listFiles();
+    if (names.length === 0) {
+      this.say('There is no list here to download.');
+      return;
+    }
+    const choice = $('download-choice');
+    choice.replaceChildren(...names.map(name => {
+      const option = document.createElement('option');
+      option.value = name;
+      option.textContent = name === current ? `${name} (current list)` : name;
+      return option;
+    }));
+    $('download-dialog').showModal();
+  },
+
+  download(name) {
+    const bytes = Module.FS.readFile(Module.FS.cwd() + '/' + name);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+    link.download = name.toUpperCase();
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    this.view.focus();
+  },
+
+  async toggleFullScreen() {
+    if (document.fullscreenElement) {
+      await document.exitFullscreen();
+      return;
+    }
+    try {
+      await $('picture').requestFullscreen({navigationUI: 'hide'});
+      // Esc belongs to the program; holding it needs the Keyboard Lock API.
+      if (navigator.keyboard && navigator.keyboard.lock) await navigator.keyboard.lock(['Escape']);
+    } catch (error) {
+      this.say('Full screen is not available here.');
+    }
+    this.view.focus();
+  },
+
+  // Leaving ------------------------------------------------------------------
+
+  ended(status) {
+    this.ending = true;
+    this.platform = 0;
+    if (this.audio) this.audio.close();
+    this.audio = null;
+    this.keepLists();
+    $('ended').hidden = false;
+    $('restart').focus();
+    this.stats.exitStatus = status;
+  },
+
+  setUp() {
+    this.setUpPicture();
+    window.addEventListener('keydown', event => {
+      if (document.activeElement === this.view) this.onKeyDown(event);
+    });
+    this.view.addEventListener('pointerdown', () => this.view.focus());
+    $('add').addEventListener('click', () => $('chooser').click());
+    $('chooser').addEventListener('change', event => {
+      const files = [...event.target.files];
+      event.target.value = '';
+      this.addFiles(files);
+    });
+    const toolbar = $('app');
+    toolbar.addEventListener('dragover', event => {
+      event.preventDefault();
+      $('toolbar').classList.add('dropping');
+    });
+    toolbar.addEventListener('dragleave', () => $('toolbar').classList.remove('dropping'));
+    toolbar.addEventListener('drop', event => {
+      event.preventDefault();
+      $('toolbar').classList.remove('dropping');
+      this.addFiles([...event.dataTransfer.files]);
+    });
+    $('download').addEventListener('click', () => this.chooseDownload());
+    $('download-dialog').addEventListener('close', () => {
+      if ($('download-dialog').returnValue === 'download') this.download($('download-choice').value);
+      this.view.focus();
+    });
+    $('fullscreen').addEventListener('click', () => this.toggleFullScreen());
+    document.addEventListener('fullscreenchange', () => {
+      if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+    });
+    $('restart').addEventListener('click', () => this.whenKept(() => location.reload()));
+    window.addEventListener('beforeunload', event => {
+      if ((this.unsavedWork && !this.ending) || this.syncing) {
+        event.preventDefault();
+        event.returnValue = '';
+      }
+    });
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
+  },
+};
+
+var Module = {
+  preRun: [() => leximoraPage.mountLists()],
+  onRuntimeInitialized: () => {
+    leximoraPage.ready = true;
+    leximoraPage.seedLists();
+  },
+  print: text => console.log(text),
+  printErr: text => console.warn(text),
+};
+
+leximoraPage.setUp();

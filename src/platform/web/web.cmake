@@ -1,0 +1,72 @@
+# The browser edition: LEXIMORA as a static folder of a page, its script and
+# WebAssembly, icons, a manifest and a service worker (make web).
+#
+# LEXIMORA_WEB_OUT is the folder written; LEXIMORA_NATIVE_BUILD a desktop
+# build tree that holds the example lists and the icon made by its tools.
+set(LEXIMORA_WEB_OUT ${PROJECT_BINARY_DIR}/site CACHE PATH "Folder the page is written to")
+set(LEXIMORA_NATIVE_BUILD "" CACHE PATH "Desktop build with the example lists and the icon")
+set(WEB_DIR ${PROJECT_SOURCE_DIR}/src/platform/web)
+option(LEXIMORA_WEB_CHECKS "Build the page with the runtime's own checks (for finding faults)" OFF)
+
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
+add_executable(leximora-web
+  ${WEB_SOURCES}
+  # SDL-free pieces of the window's backend and the list tool's import code.
+  ${PROJECT_SOURCE_DIR}/src/platform/sdl/cp437.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/sdl/display_layout.cpp
+  ${PROJECT_SOURCE_DIR}/tools/leximora-list/list_text.cpp)
+target_include_directories(leximora-web PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
+target_link_libraries(leximora-web PRIVATE leximora_core leximora_audio)
+set_target_properties(leximora-web PROPERTIES OUTPUT_NAME leximora SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${LEXIMORA_WEB_OUT})
+
+# Exceptions everywhere: ProgramExit unwinds the program through its waits.
+# The tiles are cut from their pixel art at compile time, more steps than
+# clang allows by default.
+foreach(target leximora_core leximora_audio leximora-web)
+  target_compile_options(${target} PRIVATE -fexceptions -fconstexpr-steps=100000000)
+endforeach()
+
+set(WEB_SEEDS)
+foreach(list_name SOLAR COMPUTER)
+  set(seed ${LEXIMORA_NATIVE_BUILD}/examples/${list_name}.DTA)
+  list(APPEND WEB_SEEDS ${seed})
+  target_link_options(leximora-web PRIVATE "SHELL:--embed-file ${seed}@/seed/${list_name}.DTA")
+endforeach()
+target_link_options(leximora-web PRIVATE
+  -fexceptions
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH
+  -sEXIT_RUNTIME=0
+  -sFORCE_FILESYSTEM
+  -lidbfs.js
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ENV,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency)
+set_property(TARGET leximora-web APPEND PROPERTY LINK_DEPENDS ${WEB_SEEDS})
+if(LEXIMORA_WEB_CHECKS)
+  target_link_options(leximora-web PRIVATE -sASSERTIONS=2 -sSTACK_OVERFLOW_CHECK=2 -g)
+endif()
+
+# The page's own files, copied as they are, and the icons.
+file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${WEB_DIR}/page/*)
+set(WEB_COPIED)
+foreach(page_file ${WEB_PAGE_FILES})
+  get_filename_component(name ${page_file} NAME)
+  add_custom_command(OUTPUT ${LEXIMORA_WEB_OUT}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${page_file} ${LEXIMORA_WEB_OUT}/${name}
+    DEPENDS ${page_file} VERBATIM)
+  list(APPEND WEB_COPIED ${LEXIMORA_WEB_OUT}/${name})
+endforeach()
+add_custom_command(OUTPUT ${LEXIMORA_WEB_OUT}/icon-128.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${LEXIMORA_NATIVE_BUILD}/share/leximora.png ${LEXIMORA_WEB_OUT}/icon-128.png
+  DEPENDS ${LEXIMORA_NATIVE_BUILD}/share/leximora.png VERBATIM)
+add_custom_target(leximora-web-page ALL DEPENDS ${WEB_COPIED} ${LEXIMORA_WEB_OUT}/icon-128.png)
+
+# An icon of any size for the manifest: the drawn icon inside an SVG, its
+# pixels kept sharp.
+add_custom_command(OUTPUT ${LEXIMORA_WEB_OUT}/icon.svg
+  COMMAND sh -c "{ printf '%s' '<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 128 128\"><image width=\"128\" height=\"128\" style=\"image-rendering:pixelated\" href=\"data:image/png;base64,'; base64 -w0 \"$0\"; printf '%s\\n' '\"/></svg>'; } > \"$1\"" ${LEXIMORA_NATIVE_BUILD}/share/leximora.png ${LEXIMORA_WEB_OUT}/icon.svg
+  DEPENDS ${LEXIMORA_NATIVE_BUILD}/share/leximora.png VERBATIM)
+add_custom_target(leximora-web-icon ALL DEPENDS ${LEXIMORA_WEB_OUT}/icon.svg)

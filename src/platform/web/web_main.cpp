@@ -1,0 +1,134 @@
+// leximora in a web page: the program on the page's platform, and the calls
+// the page makes into it (keys, audio, the picture's layout, list files).
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lists/list_files.h"
+#include "platform/palette.h"
+#include "platform/sdl/display_layout.h"
+#include "platform/web/web_keys.h"
+#include "platform/web/web_lists.h"
+#include "platform/web/web_platform.h"
+#include "shell/program.h"
+
+// clang-format off: the bodies are JavaScript.
+EM_JS(void, web_attach_program, (void* program), { leximoraPage.attachProgram(program); });
+EM_JS(void, web_ended, (int status), { leximoraPage.ended(status); });
+// The next file the page wants added: its name, bytes and whether it may
+// replace a list of that name; false when there is none.
+EM_JS(int, web_next_file, (char** name, uint8_t** data, int* length, int* replace),
+      { return leximoraPage.nextFile(name, data, length, replace); });
+// The answer for that file: its first line is "ok NAME.DTA", "exists
+// NAME.DTA" or "refused", the lines after it say what is wrong.
+EM_JS(void, web_file_done, (const char* answer), { leximoraPage.fileDone(answer); });
+// clang-format on
+
+namespace {
+
+// The current list's name lives in the message the screens print it from.
+constexpr int kListNameMessage = 13;
+
+// A string handed to the page, which frees it.
+char* toPage(const std::string& text) {
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+// Adds the files the page was given (chooser, drag and drop) as list files
+// in the current directory. This runs on the program's thread: a written
+// list is flushed, and the flush waits for the browser's storage.
+void addPageFiles() {
+    char* name = nullptr;
+    uint8_t* data = nullptr;
+    int length = 0;
+    int replace = 0;
+    while (web_next_file(&name, &data, &length, &replace)) {
+        const std::vector<uint8_t> bytes(data, data + (length > 0 ? length : 0));
+        const std::string target = lex::listFileNameFor(name);
+        std::string answer;
+        std::string listName = target.empty() ? "" : target.substr(0, target.size() - 4);
+        listName.resize(lex::listfs::kNameBytes, ' ');
+        if (!replace && !target.empty() && lex::listfs::probeListFile(listName) == 0) {
+            answer = "exists " + target + "\n";
+        } else {
+            const lex::AddedList added = lex::addListFile(name, bytes, replace != 0);
+            answer =
+                (added.ok ? "ok " + added.stored : std::string("refused")) + "\n" + added.message;
+        }
+        std::free(name);
+        std::free(data);
+        web_file_done(answer.c_str());
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+// The key bytes of a press: count | first << 8 | second << 16, 0 for none.
+EMSCRIPTEN_KEEPALIVE int leximora_key(uint32_t usage, uint32_t typed, uint32_t modifiers) {
+    const lex::WebKeyBytes key = lex::webKeyBytes(usage, static_cast<char32_t>(typed), modifiers);
+    return key.count | key.bytes[0] << 8 | key.bytes[1] << 16;
+}
+
+// The sixteen colours as 0xRRGGBB.
+EMSCRIPTEN_KEEPALIVE const uint32_t* leximora_palette() {
+    return lex::kEgaPalette.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const float* leximora_render(lex::WebPlatform* platform, int frames) {
+    return platform->renderAudio(frames);
+}
+
+EMSCRIPTEN_KEEPALIVE int leximora_audio_idle(lex::WebPlatform* platform) {
+    return platform->audioIdle() ? 1 : 0;
+}
+
+// The picture's rectangle in a canvas of width x height and its whole-number
+// enlargement: x, y, width, height, scaleX, scaleY into out.
+EMSCRIPTEN_KEEPALIVE void leximora_layout(int width, int height, int* out) {
+    const lex::DisplayLayout layout = lex::layoutFor(width, height);
+    out[0] = layout.x;
+    out[1] = layout.y;
+    out[2] = layout.width;
+    out[3] = layout.height;
+    out[4] = layout.scaleX;
+    out[5] = layout.scaleY;
+}
+
+// The list file of the current list's name ("SOLAR.DTA"), or "" when the
+// name is empty.
+EMSCRIPTEN_KEEPALIVE char* leximora_current_list(lex::Program* program) {
+    const lex::listfs::BaseName name =
+        lex::listfs::baseNameFor(program->screen.messages.view(kListNameMessage));
+    return toPage(name.error == 0 && !name.base.empty() ? name.base + ".DTA" : "");
+}
+
+}  // extern "C"
+
+int main() {
+    // Emscripten starts with a mask that takes every permission off new
+    // files, so a saved list could be neither read nor saved again; take
+    // the mask a desktop session has.
+    ::umask(022);
+    lex::WebPlatform platform;
+    platform.setPageWork(addPageFiles);
+    platform.waitForStart();
+    int status = 0;
+    try {
+        lex::Program program(platform);
+        web_attach_program(&program);
+        program.run();
+    } catch (const lex::ProgramExit& exit) {
+        status = exit.status;
+    }
+    web_attach_program(nullptr);
+    web_ended(status);
+    return status;
+}

@@ -1,0 +1,82 @@
+// LEXIMORA in a web page: the shown page drawn into a canvas, keys from the
+// page's key events, performance.now() as the tick clock and the speaker in
+// Web Audio. The program's blocking waits yield to the browser (Asyncify)
+// until a key comes or the time is up, so nothing runs while it waits.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/speaker_synth.h"
+#include "platform/platform.h"
+
+namespace lex {
+
+class WebPlatform : public Platform {
+public:
+    WebPlatform();
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+
+    // Runs whenever a wait of the program is woken for it: work the page
+    // hands to the program's own thread, where file writes may wait for the
+    // browser's storage.
+    void setPageWork(std::function<void()> work) { pageWork_ = std::move(work); }
+
+    // Shows the start notice and waits for the key or click that lets the
+    // page start its sound; that press is not passed on to the program.
+    void waitForStart();
+
+    Frame& frame() override { return frame_; }
+    void showPage(int page) override;
+    int shownPage() const override { return shownPage_; }
+    void present() override;
+
+    bool keyWaiting() override;
+    uint8_t readKeyByte() override;
+
+    uint64_t ticks() override;
+    void waitUntilTick(uint64_t tick) override;
+    void toneOn(uint16_t divisor) override;
+    void toneOff() override;
+    void bell() override;
+
+    [[noreturn]] void exitProcess(int status) override;
+
+    // Called by the page's audio callback: renders frames samples and
+    // returns them as floats.
+    const float* renderAudio(int frames);
+    // True when the speaker is silent with nothing scheduled, so the page
+    // may suspend its audio.
+    bool audioIdle() const;
+
+private:
+    void presentShown();
+    double nowMs() const;
+    void waitMs(double ms);
+    void startAudio();
+    void keepStreamInStep(uint64_t tick);
+    void scheduled(int64_t offSample);
+    void waitOnce(double ms, bool wakeOnKey);
+
+    std::function<void()> pageWork_;
+    Frame frame_{};
+    int shownPage_ = 0;
+    Page presentedPage_{};
+    bool presentedValid_ = false;
+
+    double startMs_ = 0;
+    uint64_t lastTicks_ = 0;
+
+    std::unique_ptr<SpeakerSynth> synth_;
+    std::vector<int16_t> rendered_;
+    std::vector<float> audioOut_;
+    int64_t audioLatencySamples_ = 0;
+    int64_t audioBlockSamples_ = 0;
+    int64_t silentFrom_ = 0;  // the stream is silent from this sample on
+    bool toneSounding_ = false;
+};
+
+}  // namespace lex

@@ -1,0 +1,127 @@
+// The browser edition in a real browser: a scripted session whose every
+// screen must be pixel for pixel the headless backend's, its list kept in
+// the browser's storage over a reload, lists added and downloaded through
+// the toolbar, and the end of the program.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {after, before, describe, it} from 'node:test';
+import {differences, headlessScreen, idle, NATIVE_BUILD, openStarted, press, scriptTokens, shownRgb,
+  startBrowser} from './support.mjs';
+
+// Build a two-word list and save it, then Spell it with a right and a wrong
+// answer; the words are asked in order.
+const SESSION = ' n' + '{Enter}' + 'cat{Enter}a small pet{F1}' + 'dog{Enter}{F1}' + '{F2}y' + 'pets{Enter}' + 'n' +
+  '{Down}{Down}{Down}{Enter}' + 'scat{Enter}' + 'sdgo{Enter}';
+
+let browser;
+let page;
+let work;
+
+async function readListFile(name) {
+  return Buffer.from(await page.evaluate(n => Array.from(Module.FS.readFile(leximoraPage.listsDir + '/' + n)), name));
+}
+
+// Runs script key by key in the page and compares each screen with the
+// headless backend's after the same keys (from `done` on).
+async function sameScreens(done, script) {
+  let sofar = done;
+  for (const token of scriptTokens(script)) {
+    await press(page, token.script);
+    sofar += token.script;
+    const want = headlessScreen(sofar, work);
+    const got = await shownRgb(page);
+    const diff = differences(got, want.rgb);
+    assert.equal(diff.count, 0, `after keys "${sofar}": ${diff.count} pixels differ, first at ` +
+      JSON.stringify(diff.first));
+  }
+  return sofar;
+}
+
+describe('the page', () => {
+  before(async () => {
+    work = mkdtempSync(join(tmpdir(), 'leximora-web-test-'));
+    browser = await startBrowser();
+    page = await openStarted(browser, {listsDir: join(work, 'lists')});
+  });
+  after(async () => {
+    await browser?.close();
+    rmSync(work, {recursive: true, force: true});
+  });
+
+  it('shows every screen of a session as the headless backend does, and saves the same list file', async () => {
+    await idle(page);
+    const opening = headlessScreen('', work);
+    assert.equal(differences(await shownRgb(page), opening.rgb).count, 0, 'the opening screen');
+    const script = await sameScreens('', SESSION);
+    const headless = headlessScreen(script, work);
+    const saved = await readListFile('PETS.DTA');
+    assert.equal(saved.length, 4224);
+    assert.deepEqual(saved, readFileSync(join(headless.dir, 'PETS.DTA')));
+  });
+
+  it('keeps the lists over a reload, and Load finds the saved list', async () => {
+    // Back to the menu, then give the page a moment to write its storage.
+    await press(page, '{Esc}');
+    await page.waitForFunction(() => !leximoraPage.syncing);
+    await page.reload();
+    await page.waitForFunction(() => leximoraPage.platform !== 0 && leximoraPage.stats.draws > 0);
+    await page.click('#screen');
+    const names = await page.evaluate(() => Module.FS.readdir(leximoraPage.listsDir).filter(n => n.endsWith('.DTA')).sort());
+    assert.deepEqual(names, ['COMPUTER.DTA', 'PETS.DTA', 'SOLAR.DTA']);
+    // The headless folder holds the saved list from the session's own run.
+    const pets = readFileSync(join(headlessScreen(SESSION, work).dir, 'PETS.DTA'));
+    const loaded = headlessScreen(' n{Down}{Enter}{Down}{Enter}{Enter}', work, {'PETS.DTA': pets}).rgb;
+    await press(page, ' n{Down}{Enter}{Down}{Enter}{Enter}');
+    assert.equal(differences(await shownRgb(page), loaded).count, 0, 'the loaded list on the screen');
+  });
+
+  it('adds a list file and a CSV list through the chooser, and refuses a damaged file by name', async () => {
+    const files = join(work, 'add');
+    mkdirSync(files, {recursive: true});
+    copyFileSync(join(NATIVE_BUILD, 'examples', 'SOLAR.DTA'), join(files, 'planets.dta'));
+    writeFileSync(join(files, 'fruit.csv'), 'word,definition\napple,"A round fruit"\npear,\n');
+    writeFileSync(join(files, 'BROKEN.DTA'), Buffer.alloc(100, 65));
+    await page.setInputFiles('#chooser', ['planets.dta', 'fruit.csv', 'BROKEN.DTA'].map(n => join(files, n)));
+    await page.waitForFunction(() => document.getElementById('status').textContent.includes('BROKEN'));
+    const status = await page.textContent('#status');
+    assert.match(status, /Added PLANETS\.DTA/);
+    assert.match(status, /Added FRUIT\.DTA/);
+    assert.match(status, /^BROKEN\.DTA: /m);
+    assert.deepEqual(await readListFile('PLANETS.DTA'), readFileSync(join(files, 'planets.dta')));
+    // The same list file as the list tool makes from the same text.
+    execFileSync(join(NATIVE_BUILD, 'leximora-list'), ['import', join(files, 'fruit.csv'), join(files, 'FRUIT.DTA')]);
+    assert.deepEqual(await readListFile('FRUIT.DTA'), readFileSync(join(files, 'FRUIT.DTA')));
+    const names = await page.evaluate(() => Module.FS.readdir(leximoraPage.listsDir));
+    assert.ok(!names.includes('BROKEN.DTA'));
+    await page.screenshot({path: join(work, 'page.png')});
+  });
+
+  it('downloads the current list as its 4,224 bytes', async () => {
+    await page.click('#download');
+    const choice = await page.inputValue('#download-choice');
+    assert.equal(choice, 'PETS.DTA');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-ok')]);
+    assert.equal(download.suggestedFilename(), 'PETS.DTA');
+    const path = join(work, 'downloaded.DTA');
+    await download.saveAs(path);
+    const bytes = readFileSync(path);
+    assert.equal(bytes.length, 4224);
+    assert.deepEqual(bytes, await readListFile('PETS.DTA'));
+  });
+
+  it('ends on Ctrl-X with the page\'s notice, and starts again', async () => {
+    await page.focus('#screen');
+    await idle(page);
+    await page.keyboard.press('Control+x');
+    await page.waitForSelector('#ended:not([hidden])');
+    assert.equal(await page.textContent('#ended p'), 'LEXIMORA has ended');
+    assert.equal(await page.evaluate(() => leximoraPage.stats.exitStatus), 3);
+    await Promise.all([page.waitForEvent('load'), page.click('#restart')]);
+    await page.waitForFunction(() => leximoraPage.platform !== 0 && leximoraPage.stats.draws > 0);
+    assert.equal(await page.evaluate(() => leximoraPage.started), false);
+  });
+});
+
