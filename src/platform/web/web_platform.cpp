@@ -217,14 +217,12 @@ void WebPlatform::bell() {
 }
 
 const float* WebPlatform::renderAudio(int frames) {
+    // Before the speaker's stream exists the page plays silence.
+    if (!synth_) return nullptr;
     const auto n = static_cast<size_t>(std::max(frames, 0));
     if (rendered_.size() < n) rendered_.resize(n);
     if (audioOut_.size() < n) audioOut_.resize(n);
-    if (synth_) {
-        synth_->render(rendered_.data(), n);
-    } else {
-        std::fill_n(rendered_.begin(), n, int16_t{0});
-    }
+    synth_->render(rendered_.data(), n);
     for (size_t i = 0; i < n; ++i) audioOut_[i] = static_cast<float>(rendered_[i]) / 32768.0f;
     return audioOut_.data();
 }

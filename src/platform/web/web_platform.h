@@ -46,7 +46,7 @@ public:
     [[noreturn]] void exitProcess(int status) override;
 
     // Called by the page's audio callback: renders frames samples and
-    // returns them as floats.
+    // returns them as floats; nullptr while there is no stream yet.
     const float* renderAudio(int frames);
     // True when the speaker is silent with nothing scheduled, so the page
     // may suspend its audio.

@@ -12,6 +12,7 @@ const WIDTH = 640;
 const HEIGHT = 350;
 // Bytes of keys not yet read, as the PC's type-ahead buffer; more are dropped.
 const TYPE_AHEAD = 64;
+const AUDIO_RATE = 48000;
 const AUDIO_BLOCK = 1024;
 // Audio blocks of silence after which the audio is suspended (about 0.5 s).
 const IDLE_BLOCKS = 24;
@@ -53,7 +54,7 @@ const leximoraPage = {
   unsavedWork: false,
   // Test and measuring hooks: what the page did, and when.
   stats: {
-    draws: 0, firstPicture: null, keyToCanvas: [], timers: 0, audioCallbacks: 0, waits: 0, keyWaits: 0,
+    draws: 0, frames: 0, firstPicture: null, keyToCanvas: [], timers: 0, audioCallbacks: 0, waits: 0, keyWaits: 0,
     storageWrites: 0,
   },
   // {samples: [], tones: []} records the speaker's stream for the tests.
@@ -67,6 +68,7 @@ const leximoraPage = {
   pixels: null,
   palette: null,
   keyPressedAt: null,
+  paintPending: false,
 
   audio: null,
   audioNode: null,
@@ -110,10 +112,19 @@ const leximoraPage = {
     const palette = this.palette;
     for (let i = 0; i < pixels.length; i++) pixels[i] = palette[page[i] & 15];
     this.sourceContext.putImageData(this.image, 0, 0);
-    this.paint();
+    // The screen shows it at the next frame the browser paints; scaling it
+    // there keeps the program's waits (and its tunes) on time.
+    if (!this.paintPending) {
+      this.paintPending = true;
+      this.stats.frames++;
+      requestAnimationFrame(() => {
+        this.paintPending = false;
+        this.paint();
+        if (this.stats.firstPicture === null) this.stats.firstPicture = performance.now();
+      });
+    }
     this.stats.draws++;
     const now = performance.now();
-    if (this.stats.firstPicture === null) this.stats.firstPicture = now;
     if (this.keyPressedAt !== null) {
       this.stats.keyToCanvas.push(now - this.keyPressedAt);
       this.keyPressedAt = null;
@@ -212,10 +223,12 @@ const leximoraPage = {
         }
         window.removeEventListener('keydown', start, true);
         this.view.removeEventListener('pointerdown', start);
-        this.startAudio();
+        const running = this.startAudio();
         this.started = true;
         this.view.focus();
-        resolve();
+        // The program's clock starts once the sound runs, so the start-up
+        // run's first notes are not squeezed by the audio starting up.
+        Promise.race([running, new Promise(done => setTimeout(done, 500))]).then(resolve);
       };
       window.addEventListener('keydown', start, true);
       this.view.addEventListener('pointerdown', start);
@@ -224,19 +237,22 @@ const leximoraPage = {
 
   // Sound --------------------------------------------------------------------
 
+  // Starts the sound; resolves when it runs.
   startAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
+    if (!Context) return Promise.resolve();
     try {
-      this.audio = new Context({latencyHint: 'interactive'});
+      // The rate the window asks its audio device for.
+      this.audio = new Context({latencyHint: 'interactive', sampleRate: AUDIO_RATE});
       // The speaker is pulled block by block, as the window's audio callback
       // pulls it; a worklet would need the program's memory shared.
       this.audioNode = this.audio.createScriptProcessor(AUDIO_BLOCK, 0, 1);
       this.audioNode.onaudioprocess = event => this.renderAudio(event.outputBuffer.getChannelData(0));
       this.audioNode.connect(this.audio.destination);
-      this.audio.resume();
+      return this.audio.resume().catch(() => {});
     } catch (error) {
       this.audio = null;
+      return Promise.resolve();
     }
   },
 
@@ -245,11 +261,11 @@ const leximoraPage = {
 
   renderAudio(out) {
     this.stats.audioCallbacks++;
-    if (!this.platform) {
+    const pointer = this.platform ? Module._leximora_render(this.platform, out.length) : 0;
+    if (!pointer) {
       out.fill(0);
       return;
     }
-    const pointer = Module._leximora_render(this.platform, out.length);
     const samples = Module.HEAPF32.subarray(pointer >> 2, (pointer >> 2) + out.length);
     out.set(samples);
     if (this.capture) this.capture.samples.push(Int16Array.from(samples, s => Math.round(s * 32768)));

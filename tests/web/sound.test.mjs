@@ -1,0 +1,61 @@
+// The page's speaker: the samples its synthesiser renders into Web Audio for
+// the start-up run, measured by the same check as the window's rendering
+// (leximora-wav-check): 96 rising tones, each one tick long to within a
+// sample, back to back, each at its frequency to within 0.1 %.
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {after, before, it} from 'node:test';
+import {wavBytes} from './png.mjs';
+import {NATIVE_BUILD, openStarted, startBrowser} from './support.mjs';
+
+let browser;
+let work;
+
+before(async () => {
+  work = mkdtempSync(join(tmpdir(), 'leximora-web-sound-'));
+  browser = await startBrowser();
+});
+after(async () => {
+  await browser?.close();
+  rmSync(work, {recursive: true, force: true});
+});
+
+it('renders the start-up run in the page with the timing and frequencies of the window', async () => {
+  const page = await openStarted(browser, {capture: true});
+  // Wait for a switch off that no switch on follows at once, and for the
+  // stream to be rendered past it: the run is over.
+  await page.waitForFunction(() => {
+    const {tones, samples} = leximoraPage.capture;
+    const rendered = samples.reduce((n, block) => n + block.length, 0);
+    return tones.some((tone, i) => !tone.on && rendered > tone.sample + 8192 &&
+      !(tones[i + 1] && tones[i + 1].sample === tone.sample));
+  }, null, {timeout: 20000});
+  const {rate, samples, tones} = await page.evaluate(() => {
+    const capture = leximoraPage.capture;
+    const all = [];
+    for (const block of capture.samples) all.push(...block);
+    return {rate: leximoraPage.audioRate(), samples: all, tones: capture.tones};
+  });
+  // The run is the start-up tune: as many tones as the window's rendering
+  // of it has (the opening screen's next sound may follow at once).
+  const windowEvents = join(work, 'window.events');
+  spawnSync(join(NATIVE_BUILD, 'leximora-wav'), ['--events', windowEvents, '--out', join(work, 'window.wav'),
+    'startup']);
+  const runLength = readFileSync(windowEvents, 'utf8').split('\n').filter(line => line.startsWith('tone ')).length;
+  const lines = [`# rate ${rate}`, '# kind first_sample end_sample divisor'];
+  for (let i = 0; i + 1 < tones.length && lines.length - 2 < runLength; i += 2) {
+    assert.ok(tones[i].on && !tones[i + 1].on, 'the speaker switched on and off in turn');
+    lines.push(`tone ${tones[i].sample} ${tones[i + 1].sample} ${tones[i].divisor}`);
+  }
+  const wav = join(work, 'startup.wav');
+  const events = join(work, 'startup.events');
+  // The sound after the run is not the run's.
+  const runEnd = Number(lines[lines.length - 1].split(' ')[2]);
+  writeFileSync(wav, wavBytes(samples.slice(0, runEnd), rate));
+  writeFileSync(events, lines.join('\n') + '\n');
+  const check = spawnSync(join(NATIVE_BUILD, 'leximora-wav-check'), ['--events', events, wav], {encoding: 'utf8'});
+  assert.equal(check.status, 0, check.stdout + check.stderr);
+});
