@@ -48,8 +48,8 @@ constexpr const char* kHelpText =
     "  export FILE.DTA      write the list as text (or CSV with --csv, tab-separated\n"
     "                       with --tsv) to standard output, or to OUT with -o\n"
     "  import TEXT NAME.DTA make a list file from text, or from a spreadsheet's\n"
-    "                       CSV (--csv, or a TEXT ending in .csv, .tsv or .tab;\n"
-    "                       a first line with a tab is read as tab-separated);\n"
+    "                       CSV (--csv, or a TEXT ending in .csv, .tsv or .tab,\n"
+    "                       or whose lines are all records with a separator);\n"
     "                       TEXT - reads standard input\n"
     "\n"
     "  --csv        word and definition in two fields, the separator found in\n"
@@ -95,15 +95,17 @@ bool endsWith(std::string_view name, std::string_view end) {
     return name.size() >= end.size() && lowerCase(name.substr(name.size() - end.size())) == end;
 }
 
-// Import reads separated records when asked to, when the name says so or
+// Import reads separated records when asked to, when the name says so,
 // when the first entry's line has a tab (tab-separated notes are often
-// saved as .txt); otherwise the text format. nullopt: the text format.
+// saved as .txt) or when every line is a record with a separator; otherwise
+// the text format. nullopt: the text format.
 std::optional<char> importSeparator(const Options& options, const std::string& path,
                                     std::string_view text) {
     if (options.separator) return options.separator;
     if (options.tsv || endsWith(path, ".tsv") || endsWith(path, ".tab")) return '\t';
     if (options.csv || endsWith(path, ".csv")) return detectSeparator(text);
     if (looksTabSeparated(text)) return '\t';
+    if (looksSeparated(text)) return detectSeparator(text);
     return std::nullopt;
 }
 

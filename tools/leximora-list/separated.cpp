@@ -132,6 +132,48 @@ bool looksTabSeparated(std::string_view text) {
     return false;
 }
 
+bool looksSeparated(std::string_view text) {
+    text = withoutByteOrderMark(text);
+    char separator = 0;
+    int records = 0;
+    int holding = 0;     // records that hold the separator
+    bool ended = false;  // an empty line came after a record
+    bool inQuotes = false;
+    bool holds = false;  // the record so far holds the separator
+    bool empty = true;   // the record so far is empty
+    const auto endRecord = [&]() {
+        if (empty) {
+            ended = records > 0;
+            return true;
+        }
+        if (ended || separator == 0) return false;
+        ++records;
+        holding += holds ? 1 : 0;
+        holds = false;
+        empty = true;
+        return true;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') inQuotes = !inQuotes;
+        if (inQuotes) {
+            empty = false;
+            continue;
+        }
+        if (c == '\n') {
+            if (!endRecord()) return false;
+            continue;
+        }
+        if (c == '\r' || (empty && (c == ' ' || c == '\t'))) continue;
+        if (empty && c == '#') return false;  // a comment: the text format
+        empty = false;
+        if (separator == 0 && kSeparators.find(c) != std::string_view::npos) separator = c;
+        if (c == separator) holds = true;
+    }
+    // Records of only a word hold no separator; most records hold one.
+    return !inQuotes && endRecord() && records >= 2 && 2 * holding > records;
+}
+
 Source parseSeparated(std::string_view text, char separator) {
     Source source;
     text = withoutByteOrderMark(text);
@@ -176,6 +218,11 @@ Source parseSeparated(std::string_view text, char separator) {
         const bool empty = std::all_of(r.fields.begin(), r.fields.end(),
                                        [](const Field& f) { return f.value.empty(); });
         if (empty) continue;
+        const std::string& head = r.fields[0].value;
+        if (first && r.fields.size() == 1 && !r.fields[0].quoted && head.front() == '#' &&
+            head.find(':') != std::string::npos) {
+            continue;  // a setting such as #separator:tab
+        }
         const int line = lines.at(r.fields[0].start);
         if (first) {
             first = false;

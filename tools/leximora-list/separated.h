@@ -27,8 +27,16 @@ char detectSeparator(std::string_view text);
 // tab-separated notes have.
 bool looksTabSeparated(std::string_view text);
 
-// The records of a separated file as entries. A first record such as
-// "word;definition" is a heading. A word written without quotes that holds
+// True when a text given as neither reads as records: two or more records
+// with no empty line between them, the first and most others holding the
+// first one's separator outside quotes. The text format puts empty lines
+// between its entries, and rarely a separator in the first word.
+bool looksSeparated(std::string_view text);
+
+// The records of a separated file as entries. Lines such as
+// "#separator:tab" before the first record are settings that flash-card
+// programs write, and skipped; a first record such as "word;definition" is
+// a heading. A word written without quotes that holds
 // one of the three separators is refused, since a file that mixes them
 // would otherwise store two fields as one word.
 Source parseSeparated(std::string_view text, char separator);
