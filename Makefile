@@ -1,30 +1,45 @@
 # Thin wrapper over CMake: `make run` builds and starts LEXIMORA, `make test`
 # builds everything and runs every test, also under the sanitizers, then
-# each fuzz target for a short time.
+# each fuzz target for a short time; `make deb` builds the Debian package.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 SANITIZE := build/sanitize
+PACKAGE := build/package
 FUZZ_SECONDS ?= 60
-
 WEB_BUILD := build/web-build
 WEB_OUT := build/web
 # Debian's emscripten finds its optimizer's parser (acorn) only there.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: run test deps build build-sanitize fuzz-short clean web web-serve web-test
+.PHONY: run test deps deps-test deps-web deps-deb build build-sanitize fuzz-short deb clean web web-serve web-test
 
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh run
 
-build: deps
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+deps-test:
+	@tools/install-deps.sh test
+
+deps-web:
+	@tools/install-deps.sh web
+
+deps-deb:
+	@tools/install-deps.sh deb
+
+build: deps-test
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 	cmake --build $(RELEASE) -j $(JOBS)
 
-build-sanitize: deps
-	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DLEXIMORA_SANITIZE=ON
+build-sanitize: deps-test
+	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DLEXIMORA_SANITIZE=ON -DBUILD_TESTING=ON
 	cmake --build $(SANITIZE) -j $(JOBS)
 
-run: build
+# Only the program and the example lists it starts with. A first
+# configuration leaves the tests out, so that their frameworks are not
+# needed; a tree configured for the tests keeps them.
+run: deps
+	@if [ -f $(RELEASE)/CMakeCache.txt ]; then cmake -S . -B $(RELEASE); \
+	else cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF; fi
+	cmake --build $(RELEASE) -j $(JOBS) --target leximora leximora-examples
 	tools/run-leximora.sh $(RELEASE)/leximora
 
 # The fuzz runs come first so that the test summaries close the output.
@@ -35,12 +50,22 @@ test: build build-sanitize
 	$(MAKE) web-test
 
 # Every fuzz target for FUZZ_SECONDS (clang, libFuzzer and the sanitizers).
-fuzz-short: deps
-	fuzz/run-fuzzers.sh $(FUZZ_SECONDS)
+fuzz-short: deps-test
+	JOBS=$(JOBS) fuzz/run-fuzzers.sh $(FUZZ_SECONDS)
+
+# The Debian package, built with Debian's hardening flags and without the
+# tests: build/package/leximora_VERSION_ARCH.deb.
+deb: deps-deb
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	cmake -S . -B $(PACKAGE) -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF
+	cmake --build $(PACKAGE) -j $(JOBS)
+	cd $(PACKAGE) && cpack -G DEB
+	@ls $(PACKAGE)/*.deb
 
 # The browser edition as a static folder, build/web/ (it takes the example
 # lists and the icon from the desktop build's tools).
-web: build
+web: deps-web build
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DLEXIMORA_WEB_OUT=$(abspath $(WEB_OUT)) -DLEXIMORA_NATIVE_BUILD=$(abspath $(RELEASE))
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)

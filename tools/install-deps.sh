@@ -1,9 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages LEXIMORA builds with, when any is missing and
-# we may install (root or sudo). Otherwise says what is missing.
+# Installs the Debian packages LEXIMORA needs, when any is missing and we may
+# install (root or sudo). Otherwise says what is missing.
+# Usage: tools/install-deps.sh [run|web|test|deb]
+#   run   building and running the program and the list tool (make run)
+#   web   also the browser edition's compiler (make web)
+#   test  also the test frameworks and the checkers the tests run, and the
+#         browser the browser tests drive (make test)
+#   deb   also what building the Debian package needs (make deb)
 set -euo pipefail
-packages=(build-essential cmake libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev pkg-config
-  clang libclang-rt-14-dev)
+purpose=${1:-run}
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcsv-dev)
+# Emscripten's optimizer runs on Node.js; the browser tests install their
+# driver with npm. A Node.js that is there already (with its own npm) is
+# kept: Debian's npm would conflict with it.
+web_packages=(emscripten)
+command -v node >/dev/null 2>&1 || web_packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || web_packages+=(npm)
+case $purpose in
+  run) ;;
+  web) packages+=("${web_packages[@]}") ;;
+  # lintian, mandoc, appstream and desktop-file-utils check the package, the
+  # manual pages and the desktop metadata; file is what CPack looks at
+  # binaries with.
+  test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+                   file lintian mandoc appstream desktop-file-utils "${web_packages[@]}" chromium) ;;
+  deb) packages+=(file) ;;
+  *) echo "usage: $0 [run|web|test|deb]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -78,22 +78,33 @@ describe('the page', () => {
     assert.equal(differences(await shownRgb(page), loaded).count, 0, 'the loaded list on the screen');
   });
 
-  it('adds a list file and a CSV list through the chooser, and refuses a damaged file by name', async () => {
+  it('adds list files and text lists through the chooser as the list tool makes them, and refuses a damaged file by name', async () => {
     const files = join(work, 'add');
     mkdirSync(files, {recursive: true});
     copyFileSync(join(NATIVE_BUILD, 'examples', 'SOLAR.DTA'), join(files, 'planets.dta'));
-    writeFileSync(join(files, 'fruit.csv'), 'word,definition\napple,"A round fruit"\npear,\n');
+    // Each text list in a format of its own, with what makes it hard:
+    // quotes inside quotes, a definition over two lines, a separator in a
+    // quoted field, a heading.
+    const texts = {
+      'fruit.csv': 'word,definition\napple,"A round fruit, ""red"" or green"\npear,"Sweet,\nsoft"\nfig,\n',
+      'semi.csv': 'cat;A small pet\ndog;"A pet; it barks"\n',
+      'notes.tsv': 'owl\tA bird of the night\nbat\tIt flies too\n',
+      'words.txt': '# my words\n\nsun\nThe star we see by day\n\nmoon\n',
+    };
+    for (const [name, text] of Object.entries(texts)) writeFileSync(join(files, name), text);
     writeFileSync(join(files, 'BROKEN.DTA'), Buffer.alloc(100, 65));
-    await page.setInputFiles('#chooser', ['planets.dta', 'fruit.csv', 'BROKEN.DTA'].map(n => join(files, n)));
+    const chosen = ['planets.dta', ...Object.keys(texts), 'BROKEN.DTA'];
+    await page.setInputFiles('#chooser', chosen.map(n => join(files, n)));
     await page.waitForFunction(() => document.getElementById('status').textContent.includes('BROKEN'));
     const status = await page.textContent('#status');
-    assert.match(status, /Added PLANETS\.DTA/);
-    assert.match(status, /Added FRUIT\.DTA/);
     assert.match(status, /^BROKEN\.DTA: /m);
     assert.deepEqual(await readListFile('PLANETS.DTA'), readFileSync(join(files, 'planets.dta')));
-    // The same list file as the list tool makes from the same text.
-    execFileSync(join(NATIVE_BUILD, 'leximora-list'), ['import', join(files, 'fruit.csv'), join(files, 'FRUIT.DTA')]);
-    assert.deepEqual(await readListFile('FRUIT.DTA'), readFileSync(join(files, 'FRUIT.DTA')));
+    for (const name of Object.keys(texts)) {
+      const target = name.split('.')[0].toUpperCase() + '.DTA';
+      assert.match(status, new RegExp(`^Added ${target}$`, 'm'), name);
+      execFileSync(join(NATIVE_BUILD, 'leximora-list'), ['import', join(files, name), join(files, target)]);
+      assert.deepEqual(await readListFile(target), readFileSync(join(files, target)), name);
+    }
     const names = await page.evaluate(() => Module.FS.readdir(leximoraPage.listsDir));
     assert.ok(!names.includes('BROKEN.DTA'));
     await page.screenshot({path: join(work, 'page.png')});

@@ -14,8 +14,12 @@ add_executable(leximora-web
   # SDL-free pieces of the window's backend and the list tool's import code.
   ${PROJECT_SOURCE_DIR}/src/platform/sdl/cp437.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/sdl/display_layout.cpp
-  ${PROJECT_SOURCE_DIR}/tools/leximora-list/list_text.cpp)
-target_include_directories(leximora-web PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
+  ${PROJECT_SOURCE_DIR}/tools/leximora-list/list_text.cpp
+  ${PROJECT_SOURCE_DIR}/tools/leximora-list/separated.cpp
+  ${PROJECT_SOURCE_DIR}/tools/leximora-list/characters.cpp
+  ${WEB_DIR}/csv/csv.cpp)
+target_include_directories(leximora-web PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools
+  ${PROJECT_SOURCE_DIR}/tools/leximora-list ${WEB_DIR}/csv)
 target_link_libraries(leximora-web PRIVATE leximora_core leximora_audio)
 set_target_properties(leximora-web PROPERTIES OUTPUT_NAME leximora SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${LEXIMORA_WEB_OUT})
@@ -59,14 +63,13 @@ foreach(page_file ${WEB_PAGE_FILES})
     DEPENDS ${page_file} VERBATIM)
   list(APPEND WEB_COPIED ${LEXIMORA_WEB_OUT}/${name})
 endforeach()
-add_custom_command(OUTPUT ${LEXIMORA_WEB_OUT}/icon-128.png
-  COMMAND ${CMAKE_COMMAND} -E copy ${LEXIMORA_NATIVE_BUILD}/share/leximora.png ${LEXIMORA_WEB_OUT}/icon-128.png
-  DEPENDS ${LEXIMORA_NATIVE_BUILD}/share/leximora.png VERBATIM)
-add_custom_target(leximora-web-page ALL DEPENDS ${WEB_COPIED} ${LEXIMORA_WEB_OUT}/icon-128.png)
-
-# An icon of any size for the manifest: the drawn icon inside an SVG, its
-# pixels kept sharp.
-add_custom_command(OUTPUT ${LEXIMORA_WEB_OUT}/icon.svg
-  COMMAND sh -c "{ printf '%s' '<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 128 128\"><image width=\"128\" height=\"128\" style=\"image-rendering:pixelated\" href=\"data:image/png;base64,'; base64 -w0 \"$0\"; printf '%s\\n' '\"/></svg>'; } > \"$1\"" ${LEXIMORA_NATIVE_BUILD}/share/leximora.png ${LEXIMORA_WEB_OUT}/icon.svg
-  DEPENDS ${LEXIMORA_NATIVE_BUILD}/share/leximora.png VERBATIM)
-add_custom_target(leximora-web-icon ALL DEPENDS ${LEXIMORA_WEB_OUT}/icon.svg)
+# The desktop build's icons, drawn from the title tiles.
+set(WEB_ICONS)
+foreach(size 128 256)
+  set(icon ${LEXIMORA_NATIVE_BUILD}/share/icons/hicolor/${size}x${size}/apps/${LEXIMORA_APP_ID}.png)
+  add_custom_command(OUTPUT ${LEXIMORA_WEB_OUT}/icon-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${LEXIMORA_WEB_OUT}/icon-${size}.png
+    DEPENDS ${icon} VERBATIM)
+  list(APPEND WEB_ICONS ${LEXIMORA_WEB_OUT}/icon-${size}.png)
+endforeach()
+add_custom_target(leximora-web-page ALL DEPENDS ${WEB_COPIED} ${WEB_ICONS})

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
+#include "leximora-list/characters.h"
 #include "leximora-list/list_text.h"
+#include "leximora-list/separated.h"
 #include "lists/list_files.h"
 #include "lists/word_list.h"
 
@@ -13,7 +16,6 @@ namespace {
 
 using listtool::Built;
 using listtool::Source;
-using listtool::SourceEntry;
 using listtool::SourceError;
 
 // Text files as large as the list tool takes.
@@ -28,32 +30,14 @@ std::string lowerExtension(std::string_view name) {
     return ext;
 }
 
-// TSV: one entry a line, the word, a tab, the definition; an optional first
-// line "word<tab>definition" is a heading.
-Source parseTsv(std::string_view text) {
-    Source source;
-    int line = 0;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view row = text.substr(at, end - at);
-        at = end + 1;
-        ++line;
-        if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
-        if (row.empty()) continue;
-        const size_t tab = row.find('\t');
-        const std::string_view word = row.substr(0, tab);
-        const std::string_view definition =
-            tab == std::string_view::npos ? "" : row.substr(tab + 1);
-        if (line == 1 && word == "word" && (definition == "definition" || definition.empty()))
-            continue;
-        SourceEntry entry;
-        entry.word = {std::string(word), line};
-        if (!definition.empty()) entry.definition.push_back({std::string(definition), line});
-        source.entries.push_back(std::move(entry));
-    }
-    return source;
+// The format of a text as the list tool's import picks it: by the file's
+// ending, else by what its lines look like; nullopt for the text format.
+std::optional<char> separatorOf(const std::string& ext, std::string_view text) {
+    if (ext == "tsv" || ext == "tab") return '\t';
+    if (ext == "csv") return listtool::detectSeparator(text);
+    if (listtool::looksTabSeparated(text)) return '\t';
+    if (listtool::looksSeparated(text)) return listtool::detectSeparator(text);
+    return std::nullopt;
 }
 
 std::string describe(std::string_view fileName, const std::vector<SourceError>& errors) {
@@ -94,15 +78,22 @@ AddedList addListFile(std::string_view fileName, const std::vector<uint8_t>& byt
             return added;
         }
         std::copy(bytes.begin(), bytes.end(), image.begin());
-    } else if (ext == "txt" || ext == "csv" || ext == "tsv") {
+    } else if (ext == "txt" || ext == "csv" || ext == "tsv" || ext == "tab") {
         if (bytes.size() > kTextLimit) {
             added.message = std::string(fileName) + ": too large for a word list\n";
             return added;
         }
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        const Source source = ext == "csv"   ? listtool::parseCsv(text)
-                              : ext == "tsv" ? parseTsv(text)
-                                             : listtool::parseText(text);
+        if (const size_t bad = listtool::firstNonUtf8(text); bad != std::string_view::npos) {
+            const auto line =
+                1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bad), '\n');
+            added.message = std::string(fileName) + ":" + std::to_string(line) +
+                            ": is not UTF-8 text; save it as UTF-8 (Unicode) and add it again\n";
+            return added;
+        }
+        const std::optional<char> separator = separatorOf(ext, text);
+        const Source source =
+            separator ? listtool::parseSeparated(text, *separator) : listtool::parseText(text);
         const Built built = listtool::buildWordList(source.entries);
         const std::vector<SourceError>& errors =
             source.errors.empty() ? built.errors : source.errors;
@@ -112,7 +103,7 @@ AddedList addListFile(std::string_view fileName, const std::vector<uint8_t>& byt
         }
         image = toImage(built.list);
         const std::vector<uint8_t> out(image.begin(), image.end());
-        if (!isLoadable(out)) {
+        if (!isLoadable(out) || !checkListImage(out).layout.empty()) {
             added.message = std::string(fileName) + ": the list came out unsound\n";
             return added;
         }

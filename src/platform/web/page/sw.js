@@ -4,7 +4,7 @@
 'use strict';
 const CACHE = 'leximora';
 const FILES = ['./', 'index.html', 'page.js', 'style.css', 'leximora.js', 'leximora.wasm',
-  'manifest.webmanifest', 'icon-128.png', 'icon.svg'];
+  'manifest.webmanifest', 'icon-128.png', 'icon-256.png'];
 
 self.addEventListener('install', event => {
   event.waitUntil(caches.open(CACHE).then(cache => cache.addAll(FILES)).then(() => self.skipWaiting()));
