@@ -9,7 +9,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, it} from 'node:test';
 import {differences, headlessScreen, idle, NATIVE_BUILD, openStarted, press, scriptTokens, shownRgb,
-  startBrowser} from './support.mjs';
+  SOURCE_DIR, startBrowser} from './support.mjs';
 
 // Build a two-word list and save it, then Spell it with a right and a wrong
 // answer; the words are asked in order.
@@ -107,7 +107,9 @@ describe('the page', () => {
     }
     const names = await page.evaluate(() => Module.FS.readdir(leximoraPage.listsDir));
     assert.ok(!names.includes('BROKEN.DTA'));
-    await page.screenshot({path: join(work, 'page.png')});
+    // The README's picture of the page.
+    mkdirSync(join(SOURCE_DIR, 'build', 'web-test'), {recursive: true});
+    await page.screenshot({path: join(SOURCE_DIR, 'build', 'web-test', 'page.png')});
   });
 
   it('downloads the current list as its 4,224 bytes', async () => {
