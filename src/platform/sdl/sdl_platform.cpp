@@ -84,7 +84,9 @@ std::unique_ptr<Platform> makeSdlPlatform(std::string* error) {
     return platform;
 }
 
-SdlPlatform::~SdlPlatform() { shutDown(); }
+SdlPlatform::~SdlPlatform() {
+    shutDown();
+}
 
 bool SdlPlatform::openVideo(std::string* error) {
     auto fail = [&](const char* what) {
@@ -123,7 +125,8 @@ bool SdlPlatform::openVideo(std::string* error) {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return fail("cannot open a window");
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return fail("cannot draw in the window");
     // The usable area includes the frame the window manager puts around the
@@ -133,7 +136,8 @@ bool SdlPlatform::openVideo(std::string* error) {
     int top = 0, left = 0, bottom = 0, right = 0;
     bool borders_known = false;
     for (int waited_ms = 0; waited_ms <= kBorderWaitMs; waited_ms += 5) {
-        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) break;  // not supported
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+            break;  // not supported
         if (top + left + bottom + right > 0) {
             borders_known = true;
             break;
@@ -145,7 +149,8 @@ bool SdlPlatform::openVideo(std::string* error) {
         fit = layoutFor(usable.w - left - right, usable.h - top - bottom);
         if (fit.width > 0) {
             SDL_SetWindowSize(window_, fit.width, fit.height);
-            SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - fit.width) / 2,
+            SDL_SetWindowPosition(window_,
+                                  usable.x + left + (usable.w - left - right - fit.width) / 2,
                                   usable.y + top + (usable.h - top - bottom - fit.height) / 2);
         }
     }
@@ -160,41 +165,80 @@ void SdlPlatform::openAudio() {
     // No sound is no error: the speaker just stays silent.
     const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    SDL_AudioSpec want{};
-    want.freq = kAudioRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = kAudioBlockSamples;
-    want.callback = &SdlPlatform::audioCallback;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    // The device opens paused: the callback does not run before the synth exists.
-    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (audioDevice_ == 0 || have.freq <= 0) {
-        if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
-        audioDevice_ = 0;
+    if (!openAudioDevice(kAudioRate, kAudioBlockSamples, false)) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    synth_ = std::make_unique<SpeakerSynth>(have.freq);
-    audioBlockSamples_ = std::max<int64_t>(have.samples, 1);
-    // Tick t plays a fixed delay after it happened: two blocks that the device
-    // may already hold, and 10 ms to spare for a late callback.
-    audioLatencySamples_ = 2 * audioBlockSamples_ + have.freq / 100;
-    synth_->setOrigin(ticks(), audioLatencySamples_);
+    clock_ = std::make_unique<StreamClock>(*synth_, audioBlockSamples_, wallMicros());
     SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+bool SdlPlatform::openAudioDevice(int rate, int samples, bool exact) {
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = static_cast<uint16_t>(samples);
+    want.callback = &SdlPlatform::audioCallback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // Opened again, the stream must keep the rate the synthesiser runs at:
+    // SDL converts if the device's differs. The device opens paused: the
+    // callback does not run before the caller is ready.
+    const int changes =
+        exact ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE;
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, changes);
+    if (audioDevice_ == 0 || have.freq <= 0) {
+        if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+        audioDevice_ = 0;
+        return false;
+    }
+    if (!synth_) synth_ = std::make_unique<SpeakerSynth>(have.freq);
+    audioBlockSamples_ = std::max<int>(have.samples, 1);
+    return true;
 }
 
 void SdlPlatform::audioCallback(void* self, uint8_t* stream, int length) {
     auto* platform = static_cast<SdlPlatform*>(self);
-    platform->synth_->render(reinterpret_cast<int16_t*>(stream),
-                             static_cast<size_t>(length) / sizeof(int16_t));
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const auto samples = static_cast<size_t>(length) / sizeof(int16_t);
+    // The sources of the stream, one after the other: the speaker writes the
+    // whole block; any further source adds itself to what is there.
+    platform->synth_->render(out, samples);
+}
+
+void SdlPlatform::stopAudioWhenIdle() {
+    // The speaker is the only source of the stream: once it has been silent
+    // for a second of the stream, nothing needs the device.
+    if (audioDevice_ == 0 || !clock_ || clock_->microsUntilIdle(synth_->sampleRate()) != 0) return;
+    SDL_CloseAudioDevice(audioDevice_);  // waits for the callback
+    audioDevice_ = 0;
+    clock_->deviceStopped(wallMicros());
+    trace_.event("audio-stop");
+}
+
+void SdlPlatform::startAudioForSound() {
+    if (!clock_ || audioDevice_ != 0) return;
+    {
+        const QuietStandardError quiet;
+        if (!openAudioDevice(synth_->sampleRate(), audioBlockSamples_, true)) return;  // wall clock
+    }
+    clock_->deviceStarted(wallMicros());
+    SDL_PauseAudioDevice(audioDevice_, 0);
+    trace_.event("audio-start");
+}
+
+int SdlPlatform::audioIdleTimeoutMs() const {
+    if (audioDevice_ == 0 || !clock_) return -1;
+    const uint64_t micros = clock_->microsUntilIdle(synth_->sampleRate());
+    if (micros == StreamClock::kNever) return -1;
+    return static_cast<int>(std::min<uint64_t>(micros / 1000 + 1, INT_MAX));
 }
 
 void SdlPlatform::shutDown() {
     if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);  // waits for the callback
     audioDevice_ = 0;
+    clock_.reset();
     synth_.reset();
     if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
     if (pageTexture_) SDL_DestroyTexture(pageTexture_);
@@ -223,8 +267,8 @@ bool SdlPlatform::makeTextures() {
     scaledTexture_ = nullptr;
     scaledWidth_ = 0;
     scaledHeight_ = 0;
-    pageTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     kScreenWidth, kScreenHeight);
+    pageTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
     if (!pageTexture_) return false;
     SDL_SetTextureScaleMode(pageTexture_, SDL_ScaleModeNearest);
     presentedValid_ = false;
@@ -236,7 +280,9 @@ void SdlPlatform::showPage(int page) {
     presentShown(false);
 }
 
-void SdlPlatform::present() { presentShown(false); }
+void SdlPlatform::present() {
+    presentShown(false);
+}
 
 void SdlPlatform::presentShown(bool force) {
     if (!renderer_ || !pageTexture_) return;
@@ -264,9 +310,11 @@ void SdlPlatform::presentShown(bool force) {
         int pitch = 0;
         if (SDL_LockTexture(pageTexture_, &rows, &pixels, &pitch) != 0) return;
         for (int y = first; y <= last; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + (y - first) * pitch);
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + (y - first) * pitch);
             const uint8_t* source = page.data() + static_cast<size_t>(y) * kScreenWidth;
-            for (int x = 0; x < kScreenWidth; ++x) row[x] = 0xFF000000u | kEgaPalette[source[x] & 15];
+            for (int x = 0; x < kScreenWidth; ++x)
+                row[x] = 0xFF000000u | kEgaPalette[source[x] & 15];
         }
         SDL_UnlockTexture(pageTexture_);
         const size_t at = static_cast<size_t>(first) * kScreenWidth;
@@ -285,13 +333,15 @@ void SdlPlatform::presentShown(bool force) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer_, &info);
         int scale_x = layout.scaleX, scale_y = layout.scaleY;
-        if (info.max_texture_width > 0) scale_x = std::clamp(scale_x, 1, info.max_texture_width / kScreenWidth);
-        if (info.max_texture_height > 0) scale_y = std::clamp(scale_y, 1, info.max_texture_height / kScreenHeight);
+        if (info.max_texture_width > 0)
+            scale_x = std::clamp(scale_x, 1, info.max_texture_width / kScreenWidth);
+        if (info.max_texture_height > 0)
+            scale_y = std::clamp(scale_y, 1, info.max_texture_height / kScreenHeight);
         const int width = kScreenWidth * scale_x, height = kScreenHeight * scale_y;
         if (!scaledTexture_ || width != scaledWidth_ || height != scaledHeight_) {
             if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
-            scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                               width, height);
+            scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_TARGET, width, height);
             scaledWidth_ = scaledTexture_ ? width : 0;
             scaledHeight_ = scaledTexture_ ? height : 0;
             if (scaledTexture_) SDL_SetTextureScaleMode(scaledTexture_, SDL_ScaleModeLinear);
@@ -324,48 +374,48 @@ void SdlPlatform::toggleFullScreen() {
 
 void SdlPlatform::handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        closeRequested();
-        break;
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_QUIT:
+            closeRequested();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    redrawNeeded_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
             redrawNeeded_ = true;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            makeTextures();
+            redrawNeeded_ = true;
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& key = event.key.keysym;
+            textBlocked_ = (key.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+            if (key.scancode == SDL_SCANCODE_F11) {
+                if (!event.key.repeat) toggleFullScreen();
+                break;
+            }
+            const KeyBytes bytes = keyBytesFor(key.sym, key.scancode, key.mod);
+            pushKey(bytes.bytes.data(), bytes.count);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (textBlocked_) break;
+            // Each character is a key press of its own.
+            for (const uint8_t byte : cp437FromUtf8(event.text.text)) pushKey(&byte, 1);
             break;
         default:
             break;
-        }
-        break;
-    case SDL_RENDER_TARGETS_RESET:
-        redrawNeeded_ = true;
-        break;
-    case SDL_RENDER_DEVICE_RESET:
-        makeTextures();
-        redrawNeeded_ = true;
-        break;
-    case SDL_KEYDOWN: {
-        const SDL_Keysym& key = event.key.keysym;
-        textBlocked_ = (key.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
-        if (key.scancode == SDL_SCANCODE_F11) {
-            if (!event.key.repeat) toggleFullScreen();
-            break;
-        }
-        const KeyBytes bytes = keyBytesFor(key.sym, key.scancode, key.mod);
-        pushKey(bytes.bytes.data(), bytes.count);
-        break;
-    }
-    case SDL_TEXTINPUT:
-        if (textBlocked_) break;
-        // Each character is a key press of its own.
-        for (const uint8_t byte : cp437FromUtf8(event.text.text)) pushKey(&byte, 1);
-        break;
-    default:
-        break;
     }
 }
 
@@ -395,11 +445,13 @@ void SdlPlatform::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
     if (redrawNeeded_) presentShown(false);
+    stopAudioWhenIdle();
 }
 
 void SdlPlatform::waitForEvents(int timeout_ms) {
     SDL_Event event;
-    const int got = timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
+    const int got =
+        timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
     if (got) {
         handle(event);
     } else if (timeout_ms < 0) {
@@ -421,7 +473,7 @@ uint8_t SdlPlatform::readKeyByte() {
     if (keys_.empty()) {
         if (closeRequests_ > 0) return kCtrlX;
         presentShown(false);
-        while (keys_.empty()) waitForEvents(-1);
+        while (keys_.empty()) waitForEvents(audioIdleTimeoutMs());
     }
     const uint8_t byte = keys_.front();
     keys_.pop_front();
@@ -430,15 +482,35 @@ uint8_t SdlPlatform::readKeyByte() {
 
 // Clock and speaker ----------------------------------------------------------
 
-uint64_t SdlPlatform::counterNow() const { return SDL_GetPerformanceCounter() - counterStart_; }
+uint64_t SdlPlatform::counterNow() const {
+    return SDL_GetPerformanceCounter() - counterStart_;
+}
+
+uint64_t SdlPlatform::wallMicros() const {
+    return mulDivFloor(counterNow(), 1000000, counterFrequency_);
+}
 
 uint64_t SdlPlatform::ticks() {
-    const uint64_t now = mulDivFloor(counterNow(), kTimerHz, kTimerCountsPerTick * counterFrequency_);
+    if (clock_) return clock_->ticks(wallMicros());
+    const uint64_t now =
+        mulDivFloor(counterNow(), kTimerHz, kTimerCountsPerTick * counterFrequency_);
     lastTicks_ = std::max(lastTicks_, now);
     return lastTicks_;
 }
 
 void SdlPlatform::waitUntilTick(uint64_t tick) {
+    if (clock_) {
+        // Timed by the stream: sleep, handling events, for as long as the
+        // clock says the device needs to reach the lead point.
+        presentShown(false);
+        bool waited = false;
+        while (const uint64_t micros = clock_->waitStep(tick, wallMicros())) {
+            waitForEvents(static_cast<int>(std::min<uint64_t>((micros + 999) / 1000, INT_MAX)));
+            waited = true;
+        }
+        if (!waited) pumpEvents();
+        return;
+    }
     if (ticks() >= tick) {
         pumpEvents();
         return;
@@ -459,53 +531,30 @@ void SdlPlatform::waitUntilCounter(uint64_t counter) {
     }
 }
 
-void SdlPlatform::keepStreamInStep(uint64_t tick) {
-    // The audio device's clock and the performance counter drift apart over
-    // hours; while the speaker is silent the stream can be put back in step
-    // without cutting a tone.
-    const int64_t lead = synth_->sampleForTick(tick) - synth_->renderedSamples();
-    if (lead >= 0 && lead <= audioLatencySamples_ + 2 * audioBlockSamples_) return;
-    // A tone that would have started in a block already rendered: the device
-    // takes more ahead than was reckoned with, so allow it one block more.
-    if (lead < 0) {
-        const int64_t most = std::max<int64_t>(synth_->sampleRate() / 4, 4 * audioBlockSamples_);
-        audioLatencySamples_ = std::min(audioLatencySamples_ + audioBlockSamples_, most);
-    }
-    synth_->setOrigin(tick, synth_->renderedSamples() + audioLatencySamples_ - audioBlockSamples_);
-}
-
 void SdlPlatform::toneOn(uint16_t divisor) {
     trace_.event("tone-on", divisor);
-    if (synth_) {
-        const uint64_t now = ticks();
-        if (!toneSounding_) keepStreamInStep(now);
-        synth_->toneOn(now, divisor);
-    }
-    toneSounding_ = true;
+    if (!clock_) return;
+    startAudioForSound();
+    clock_->toneOn(wallMicros(), divisor);
 }
 
 void SdlPlatform::toneOff() {
     trace_.event("tone-off");
-    if (synth_) synth_->toneOff(ticks());
-    toneSounding_ = false;
+    if (clock_) clock_->toneOff(wallMicros());
 }
 
 void SdlPlatform::bell() {
     // The beep the PC firmware of the later 1980s gave for the bell
     // character: divisor 0x533 (~896 Hz) for 31/64 s.
     trace_.event("bell");
-    const uint64_t start = counterNow();
-    if (synth_) {
-        const uint64_t now = ticks();
-        if (!toneSounding_) keepStreamInStep(now);
-        const int64_t on_sample = synth_->sampleForTick(now);
+    if (clock_) {
+        startAudioForSound();
         const auto length = static_cast<int64_t>(
             mulDivRound(kBellMilliseconds, static_cast<uint64_t>(synth_->sampleRate()), 1000));
-        synth_->toneOnAtSample(on_sample, kBellDivisor);
-        synth_->toneOffAtSample(on_sample + length);
+        waitUntilTick(clock_->toneFor(wallMicros(), kBellDivisor, length));
+        return;
     }
-    toneSounding_ = false;
-    waitUntilCounter(start + mulDivRound(kBellMilliseconds, counterFrequency_, 1000));
+    waitUntilCounter(counterNow() + mulDivRound(kBellMilliseconds, counterFrequency_, 1000));
 }
 
 }  // namespace lex
