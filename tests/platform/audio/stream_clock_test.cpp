@@ -15,7 +15,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 #include "sound/music_player.h"
-#include "sound/tunes.h"
+#include "support/sound_model.h"
 
 namespace lex {
 namespace {
@@ -127,101 +127,20 @@ private:
     StreamClock clock_;
 };
 
-// One sound of a session: a tune text, or the bell.
+// One sound of a session, and how long the program is elsewhere after it.
 struct Sound {
     std::string tune;  // empty: the bell
     uint64_t pauseAfterMicros = 0;
 };
 
-// The model of a tune: its speaker switches in ticks from the tune's start,
-// and the tick it ends at, from the same player on the headless backend.
-struct TuneModel {
-    std::vector<SpeakerEvent> events;
-    uint64_t endTick = 0;
-};
-
-TuneModel modelTune(const std::string& tune) {
-    HeadlessPlatform headless;
-    MusicPlayer player(headless);
-    player.playTune(tune);
-    TuneModel model;
-    for (const ToneRecord& r : headless.tones()) {
-        model.events.push_back({r.onTick, true, r.divisor});
-        model.events.push_back({r.offTick, false, 0});
-    }
-    model.endTick = headless.ticks();
+std::vector<test::ModelSound> modelOf(const std::vector<Sound>& sounds) {
+    std::vector<test::ModelSound> model;
+    for (const Sound& sound : sounds) model.push_back({sound.tune});
     return model;
 }
 
-struct Placed {
-    int64_t sample = 0;
-    uint16_t divisor = 0;  // 0: off
-};
-
-// Where the device's stream has each sound. A sound that follows the one
-// before without a silence continues its ticks; any other starts at the first
-// sounding sample after it (a tone's first sample is never 0), its ticks
-// counted from there. The bell lasts its length in samples, and what follows
-// it counts from its end.
-std::vector<Placed> placeModel(const std::vector<int16_t>& taken, const std::vector<Sound>& sounds,
-                               std::vector<int64_t>* starts) {
-    std::vector<Placed> placed;
-    int64_t from = 0;        // where the sound before ended
-    int64_t baseSample = 0;  // the sample of tick 0 ...
-    uint64_t endTick = 0;    // ... and the tick the sound before ended at
-    for (const Sound& sound : sounds) {
-        int64_t start = from;
-        while (start < static_cast<int64_t>(taken.size()) &&
-               taken[static_cast<size_t>(start)] == 0) {
-            ++start;
-        }
-        starts->push_back(start);
-        const bool follows = start == from && !placed.empty();
-        if (sound.tune.empty()) {
-            const int64_t on = follows ? baseSample + sampleOfTick(endTick, kRate) : start;
-            placed.push_back({on, kBellDivisor});
-            from = on + StreamPlatform::bellSamples();
-            placed.push_back({from, 0});
-            baseSample = from;
-            endTick = 0;
-            continue;
-        }
-        const TuneModel model = modelTune(sound.tune);
-        const uint64_t firstTick = model.events.empty() ? 0 : model.events.front().tick;
-        const uint64_t offset = follows ? endTick : 0;
-        if (!follows) baseSample = start - sampleOfTick(firstTick, kRate);
-        for (const SpeakerEvent& e : model.events) {
-            const int64_t at = baseSample + sampleOfTick(offset + e.tick, kRate);
-            placed.push_back({at, e.on ? e.divisor : uint16_t{0}});
-            from = at;
-        }
-        endTick = offset + model.endTick;
-    }
-    return placed;
-}
-
-std::vector<int16_t> renderPlaced(const std::vector<Placed>& placed, size_t count) {
-    SpeakerSynth synth(kRate);
-    std::vector<int16_t> out(count);
-    size_t done = 0;
-    for (const Placed& p : placed) {
-        const size_t until = std::min(count, static_cast<size_t>(std::max<int64_t>(p.sample, 0)));
-        if (until > done) {
-            synth.render(out.data() + done, until - done);
-            done = until;
-        }
-        if (p.divisor != 0) {
-            synth.toneOnAtSample(p.sample, p.divisor);
-        } else {
-            synth.toneOffAtSample(p.sample);
-        }
-    }
-    synth.render(out.data() + done, count - done);
-    return out;
-}
-
 std::string startupText() {
-    return std::string(reinterpret_cast<const char*>(startupTune.data()), startupTune.size() - 1);
+    return test::startupTuneText();
 }
 
 // Plays the sounds in order, with the program elsewhere for each pause, then
@@ -238,24 +157,11 @@ void playSession(StreamPlatform& platform, MusicPlayer& player, const std::vecto
     platform.pass(1000000);
 }
 
-// Compares the device's stream with the model and says where they part.
+// Compares the device's stream with the model, sample by sample.
 void expectWhole(const StreamPlatform& platform, const std::vector<Sound>& sounds,
                  const char* what) {
-    const std::vector<int16_t>& taken = platform.taken();
-    std::vector<int64_t> starts;
-    const std::vector<Placed> placed = placeModel(taken, sounds, &starts);
-    ASSERT_LE(placed.back().sample, static_cast<int64_t>(taken.size()))
-        << what << ": stream too short";
-    const std::vector<int16_t> model = renderPlaced(placed, taken.size());
-    const auto [ours, theirs] = std::mismatch(taken.begin(), taken.end(), model.begin());
-    if (ours != taken.end()) {
-        const auto at = static_cast<int64_t>(ours - taken.begin());
-        size_t sound = 0;
-        while (sound + 1 < starts.size() && starts[sound + 1] <= at) ++sound;
-        ADD_FAILURE() << what << ": the stream parts from the model at sample " << at << ", "
-                      << (at - starts[sound]) << " samples into sound " << sound << " (taken "
-                      << *ours << ", model " << *theirs << ")";
-    }
+    const test::StreamCheck check = test::checkStream(platform.taken(), modelOf(sounds), kRate);
+    EXPECT_TRUE(check.whole) << what << ": " << check.describe();
 }
 
 const std::vector<DeviceKind> kDevices = {
@@ -328,14 +234,13 @@ TEST(StreamClock, TheLeadGrowsForADeviceThatTakesMoreThanItSaid) {
     const std::vector<Sound> after = {{"T200O3MSL16CDEFGR8MNL32AB.C", 900000},
                                       {"T176O3MLL8AO4AO3AO4A", 0}};
     playSession(platform, player, after);
-    std::vector<int16_t> tail(platform.taken().begin() + static_cast<long>(before),
-                              platform.taken().end());
-    std::vector<int64_t> starts;
-    const std::vector<Placed> placed = placeModel(tail, after, &starts);
-    // The phase the synthesiser carries from the damaged first note is
+    const std::vector<int16_t> tail(platform.taken().begin() + static_cast<long>(before),
+                                    platform.taken().end());
+    // The phase the synthesiser carries from the damaged first tune is
     // unknown to a fresh model, so compare where it sounds and where not,
     // sample by sample: every staccato note and gap in its place.
-    const std::vector<int16_t> model = renderPlaced(placed, tail.size());
+    const std::vector<test::PlacedSound> placed = test::placeSounds(tail, modelOf(after), kRate);
+    const std::vector<int16_t> model = test::renderPlaced(placed, tail.size(), kRate);
     for (size_t i = 0; i < tail.size(); ++i) {
         ASSERT_EQ(tail[i] != 0, model[i] != 0) << "sample " << i;
     }
