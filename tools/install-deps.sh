@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages LEXIMORA builds with, when any is missing and
 # we may install (root or sudo). Otherwise says what is missing.
+# pulseaudio and pulseaudio-utils are for the tests that record the program's
+# sounds through a private sound server.
 set -euo pipefail
 packages=(build-essential cmake libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev pkg-config
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev pulseaudio pulseaudio-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
