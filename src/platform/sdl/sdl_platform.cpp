@@ -36,7 +36,9 @@ constexpr size_t kKeyQueueBytes = 64;
 constexpr int kBorderWaitMs = 150;
 
 constexpr int kAudioRate = 48000;
-constexpr int kAudioBlockSamples = 512;
+// SDL asks the sound server to hold one block: 43 ms rides out a busy moment
+// of the machine without a break in the sound.
+constexpr int kAudioBlockSamples = 2048;
 
 // While SDL probes for a display and a sound device, the system libraries it
 // tries print their own complaints (no sound card, no compositor); the

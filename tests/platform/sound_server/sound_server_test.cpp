@@ -166,6 +166,11 @@ ProgramOutcome runProgram(const fs::path& dir, const std::vector<std::string>& e
     fs::create_directories(lists);
     std::vector<std::string> env = environment;
     env.push_back("SDL_VIDEODRIVER=dummy");
+    // The sound server's client library keeps a few bytes to the end; under
+    // the leak checker that is its own, not the program's.
+    const fs::path suppressions = dir / "lsan.supp";
+    std::ofstream(suppressions) << "leak:libpulse.so\n";
+    env.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string());
     env.push_back("LEXIMORA_TRACE=" + (dir / "trace.txt").string());
     ProgramOutcome run;
     Child program({programPath().string()}, env, lists, dir / "program.log");
