@@ -38,6 +38,17 @@ int64_t bellSamples(int rate) {
 
 }  // namespace
 
+int64_t soundingSamples(const ModelSound& sound, int rate) {
+    if (sound.tune.empty()) return bellSamples(rate);
+    const TuneModel model = modelTune(sound.tune);
+    int64_t samples = 0;
+    for (size_t i = 0; i + 1 < model.events.size(); i += 2) {
+        samples +=
+            sampleOfTick(model.events[i + 1].tick, rate) - sampleOfTick(model.events[i].tick, rate);
+    }
+    return samples;
+}
+
 std::string startupTuneText() {
     return std::string(reinterpret_cast<const char*>(startupTune.data()), startupTune.size() - 1);
 }

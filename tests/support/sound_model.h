@@ -51,6 +51,9 @@ struct StreamCheck {
 StreamCheck checkStream(const std::vector<int16_t>& stream, const std::vector<ModelSound>& sounds,
                         int rate);
 
+// Samples the sound sounds for.
+int64_t soundingSamples(const ModelSound& sound, int rate);
+
 // The start-up run as a tune text (without its end byte).
 std::string startupTuneText();
 
