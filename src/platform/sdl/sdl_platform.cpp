@@ -79,9 +79,10 @@ bool drawsNowhere(const char* driver) {
 
 }  // namespace
 
-std::unique_ptr<Platform> makeSdlPlatform(std::string* error) {
+std::unique_ptr<Platform> makeSdlPlatform(std::string* error, bool fullScreen) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
     if (!platform->openVideo(error)) return nullptr;
+    if (fullScreen) platform->toggleFullScreen();
     platform->openAudio();
     return platform;
 }

@@ -34,7 +34,9 @@ extern char** environ;
 
 // The sound server's client library keeps a few bytes to the end; under the
 // leak checker that is its own, not the program's.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libpulse.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libpulse.so\n";
+}
 
 namespace lex {
 namespace {
