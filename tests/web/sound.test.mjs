@@ -25,30 +25,30 @@ after(async () => {
 
 it('renders the start-up run in the page with the timing and frequencies of the window', async () => {
   const page = await openStarted(browser, {capture: true});
-  // Wait for a switch off that no switch on follows at once, and for the
-  // stream to be rendered past it: the run is over.
-  await page.waitForFunction(() => {
-    const {tones, samples} = leximoraPage.capture;
-    const rendered = samples.reduce((n, block) => n + block.length, 0);
-    return tones.some((tone, i) => !tone.on && rendered > tone.sample + 8192 &&
-      !(tones[i + 1] && tones[i + 1].sample === tone.sample));
-  }, null, {timeout: 20000});
-  const {rate, samples, tones} = await page.evaluate(() => {
-    const capture = leximoraPage.capture;
-    const all = [];
-    for (const block of capture.samples) all.push(...block);
-    return {rate: leximoraPage.audioRate(), samples: all, tones: capture.tones};
-  });
   // The run is the start-up tune: as many tones as the window's rendering
   // of it has (the opening screen's next sound may follow at once).
   const windowEvents = join(work, 'window.events');
   spawnSync(join(NATIVE_BUILD, 'leximora-wav'), ['--events', windowEvents, '--out', join(work, 'window.wav'),
     'startup']);
   const runLength = readFileSync(windowEvents, 'utf8').split('\n').filter(line => line.startsWith('tone ')).length;
+  // Each switch on lasts until the next switch; wait until the run's last
+  // tone has ended and the stream has been rendered past it.
+  await page.waitForFunction(length => {
+    const {tones, samples} = leximoraPage.capture;
+    let ons = 0;
+    const end = tones.findIndex(tone => tone.on && ++ons === length) + 1;
+    const rendered = samples.reduce((n, block) => n + block.length, 0);
+    return end > 0 && end < tones.length && rendered > tones[end].sample + 8192;
+  }, runLength, {timeout: 20000});
+  const {rate, samples, tones} = await page.evaluate(() => {
+    const capture = leximoraPage.capture;
+    const all = [];
+    for (const block of capture.samples) all.push(...block);
+    return {rate: leximoraPage.audioRate(), samples: all, tones: capture.tones};
+  });
   const lines = [`# rate ${rate}`, '# kind first_sample end_sample divisor'];
-  for (let i = 0; i + 1 < tones.length && lines.length - 2 < runLength; i += 2) {
-    assert.ok(tones[i].on && !tones[i + 1].on, 'the speaker switched on and off in turn');
-    lines.push(`tone ${tones[i].sample} ${tones[i + 1].sample} ${tones[i].divisor}`);
+  for (let i = 0; i + 1 < tones.length && lines.length - 2 < runLength; i++) {
+    if (tones[i].on) lines.push(`tone ${tones[i].sample} ${tones[i + 1].sample} ${tones[i].divisor}`);
   }
   const wav = join(work, 'startup.wav');
   const events = join(work, 'startup.events');

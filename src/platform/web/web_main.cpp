@@ -86,10 +86,6 @@ EMSCRIPTEN_KEEPALIVE const float* leximora_render(lex::WebPlatform* platform, in
     return platform->renderAudio(frames);
 }
 
-EMSCRIPTEN_KEEPALIVE int leximora_audio_idle(lex::WebPlatform* platform) {
-    return platform->audioIdle() ? 1 : 0;
-}
-
 // The picture's rectangle in a canvas of width x height and its whole-number
 // enlargement: x, y, width, height, scaleX, scaleY into out.
 EMSCRIPTEN_KEEPALIVE void leximora_layout(int width, int height, int* out) {

@@ -25,7 +25,8 @@ EM_ASYNC_JS(void, web_wait, (double ms, int wake_on_key),
 EM_ASYNC_JS(void, web_wait_for_start, (), { await leximoraPage.waitForStart(); });
 EM_JS(int, web_audio_rate, (), { return leximoraPage.audioRate(); });
 EM_JS(int, web_audio_block, (), { return leximoraPage.audioBlock(); });
-EM_JS(void, web_audio_wanted, (), { leximoraPage.audioWanted(); });
+EM_JS(void, web_audio_suspend, (), { leximoraPage.audioSuspend(); });
+EM_JS(void, web_audio_resume, (), { leximoraPage.audioResume(); });
 EM_JS(void, web_tone_log, (int on, double sample, int divisor, int bell),
       { leximoraPage.toneLog(on, sample, divisor, bell); });
 // clang-format on
@@ -65,23 +66,44 @@ void WebPlatform::waitForStart() {
     web_wait_for_start();
     page.fill(kBlack);
     presentShown();
-    startAudio();
     // The program's clock starts with the program, as it does on a PC.
     startMs_ = emscripten_get_now();
     lastTicks_ = 0;
-    if (synth_) synth_->setOrigin(0, synth_->renderedSamples() + audioLatencySamples_);
+    startAudio();
 }
 
 void WebPlatform::startAudio() {
     const int rate = web_audio_rate();
     if (rate <= 0) return;  // no Web Audio: the speaker stays silent
     synth_ = std::make_unique<SpeakerSynth>(rate);
-    audioBlockSamples_ = std::max(web_audio_block(), 1);
-    // As in the window: tick t plays a fixed delay after it happened, two
-    // blocks the browser may hold and 10 ms for a late callback.
-    audioLatencySamples_ = 2 * audioBlockSamples_ + rate / 100;
-    rendered_.resize(static_cast<size_t>(audioBlockSamples_));
-    audioOut_.resize(static_cast<size_t>(audioBlockSamples_));
+    const int block = std::max(web_audio_block(), 1);
+    rendered_.resize(static_cast<size_t>(block));
+    audioOut_.resize(static_cast<size_t>(block));
+    clock_ = std::make_unique<StreamClock>(*synth_, block, wallMicros());
+    audioRunning_ = true;
+}
+
+void WebPlatform::stopAudioWhenIdle() {
+    // The speaker is the stream's only source: silent for a second of the
+    // stream, nothing needs the audio.
+    if (!audioRunning_ || clock_->microsUntilIdle(synth_->sampleRate()) != 0) return;
+    web_audio_suspend();
+    audioRunning_ = false;
+    clock_->deviceStopped(wallMicros());
+}
+
+void WebPlatform::startAudioForSound() {
+    if (!clock_ || audioRunning_) return;
+    web_audio_resume();
+    audioRunning_ = true;
+    clock_->deviceStarted(wallMicros());
+}
+
+double WebPlatform::audioIdleTimeoutMs() const {
+    if (!audioRunning_) return -1;
+    const uint64_t micros = clock_->microsUntilIdle(synth_->sampleRate());
+    if (micros == StreamClock::kNever) return -1;
+    return static_cast<double>(micros) / 1000.0 + 1;
 }
 
 void WebPlatform::exitProcess(int status) {
@@ -118,38 +140,27 @@ bool WebPlatform::keyWaiting() {
 uint8_t WebPlatform::readKeyByte() {
     if (web_key_count() == 0) {
         presentShown();
-        while (web_key_count() == 0) waitOnce(-1, true);
+        while (web_key_count() == 0) {
+            stopAudioWhenIdle();
+            waitOnce(audioIdleTimeoutMs(), true);
+        }
     }
     return static_cast<uint8_t>(web_take_key());
 }
 
 // Clock and speaker ----------------------------------------------------------
 
-double WebPlatform::nowMs() const {
-    return emscripten_get_now() - startMs_;
+uint64_t WebPlatform::wallMicros() const {
+    const double elapsed = emscripten_get_now() - startMs_;
+    return elapsed <= 0 ? 0 : static_cast<uint64_t>(elapsed * 1000.0);
 }
 
 uint64_t WebPlatform::ticks() {
-    const double now = nowMs();
-    const auto reading =
-        now <= 0 ? 0 : static_cast<uint64_t>(std::floor(now * kTicksPerSecond / 1000.0));
-    lastTicks_ = std::max(lastTicks_, reading);
+    if (clock_) return clock_->ticks(wallMicros());
+    const auto now =
+        static_cast<uint64_t>(static_cast<double>(wallMicros()) * kTicksPerSecond / 1e6);
+    lastTicks_ = std::max(lastTicks_, now);
     return lastTicks_;
-}
-
-void WebPlatform::waitMs(double ms) {
-    presentShown();
-    const double until = nowMs() + ms;
-    for (double left = ms; left > 0; left = until - nowMs()) waitOnce(left, false);
-}
-
-void WebPlatform::waitUntilTick(uint64_t tick) {
-    if (ticks() >= tick) return;
-    presentShown();
-    // The first moment at which ticks() reads tick, a hair later for rounding.
-    const double at = static_cast<double>(tick) * 1000.0 / kTicksPerSecond + 0.01;
-    for (double left = at - nowMs(); left > 0; left = at - nowMs()) waitOnce(left, false);
-    lastTicks_ = std::max(lastTicks_, tick);
 }
 
 void WebPlatform::waitOnce(double ms, bool wakeOnKey) {
@@ -157,63 +168,56 @@ void WebPlatform::waitOnce(double ms, bool wakeOnKey) {
     if (pageWork_) pageWork_();
 }
 
-void WebPlatform::keepStreamInStep(uint64_t tick) {
-    // While silent the page may have suspended its audio, and the stream
-    // stood still; put tick back a fixed delay ahead of what plays next.
-    const int64_t lead = synth_->sampleForTick(tick) - synth_->renderedSamples();
-    if (lead >= 0 && lead <= audioLatencySamples_ + 2 * audioBlockSamples_) return;
-    synth_->setOrigin(tick, synth_->renderedSamples() + audioLatencySamples_);
-}
-
-void WebPlatform::scheduled(int64_t offSample) {
-    silentFrom_ = std::max(silentFrom_, offSample);
+void WebPlatform::waitUntilTick(uint64_t tick) {
+    presentShown();
+    if (clock_) {
+        // Timed by the stream: sleep for as long as the clock says the audio
+        // needs to reach the point ahead of tick.
+        while (const uint64_t micros = clock_->waitStep(tick, wallMicros())) {
+            waitOnce(static_cast<double>(micros) / 1000.0, false);
+        }
+        return;
+    }
+    // The first moment at which ticks() reads tick, a hair later for rounding.
+    const double at = static_cast<double>(tick) * 1e6 / kTicksPerSecond + 10;
+    while (static_cast<double>(wallMicros()) < at)
+        waitOnce((at - static_cast<double>(wallMicros())) / 1000.0, false);
+    lastTicks_ = std::max(lastTicks_, tick);
 }
 
 void WebPlatform::toneOn(uint16_t divisor) {
-    if (synth_) {
-        const uint64_t now = ticks();
-        if (!toneSounding_) {
-            web_audio_wanted();
-            keepStreamInStep(now);
-        }
-        const int64_t sample = synth_->sampleForTick(now);
-        synth_->toneOn(now, divisor);
-        scheduled(INT64_MAX);
-        web_tone_log(1, static_cast<double>(sample), divisor, 0);
-    }
-    toneSounding_ = true;
+    if (!clock_) return;
+    startAudioForSound();
+    const uint64_t tick = clock_->ticks(wallMicros());
+    clock_->toneOn(wallMicros(), divisor);
+    // Where the switch was queued: the origin may have moved for it.
+    web_tone_log(1, static_cast<double>(synth_->sampleForTick(tick)), divisor, 0);
 }
 
 void WebPlatform::toneOff() {
-    if (synth_ && toneSounding_) {
-        const uint64_t now = ticks();
-        const int64_t sample = synth_->sampleForTick(now);
-        synth_->toneOff(now);
-        silentFrom_ = sample;
-        web_tone_log(0, static_cast<double>(sample), 0, 0);
-    }
-    toneSounding_ = false;
+    if (!clock_) return;
+    const uint64_t tick = clock_->ticks(wallMicros());
+    clock_->toneOff(wallMicros());
+    web_tone_log(0, static_cast<double>(synth_->sampleForTick(tick)), 0, 0);
 }
 
 void WebPlatform::bell() {
     // The PC firmware's beep for the bell character: divisor 0x533 for 31/64 s.
-    if (synth_) {
-        const uint64_t now = ticks();
-        if (!toneSounding_) {
-            web_audio_wanted();
-            keepStreamInStep(now);
-        }
-        const int64_t on = synth_->sampleForTick(now);
+    if (clock_) {
+        startAudioForSound();
         const auto length = static_cast<int64_t>(
             mulDivRound(kBellMilliseconds, static_cast<uint64_t>(synth_->sampleRate()), 1000));
-        synth_->toneOnAtSample(on, kBellDivisor);
-        synth_->toneOffAtSample(on + length);
-        silentFrom_ = on + length;
-        web_tone_log(1, static_cast<double>(on), kBellDivisor, 1);
-        web_tone_log(0, static_cast<double>(on + length), 0, 1);
+        const uint64_t tick = clock_->ticks(wallMicros());
+        const uint64_t end = clock_->toneFor(wallMicros(), kBellDivisor, length);
+        const int64_t sample = synth_->sampleForTick(tick);
+        web_tone_log(1, static_cast<double>(sample), kBellDivisor, 1);
+        web_tone_log(0, static_cast<double>(sample + length), 0, 1);
+        waitUntilTick(end);
+        return;
     }
-    toneSounding_ = false;
-    waitMs(kBellMilliseconds);
+    const uint64_t end =
+        ticks() + static_cast<uint64_t>(std::ceil(kBellMilliseconds * kTicksPerSecond / 1000.0));
+    waitUntilTick(end);
 }
 
 const float* WebPlatform::renderAudio(int frames) {
@@ -225,10 +229,6 @@ const float* WebPlatform::renderAudio(int frames) {
     synth_->render(rendered_.data(), n);
     for (size_t i = 0; i < n; ++i) audioOut_[i] = static_cast<float>(rendered_[i]) / 32768.0f;
     return audioOut_.data();
-}
-
-bool WebPlatform::audioIdle() const {
-    return !synth_ || (!toneSounding_ && synth_->renderedSamples() >= silentFrom_);
 }
 
 }  // namespace lex

@@ -1,7 +1,7 @@
 // LEXIMORA in a web page: the shown page drawn into a canvas, keys from the
-// page's key events, performance.now() as the tick clock and the speaker in
-// Web Audio. The program's blocking waits yield to the browser (Asyncify)
-// until a key comes or the time is up, so nothing runs while it waits.
+// page's key events, and the speaker in Web Audio, whose stream times the
+// tunes (performance.now() while there is no sound). The program's blocking waits yield to the
+// browser (Asyncify) until a key comes or the time is up, so nothing runs while it waits.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/speaker_synth.h"
+#include "platform/audio/stream_clock.h"
 #include "platform/platform.h"
 
 namespace lex {
@@ -48,17 +49,18 @@ public:
     // Called by the page's audio callback: renders frames samples and
     // returns them as floats; nullptr while there is no stream yet.
     const float* renderAudio(int frames);
-    // True when the speaker is silent with nothing scheduled, so the page
-    // may suspend its audio.
-    bool audioIdle() const;
 
 private:
     void presentShown();
-    double nowMs() const;
-    void waitMs(double ms);
+    uint64_t wallMicros() const;
     void startAudio();
-    void keepStreamInStep(uint64_t tick);
-    void scheduled(int64_t offSample);
+    // The page's audio is suspended while the speaker is silent, so that
+    // nothing runs while the program waits; resumed for the next sound.
+    void stopAudioWhenIdle();
+    void startAudioForSound();
+    // How long a key wait may last before the audio can be suspended; -1
+    // for no end.
+    double audioIdleTimeoutMs() const;
     void waitOnce(double ms, bool wakeOnKey);
 
     std::function<void()> pageWork_;
@@ -71,12 +73,11 @@ private:
     uint64_t lastTicks_ = 0;
 
     std::unique_ptr<SpeakerSynth> synth_;
+    // Times tunes by the samples Web Audio takes; absent without audio.
+    std::unique_ptr<StreamClock> clock_;
     std::vector<int16_t> rendered_;
     std::vector<float> audioOut_;
-    int64_t audioLatencySamples_ = 0;
-    int64_t audioBlockSamples_ = 0;
-    int64_t silentFrom_ = 0;  // the stream is silent from this sample on
-    bool toneSounding_ = false;
+    bool audioRunning_ = false;
 };
 
 }  // namespace lex

@@ -14,8 +14,6 @@ const HEIGHT = 350;
 const TYPE_AHEAD = 64;
 const AUDIO_RATE = 48000;
 const AUDIO_BLOCK = 1024;
-// Audio blocks of silence after which the audio is suspended (about 0.5 s).
-const IDLE_BLOCKS = 24;
 
 // USB HID usage ids (keyboard page) of KeyboardEvent.code values.
 const HID = (() => {
@@ -72,7 +70,6 @@ const leximoraPage = {
 
   audio: null,
   audioNode: null,
-  idleBlocks: 0,
 
   waiter: null,
   files: [],  // files to add, waiting for the program
@@ -269,17 +266,14 @@ const leximoraPage = {
     const samples = Module.HEAPF32.subarray(pointer >> 2, (pointer >> 2) + out.length);
     out.set(samples);
     if (this.capture) this.capture.samples.push(Int16Array.from(samples, s => Math.round(s * 32768)));
-    // Silence: let the browser stop calling until a tone is wanted again.
-    if (Module._leximora_audio_idle(this.platform)) {
-      if (++this.idleBlocks >= IDLE_BLOCKS && this.audio.state === 'running' && !this.capture) this.audio.suspend();
-    } else {
-      this.idleBlocks = 0;
-    }
   },
 
-  audioWanted() {
-    this.idleBlocks = 0;
-    if (this.audio && this.audio.state === 'suspended') this.audio.resume();
+  audioSuspend() {
+    if (this.audio) this.audio.suspend();
+  },
+
+  audioResume() {
+    if (this.audio) this.audio.resume();
   },
 
   toneLog(on, sample, divisor, bell) {
