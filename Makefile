@@ -73,10 +73,11 @@ web: deps-web build
 web-serve: web
 	node tools/web-serve.mjs $(WEB_OUT) 8080
 
-# The browser tests: the page in headless Chromium through playwright-core.
+# The browser tests: the page in headless Chromium through playwright-core,
+# one file after the other (the sound test measures timing).
 web-test: web
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	node --test --test-concurrency=1 tests/web/
+	@for test in tests/web/*.test.mjs; do echo "node --test $$test"; node --test $$test || exit 1; done
 
 clean:
 	rm -rf build

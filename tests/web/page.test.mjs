@@ -127,7 +127,8 @@ describe('the page around the program', () => {
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement !== null);
     assert.equal(await page.evaluate(() => document.fullscreenElement.id), 'picture');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    // The keys go to the picture again.
+    await page.waitForFunction(() => document.activeElement.id === 'screen');
     await page.evaluate(() => document.exitFullscreen());
   });
 });
