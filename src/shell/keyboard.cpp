@@ -7,11 +7,11 @@ namespace lex {
 uint8_t Keyboard::readKey() {
     lastKey = 0;
     extendedKey = 0;
-    lastKey = p_.platform.readKeyByte();
-    if (lastKey == 0 || lastKey == 224) {
-        extendedKey = 1;
-        lastKey = p_.platform.readKeyByte();
-    }
+    // The platform hands over whole presses, so a typed 224 (alpha) stays a
+    // character instead of being taken as the prefix of an extended key.
+    const KeyEvent key = p_.platform.readKeyEvent();
+    lastKey = key.code;
+    extendedKey = key.extended ? 1 : 0;
     return lastKey;
 }
 

@@ -44,7 +44,7 @@ public:
     int shownPage() const override { return shownPage_; }
     void present() override { ++presentCount_; }
     bool keyWaiting() override;
-    uint8_t readKeyByte() override;
+    KeyEvent readKeyEvent() override;
     uint64_t ticks() override { return now_; }
     void waitUntilTick(uint64_t tick) override;
     void toneOn(uint16_t divisor) override;
@@ -61,7 +61,7 @@ private:
     int presentCount_ = 0;
     int pageSwitches_ = 0;
     std::deque<ScriptKey> script_;
-    std::deque<uint8_t> buffer_;
+    std::deque<KeyEvent> buffer_;
     uint64_t lastTakenTick_ = 0;
     uint64_t now_ = 0;
     bool toneSounding_ = false;

@@ -22,15 +22,15 @@ namespace lex {
 
 namespace {
 
-constexpr uint8_t kCtrlX = 24;
+constexpr KeyEvent kCtrlX{24, false};
 // After the window was closed the program gets Ctrl-X and runs its own exit;
 // should it keep asking for keys beyond this, it is stuck, and ends at once.
 constexpr int kKeyRequestsAfterClose = 10;
 constexpr int kCloseExitStatus = 3;
 
-// Bytes of typed keys not yet read, like the PC's type-ahead buffer; keys
-// beyond it are dropped.
-constexpr size_t kKeyQueueBytes = 64;
+// Typed keys not yet read, like the PC's type-ahead buffer; keys beyond it
+// are dropped.
+constexpr size_t kKeyQueueLength = 64;
 
 // How long to wait at start for the window manager to tell its frame size.
 constexpr int kBorderWaitMs = 150;
@@ -356,25 +356,28 @@ void SdlPlatform::handle(const SDL_Event& event) {
             break;
         }
         const KeyBytes bytes = keyBytesFor(key.sym, key.scancode, key.mod);
-        pushKey(bytes.bytes.data(), bytes.count);
+        if (bytes.count == 2) pushKey({bytes.bytes[1], true});
+        if (bytes.count == 1) pushKey({bytes.bytes[0], false});
         break;
     }
     case SDL_TEXTINPUT:
         if (textBlocked_) break;
         // Each character is a key press of its own.
-        for (const uint8_t byte : cp437FromUtf8(event.text.text)) pushKey(&byte, 1);
+        for (const uint8_t byte : cp437FromUtf8(event.text.text)) pushKey({byte, false});
         break;
     default:
         break;
     }
 }
 
-void SdlPlatform::pushKey(const uint8_t* bytes, size_t count) {
-    if (count == 0) return;
-    const bool dropped = keys_.size() + count > kKeyQueueBytes;
-    trace_.key(bytes, count, dropped);
+void SdlPlatform::pushKey(KeyEvent key) {
+    const bool dropped = keys_.size() >= kKeyQueueLength;
+    // The trace writes a key as the PC read it: an extended key as 0 and its
+    // scan code.
+    const uint8_t bytes[2] = {key.extended ? uint8_t{0} : key.code, key.code};
+    trace_.key(bytes, key.extended ? 2 : 1, dropped);
     if (dropped) return;
-    keys_.insert(keys_.end(), bytes, bytes + count);
+    keys_.push_back(key);
 }
 
 void SdlPlatform::closeRequested() {
@@ -415,7 +418,7 @@ bool SdlPlatform::keyWaiting() {
     return !keys_.empty() || closeRequests_ > 0;
 }
 
-uint8_t SdlPlatform::readKeyByte() {
+KeyEvent SdlPlatform::readKeyEvent() {
     noteKeyRequestAfterClose();
     pumpEvents();
     if (keys_.empty()) {
@@ -423,9 +426,9 @@ uint8_t SdlPlatform::readKeyByte() {
         presentShown(false);
         while (keys_.empty()) waitForEvents(-1);
     }
-    const uint8_t byte = keys_.front();
+    const KeyEvent key = keys_.front();
     keys_.pop_front();
-    return byte;
+    return key;
 }
 
 // Clock and speaker ----------------------------------------------------------

@@ -1,5 +1,5 @@
 // The real machine through SDL2: a window showing the shown page, the
-// keyboard as PC key bytes, the performance counter as the tick clock and the
+// keyboard as PC key presses, the performance counter as the tick clock and the
 // speaker on the audio device.
 #pragma once
 
@@ -36,7 +36,7 @@ public:
     void present() override;
 
     bool keyWaiting() override;
-    uint8_t readKeyByte() override;
+    KeyEvent readKeyEvent() override;
 
     uint64_t ticks() override;
     void waitUntilTick(uint64_t tick) override;
@@ -59,13 +59,13 @@ private:
     bool makeTextures();
     void toggleFullScreen();
 
-    // Events: each handled event may add key bytes or ask for a redraw.
+    // Events: each handled event may add key presses or ask for a redraw.
     void handle(const SDL_Event& event);
     void pumpEvents();
     // Waits up to timeout_ms for an event (none: until one comes), then takes
     // every event that is there.
     void waitForEvents(int timeout_ms);
-    void pushKey(const uint8_t* bytes, size_t count);
+    void pushKey(KeyEvent key);
     void closeRequested();
     void noteKeyRequestAfterClose();
 
@@ -97,7 +97,7 @@ private:
     bool presentedValid_ = false;
     bool redrawNeeded_ = true;
 
-    std::deque<uint8_t> keys_;
+    std::deque<KeyEvent> keys_;
     // Whether Ctrl or Alt was held at the last key press: the text that press
     // types is then dropped.
     bool textBlocked_ = false;

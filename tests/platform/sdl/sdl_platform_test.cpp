@@ -67,9 +67,15 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
 
+    // The waiting key presses as the PC read them: an extended key as 0 and
+    // its scan code.
     std::vector<uint8_t> readAll() {
         std::vector<uint8_t> bytes;
-        while (platform_->keyWaiting()) bytes.push_back(platform_->readKeyByte());
+        while (platform_->keyWaiting()) {
+            const KeyEvent key = platform_->readKeyEvent();
+            if (key.extended) bytes.push_back(0);
+            bytes.push_back(key.code);
+        }
         return bytes;
     }
 
@@ -132,10 +138,10 @@ TEST_F(SdlPlatformTest, ClosingTheWindowActsAsCtrlXThenEndsAtOnce) {
     closeWindow();
     // Keys typed before the close come first; then Ctrl-X, and while the
     // program runs its exit there is always a Ctrl-X to read.
-    EXPECT_EQ(platform_->readKeyByte(), 'a');
-    EXPECT_EQ(platform_->readKeyByte(), 24);
+    EXPECT_EQ(platform_->readKeyEvent(), (KeyEvent{'a', false}));
+    EXPECT_EQ(platform_->readKeyEvent(), (KeyEvent{24, false}));
     EXPECT_TRUE(platform_->keyWaiting());
-    EXPECT_EQ(platform_->readKeyByte(), 24);
+    EXPECT_EQ(platform_->readKeyEvent(), (KeyEvent{24, false}));
     closeWindow();
     try {
         platform_->keyWaiting();
@@ -151,7 +157,7 @@ TEST_F(SdlPlatformTest, AProgramThatKeepsAskingAfterTheCloseIsEnded) {
     int reads = 0;
     try {
         while (reads < 1000) {
-            platform_->readKeyByte();
+            platform_->readKeyEvent();
             ++reads;
         }
         FAIL() << "never ended";
