@@ -13,10 +13,11 @@
 #include <unistd.h>
 #endif
 
+#include "platform/keys/cp437.h"
+#include "platform/keys/key_table.h"
 #include "platform/palette.h"
-#include "platform/sdl/cp437.h"
 #include "platform/sdl/display_layout.h"
-#include "platform/sdl/keymap.h"
+#include "platform/sdl/key_input.h"
 
 namespace lex {
 
@@ -323,6 +324,7 @@ void SdlPlatform::toggleFullScreen() {
 // Events and keys -------------------------------------------------------------
 
 void SdlPlatform::handle(const SDL_Event& event) {
+    if (event.type != SDL_TEXTINPUT) settleRightAlt();
     switch (event.type) {
     case SDL_QUIT:
         closeRequested();
@@ -355,12 +357,25 @@ void SdlPlatform::handle(const SDL_Event& event) {
             if (!event.key.repeat) toggleFullScreen();
             break;
         }
-        const KeyBytes bytes = keyBytesFor(key.sym, key.scancode, key.mod);
-        if (bytes.count == 2) pushKey({bytes.bytes[1], true});
-        if (bytes.count == 1) pushKey({bytes.bytes[0], false});
+        if (!altGrHeld(key) && rightAltMayBeAltGr(key)) {
+            // The text SDL sends next for this press tells whether right
+            // Alt is AltGr on this layout; until then the press waits.
+            pendingRightAlt_ = key;
+            break;
+        }
+        const KeyDown down = keyDownFor(key, altGrHeld(key));
+        textBlocked_ = !typesText(down.modifiers);
+        if (const auto code = keyEventFor(down)) pushKey(*code);
         break;
     }
     case SDL_TEXTINPUT:
+        if (pendingRightAlt_) {
+            const SDL_Keysym key = *pendingRightAlt_;
+            pendingRightAlt_.reset();
+            textBlocked_ = !typedWithAltGr(key, event.text.text);
+            // Alt only came along: the press is Alt with the key.
+            if (textBlocked_) settle(key);
+        }
         if (textBlocked_) break;
         // Each character is a key press of its own.
         for (const uint8_t byte : cp437FromUtf8(event.text.text)) pushKey({byte, false});
@@ -368,6 +383,18 @@ void SdlPlatform::handle(const SDL_Event& event) {
     default:
         break;
     }
+}
+
+void SdlPlatform::settle(const SDL_Keysym& key) {
+    if (const auto code = keyEventFor(keyDownFor(key, false))) pushKey(*code);
+}
+
+void SdlPlatform::settleRightAlt() {
+    // A right-Alt press that typed nothing is Alt with the key.
+    if (!pendingRightAlt_) return;
+    const SDL_Keysym key = *pendingRightAlt_;
+    pendingRightAlt_.reset();
+    settle(key);
 }
 
 void SdlPlatform::pushKey(KeyEvent key) {
@@ -397,6 +424,7 @@ void SdlPlatform::pumpEvents() {
     if (!sdlUp_) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+    settleRightAlt();
     if (redrawNeeded_) presentShown(false);
 }
 

@@ -3,9 +3,12 @@
 // speaker on the audio device.
 #pragma once
 
+#include <SDL_keyboard.h>
+
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/audio/speaker_synth.h"
@@ -66,6 +69,9 @@ private:
     // every event that is there.
     void waitForEvents(int timeout_ms);
     void pushKey(KeyEvent key);
+    // A key-down with right Alt held waits for its text (see key_input.h).
+    void settle(const SDL_Keysym& key);
+    void settleRightAlt();
     void closeRequested();
     void noteKeyRequestAfterClose();
 
@@ -101,6 +107,7 @@ private:
     // Whether Ctrl or Alt was held at the last key press: the text that press
     // types is then dropped.
     bool textBlocked_ = false;
+    std::optional<SDL_Keysym> pendingRightAlt_;
     int closeRequests_ = 0;
     int keyRequestsAfterClose_ = 0;
 

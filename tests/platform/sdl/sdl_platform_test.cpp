@@ -126,6 +126,37 @@ TEST_F(SdlPlatformTest, KeysArriveAsPcBytesInOrder) {
     EXPECT_EQ(readAll(), (std::vector<uint8_t>{0, 72, 'h', 130, 13, 24, 0, 16, 0, 59}));
 }
 
+TEST_F(SdlPlatformTest, AltGivesScanCodesAndAltGrTypesText) {
+    // Left Alt with the key in the place of ]: its scan code, whatever the
+    // layout prints there; the text SDL sends for the press is dropped.
+    pressKey(SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, KMOD_LALT);
+    typeText("]");
+    pressKey(SDLK_PLUS, SDL_SCANCODE_RIGHTBRACKET, KMOD_LALT);  // a German layout
+    typeText("+");
+    EXPECT_EQ(readAll(), (std::vector<uint8_t>{0, 27, 0, 27}));
+
+    // Right Alt where the layout makes it AltGr: the text as typed.
+    pressKey(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT);
+    typeText("@");
+    pressKey(SDLK_8, SDL_SCANCODE_8, KMOD_RALT | KMOD_LSHIFT);
+    typeText("[");
+    pressKey(SDLK_e, SDL_SCANCODE_E, KMOD_RALT | KMOD_LCTRL);  // AltGr as Ctrl+Alt
+    typeText("\xC3\xA9");                                      // é
+    pressKey(SDLK_q, SDL_SCANCODE_Q, KMOD_MODE);
+    typeText("\\");
+    EXPECT_EQ(readAll(), (std::vector<uint8_t>{'@', '[', 130, '\\'}));
+
+    // Right Alt where it is only Alt: the text is the key's own, or none.
+    pressKey(SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, KMOD_RALT);
+    typeText("]");
+    pressKey(SDLK_a, SDL_SCANCODE_A, KMOD_RALT | KMOD_LSHIFT);
+    typeText("A");
+    pressKey(SDLK_o, SDL_SCANCODE_O, KMOD_RALT);  // no text at all
+    pressKey(SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE);
+    pressKey(SDLK_x, SDL_SCANCODE_X, KMOD_RALT);
+    EXPECT_EQ(readAll(), (std::vector<uint8_t>{0, 27, 0, 30, 0, 24, 0, 75, 0, 45}));
+}
+
 TEST_F(SdlPlatformTest, TypingAheadIsBounded) {
     for (int i = 0; i < 200; ++i) typeText("a");
     const std::vector<uint8_t> bytes = readAll();
