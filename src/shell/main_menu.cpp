@@ -57,8 +57,13 @@ void MainMenu::drawMainMenu() {
     printMenuMessage(45);
     s.textColour = 0;
     for (uint16_t item = kFirstItem; item <= kQuitItem; item += 2) printMenuMessage(item);
+    // The first highlight only draws: the help panel is still empty, and
+    // filling it again would cover the upper row of its bottom frame.
     menuSelection = kFirstItem;
-    highlightMenuItem();
+    s.textColour = 14;
+    printMenuMessage(menuSelection);
+    s.textColour = 0;
+    printMenuMessage(static_cast<uint16_t>(menuSelection + 1));
 }
 
 void MainMenu::highlightMenuItem() {
