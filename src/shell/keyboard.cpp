@@ -18,11 +18,16 @@ uint8_t Keyboard::readKey() {
 bool Keyboard::keyWaiting() { return p_.platform.keyWaiting(); }
 
 void Keyboard::applyGlobalKeys() {
-    if (lastKey == kKeyCtrlX) p_.menu.quitProgram();
-    if (lastKey == kKeyEsc) {
-        if (escReturns == 0) p_.menu.quitProgram();
-        escReturns = 0;
+    if (lastKey != kKeyCtrlX && lastKey != kKeyEsc) return;
+    // While quitting, a quit key starts the quit over once the wait it came
+    // from is done, rather than from inside that wait.
+    if (p_.menu.quitting()) {
+        p_.menu.quitAgain();
+        return;
     }
+    if (lastKey == kKeyCtrlX) p_.menu.quitProgram();
+    if (escReturns == 0) p_.menu.quitProgram();
+    escReturns = 0;
 }
 
 void Keyboard::pollKey() {

@@ -129,7 +129,14 @@ void MainMenu::runSelectedItem() {
 }
 
 void MainMenu::quitProgram() {
-    p_.lists.restoreStartupDirectory();
+    // Ctrl-X or Esc at the message of a start-up directory that has gone
+    // tries the return again (a stick or share may be back by then); any
+    // other key ends the program all the same.
+    quitting_ = true;
+    do {
+        quitAgain_ = false;
+        p_.lists.restoreStartupDirectory();
+    } while (quitAgain_);
     // The window closes with the process, which gives the user's desktop back.
     p_.platform.exitProcess(3);
     std::abort();  // exitProcess never returns
