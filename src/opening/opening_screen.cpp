@@ -26,7 +26,7 @@ constexpr std::string_view kNotice =
     "\n"
     "ESC goes back from most screens; CTRL-X ends LEXIMORA at any time.\r\n"
     "\n"
-    "Press the SPACE BAR to go on."sv;
+    "Press any key but ESC or CTRL-X to go on."sv;
 constexpr std::string_view kSubtitle = "(EDUCATIONAL SOFTWARE)"sv;
 constexpr std::string_view kCreditsUpper = "for"sv;
 constexpr std::string_view kCreditsMiddle = "spellers"sv;
