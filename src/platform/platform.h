@@ -81,6 +81,13 @@ public:
     // Sounds the console bell and returns when it has finished.
     virtual void bell() = 0;
 
+    // Work ------------------------------------------------------------------
+    // Told whenever it changes whether the current word list holds words
+    // that are in no file (false at start). A close request from the desktop
+    // then asks before it ends the program; a backend that cannot ask may
+    // ignore it.
+    virtual void setUnsavedWork(bool unsaved) { (void)unsaved; }
+
     // Process ---------------------------------------------------------------
     // Ends the program with status; throws ProgramExit, never returns.
     [[noreturn]] virtual void exitProcess(int status) = 0;

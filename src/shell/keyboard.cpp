@@ -9,13 +9,17 @@ uint8_t Keyboard::readKey() {
     extendedKey = 0;
     // The platform hands over whole presses, so a typed 224 (alpha) stays a
     // character instead of being taken as the prefix of an extended key.
+    p_.tellUnsavedWork();
     const KeyEvent key = p_.platform.readKeyEvent();
     lastKey = key.code;
     extendedKey = key.extended ? 1 : 0;
     return lastKey;
 }
 
-bool Keyboard::keyWaiting() { return p_.platform.keyWaiting(); }
+bool Keyboard::keyWaiting() {
+    p_.tellUnsavedWork();
+    return p_.platform.keyWaiting();
+}
 
 void Keyboard::applyGlobalKeys() {
     if (lastKey != kKeyCtrlX && lastKey != kKeyEsc) return;
@@ -32,7 +36,7 @@ void Keyboard::applyGlobalKeys() {
 
 void Keyboard::pollKey() {
     lastKey = 0;
-    if (!p_.platform.keyWaiting()) return;
+    if (!keyWaiting()) return;
     readKey();
     applyGlobalKeys();
 }

@@ -93,6 +93,11 @@ void HeadlessPlatform::bell() {
     waitUntilTick(now_ + lengthTicks);
 }
 
+void HeadlessPlatform::setUnsavedWork(bool unsaved) {
+    unsavedWork_ = unsaved;
+    unsavedWorkLog_.push_back(unsaved);
+}
+
 void HeadlessPlatform::exitProcess(int status) { throw ProgramExit{status}; }
 
 }  // namespace lex

@@ -38,6 +38,9 @@ public:
     int bellCount() const;
     int presentCount() const { return presentCount_; }
     int pageSwitchCount() const { return pageSwitches_; }
+    // What the program last told about unsaved work, and every change of it.
+    bool unsavedWork() const { return unsavedWork_; }
+    const std::vector<bool>& unsavedWorkLog() const { return unsavedWorkLog_; }
 
     Frame& frame() override { return frame_; }
     void showPage(int page) override;
@@ -50,6 +53,7 @@ public:
     void toneOn(uint16_t divisor) override;
     void toneOff() override;
     void bell() override;
+    void setUnsavedWork(bool unsaved) override;
     [[noreturn]] void exitProcess(int status) override;
 
 private:
@@ -66,6 +70,8 @@ private:
     uint64_t now_ = 0;
     bool toneSounding_ = false;
     std::vector<ToneRecord> soundLog_;
+    bool unsavedWork_ = false;
+    std::vector<bool> unsavedWorkLog_;
 };
 
 }  // namespace lex

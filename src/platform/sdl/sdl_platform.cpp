@@ -408,15 +408,47 @@ void SdlPlatform::pushKey(KeyEvent key) {
 }
 
 void SdlPlatform::closeRequested() {
-    ++closeRequests_;
-    // The first request ends the program as Ctrl-X does, so a tune stops and
-    // the program's own exit runs; a second one ends it at once.
-    if (closeRequests_ > 1) exitProcess(kCloseExitStatus);
-    keys_.push_back(kCtrlX);
+    // A request ends the program as Ctrl-X does, so a tune stops and the
+    // program's own exit runs; one while it is ending ends it at once. With
+    // unsaved work the desktop's question comes first.
+    CloseStep step = closeRequests_.requested(unsavedWork_);
+    if (step == CloseStep::ask) {
+        const CloseAnswer answer = askBeforeClosing();
+        // Requests made while the question was open wait in the queue.
+        SDL_PumpEvents();
+        SDL_Event quits[8];
+        const bool closedMeanwhile = SDL_PeepEvents(quits, 8, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0;
+        step = closeRequests_.answered(answer, closedMeanwhile);
+        redrawNeeded_ = true;
+    }
+    if (step == CloseStep::endAtOnce) exitProcess(kCloseExitStatus);
+    if (step == CloseStep::endLikeCtrlX) keys_.push_back(kCtrlX);
+}
+
+CloseAnswer SdlPlatform::askBeforeClosing() {
+    constexpr int kQuitButton = 1;
+    constexpr int kGoBackButton = 0;
+    // Go back is what Enter and Esc choose: a slip keeps the work.
+    const SDL_MessageBoxButtonData buttons[] = {
+        {0, kQuitButton, "Quit"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+         kGoBackButton, "Go back"},
+    };
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                 window_,
+                                 "LEXIMORA",
+                                 "The word list has not been saved. Quit anyway?",
+                                 static_cast<int>(std::size(buttons)),
+                                 buttons,
+                                 nullptr};
+    trace_.event("close-question");
+    int chosen = kGoBackButton;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) return CloseAnswer::couldNotAsk;
+    return chosen == kQuitButton ? CloseAnswer::quit : CloseAnswer::goBack;
 }
 
 void SdlPlatform::noteKeyRequestAfterClose() {
-    if (closeRequests_ == 0) return;
+    if (!closeRequests_.closing()) return;
     if (++keyRequestsAfterClose_ > kKeyRequestsAfterClose) exitProcess(kCloseExitStatus);
 }
 
@@ -443,14 +475,14 @@ bool SdlPlatform::keyWaiting() {
     noteKeyRequestAfterClose();
     pumpEvents();
     // Once closing, Ctrl-X is always there to be read.
-    return !keys_.empty() || closeRequests_ > 0;
+    return !keys_.empty() || closeRequests_.closing();
 }
 
 KeyEvent SdlPlatform::readKeyEvent() {
     noteKeyRequestAfterClose();
     pumpEvents();
     if (keys_.empty()) {
-        if (closeRequests_ > 0) return kCtrlX;
+        if (closeRequests_.closing()) return kCtrlX;
         presentShown(false);
         while (keys_.empty()) waitForEvents(-1);
     }

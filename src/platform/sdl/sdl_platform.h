@@ -13,6 +13,7 @@
 
 #include "platform/audio/speaker_synth.h"
 #include "platform/platform.h"
+#include "platform/sdl/close_request.h"
 #include "platform/sdl/trace.h"
 
 struct SDL_Window;
@@ -47,6 +48,7 @@ public:
     void toneOff() override;
     void bell() override;
 
+    void setUnsavedWork(bool unsaved) override { unsavedWork_ = unsaved; }
     [[noreturn]] void exitProcess(int status) override;
 
 private:
@@ -73,6 +75,8 @@ private:
     void settle(const SDL_Keysym& key);
     void settleRightAlt();
     void closeRequested();
+    // The desktop's question whether to quit with unsaved work.
+    CloseAnswer askBeforeClosing();
     void noteKeyRequestAfterClose();
 
     // Clock and speaker.
@@ -108,7 +112,8 @@ private:
     // types is then dropped.
     bool textBlocked_ = false;
     std::optional<SDL_Keysym> pendingRightAlt_;
-    int closeRequests_ = 0;
+    CloseRequests closeRequests_;
+    bool unsavedWork_ = false;
     int keyRequestsAfterClose_ = 0;
 
     uint64_t counterStart_ = 0;

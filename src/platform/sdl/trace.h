@@ -13,6 +13,7 @@
 //   tone-on D           the speaker starts divisor D
 //   tone-off
 //   bell
+//   close-question      a close request with unsaved work asks the user
 //   exit S              the program ends with status S
 // Lines are buffered and written when the program ends.
 #pragma once

@@ -183,6 +183,69 @@ TEST_F(SdlPlatformTest, ClosingTheWindowActsAsCtrlXThenEndsAtOnce) {
     EXPECT_EQ(SDL_WasInit(0), 0u);
 }
 
+TEST_F(SdlPlatformTest, ClosingWithUnsavedWorkAsksFirst) {
+    // The dummy driver can show no question: the work is kept, and the next
+    // request ends the program as Ctrl-X does.
+    platform_->setUnsavedWork(true);
+    typeText("a");
+    closeWindow();
+    EXPECT_EQ(readAll(), (std::vector<uint8_t>{'a'}));
+    EXPECT_FALSE(platform_->keyWaiting());
+    closeWindow();
+    EXPECT_EQ(platform_->readKeyEvent(), (KeyEvent{24, false}));
+    EXPECT_TRUE(platform_->keyWaiting());
+}
+
+TEST_F(SdlPlatformTest, ClosingWithTheWorkSavedAgainEndsAtOnce) {
+    platform_->setUnsavedWork(true);
+    platform_->setUnsavedWork(false);
+    closeWindow();
+    EXPECT_EQ(platform_->readKeyEvent(), (KeyEvent{24, false}));
+}
+
+TEST(CloseRequests, WhatEachRequestAndAnswerDoes) {
+    struct Case {
+        const char* name;
+        bool unsaved;
+        std::vector<CloseAnswer> answers;  // one for each question asked
+        bool closedMeanwhile;
+        std::vector<CloseStep> steps;  // the outcome of each request in turn
+    };
+    using S = CloseStep;
+    using A = CloseAnswer;
+    const Case cases[] = {
+        {"nothing unsaved", false, {}, false, {S::endLikeCtrlX, S::endAtOnce}},
+        {"Quit", true, {A::quit}, false, {S::endLikeCtrlX, S::endAtOnce}},
+        {"Go back, and asked again next time",
+         true,
+         {A::goBack, A::goBack, A::quit},
+         false,
+         {S::carryOn, S::carryOn, S::endLikeCtrlX}},
+        {"closed again while asking", true, {A::goBack}, true, {S::endAtOnce}},
+        {"no question can be shown",
+         true,
+         {A::couldNotAsk},
+         false,
+         {S::carryOn, S::endLikeCtrlX, S::endAtOnce}},
+    };
+    for (const Case& c : cases) {
+        CloseRequests requests;
+        size_t asked = 0;
+        std::vector<CloseStep> steps;
+        while (steps.size() < c.steps.size()) {
+            CloseStep step = requests.requested(c.unsaved);
+            if (step == S::ask) {
+                ASSERT_LT(asked, c.answers.size()) << c.name;
+                step = requests.answered(c.answers[asked++], c.closedMeanwhile);
+            }
+            steps.push_back(step);
+        }
+        EXPECT_EQ(steps, c.steps) << c.name;
+        EXPECT_EQ(asked, c.answers.size()) << c.name;
+        EXPECT_EQ(requests.closing(), c.steps.back() != S::carryOn) << c.name;
+    }
+}
+
 TEST_F(SdlPlatformTest, AProgramThatKeepsAskingAfterTheCloseIsEnded) {
     closeWindow();
     int reads = 0;
