@@ -27,7 +27,8 @@ public:
     // quitProgram, whose ProgramExit it lets through.
     [[noreturn]] void run();
 
-    // The current list now matches a list file: just saved or loaded.
+    // The current list now matches a list file (just saved or loaded), or
+    // is empty with no file behind it.
     void listMatchesFile();
     // Tells the platform, when it changed, whether the current list holds
     // words that are in no file. Called before every wait (keys, sounds),

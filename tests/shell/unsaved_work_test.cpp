@@ -77,6 +77,18 @@ TEST(UnsavedWork, FollowsTheCurrentListThroughBuildEditSaveLoadAndDelete) {
     }
 }
 
+TEST(UnsavedWork, WordsTypedAgainAfterTheirFileWasDeletedAreUnsaved) {
+    ProgramRun run;
+    writeBytes(run.dir() / "SUN.DTA", listFileBytes({{"sun", {""}}}));
+    const std::string deleteToBuild = "{Up}{Up}{Up}{Up}{Up}{Up}{Enter}";
+    EXPECT_EQ(run.run(kLoadApple + "{Down}{Down}{Down}{Down}{Down}{Enter}" + "{Enter}y" + "x" +
+                      deleteToBuild + "sun{Enter}{F1}"),
+              std::nullopt);
+    EXPECT_FALSE(fs::exists(run.dir() / "SUN.DTA"));
+    EXPECT_EQ(run.program().wordList.wordCount, 1);
+    EXPECT_TRUE(run.platform().unsavedWork());
+}
+
 TEST(UnsavedWork, AFailedSaveLeavesTheWorkUnsaved) {
     // A list built and never saved has no file to be written back to.
     ProgramRun run;
