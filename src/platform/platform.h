@@ -40,7 +40,8 @@ struct ProgramExit {
 // or the PC keyboard's scan code of a key without a character (extended
 // true: 72 Up, 80 Down, 75 Left, 77 Right, 59 F1, 60 F2, 82 Insert,
 // 83 Delete, Alt with a key). The program reads code as lastKey and
-// extended as extendedKey.
+// extended as extendedKey; a character 0 counts as no key. Text typed at
+// once (an input method's word) gives one event per character.
 struct KeyEvent {
     uint8_t code = 0;
     bool extended = false;
@@ -66,7 +67,7 @@ public:
     // True when a key press is waiting; never takes it and never blocks long.
     virtual bool keyWaiting() = 0;
     // Takes the next key press, waiting for one; presses come in the order
-    // they were made, one event per press.
+    // they were made.
     virtual KeyEvent readKeyEvent() = 0;
 
     // Clock and speaker -----------------------------------------------------
