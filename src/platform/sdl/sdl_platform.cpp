@@ -33,6 +33,9 @@ constexpr int kCloseExitStatus = 3;
 // are dropped.
 constexpr size_t kKeyQueueLength = 64;
 
+// How long a key pressed with right Alt waits for the text it may type.
+constexpr uint64_t kAltGrTextWaitMs = 40;
+
 // How long to wait at start for the window manager to tell its frame size.
 constexpr int kBorderWaitMs = 150;
 
@@ -324,7 +327,6 @@ void SdlPlatform::toggleFullScreen() {
 // Events and keys -------------------------------------------------------------
 
 void SdlPlatform::handle(const SDL_Event& event) {
-    if (event.type != SDL_TEXTINPUT) settleRightAlt();
     switch (event.type) {
     case SDL_QUIT:
         closeRequested();
@@ -351,6 +353,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
         redrawNeeded_ = true;
         break;
     case SDL_KEYDOWN: {
+        settleRightAlt();  // another press came first: it typed nothing
         const SDL_Keysym& key = event.key.keysym;
         textBlocked_ = (key.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
         if (key.scancode == SDL_SCANCODE_F11) {
@@ -361,6 +364,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
             // The text SDL sends next for this press tells whether right
             // Alt is AltGr on this layout; until then the press waits.
             pendingRightAlt_ = key;
+            pendingSince_ = SDL_GetTicks64();
             break;
         }
         const KeyDown down = keyDownFor(key, altGrHeld(key));
@@ -387,6 +391,11 @@ void SdlPlatform::handle(const SDL_Event& event) {
 
 void SdlPlatform::settle(const SDL_Keysym& key) {
     if (const auto code = keyEventFor(keyDownFor(key, false))) pushKey(*code);
+}
+
+void SdlPlatform::settleRightAltWhenDue() {
+    // An input method may send the text a moment after the key.
+    if (pendingRightAlt_ && SDL_GetTicks64() - pendingSince_ >= kAltGrTextWaitMs) settleRightAlt();
 }
 
 void SdlPlatform::settleRightAlt() {
@@ -456,7 +465,7 @@ void SdlPlatform::pumpEvents() {
     if (!sdlUp_) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
-    settleRightAlt();
+    settleRightAltWhenDue();
     if (redrawNeeded_) presentShown(false);
 }
 
@@ -484,7 +493,8 @@ KeyEvent SdlPlatform::readKeyEvent() {
     if (keys_.empty()) {
         if (closeRequests_.closing()) return kCtrlX;
         presentShown(false);
-        while (keys_.empty()) waitForEvents(-1);
+        while (keys_.empty())
+            waitForEvents(pendingRightAlt_ ? static_cast<int>(kAltGrTextWaitMs) : -1);
     }
     const KeyEvent key = keys_.front();
     keys_.pop_front();

@@ -74,6 +74,7 @@ private:
     // A key-down with right Alt held waits for its text (see key_input.h).
     void settle(const SDL_Keysym& key);
     void settleRightAlt();
+    void settleRightAltWhenDue();
     void closeRequested();
     // The desktop's question whether to quit with unsaved work.
     CloseAnswer askBeforeClosing();
@@ -112,6 +113,7 @@ private:
     // types is then dropped.
     bool textBlocked_ = false;
     std::optional<SDL_Keysym> pendingRightAlt_;
+    uint64_t pendingSince_ = 0;
     CloseRequests closeRequests_;
     bool unsavedWork_ = false;
     int keyRequestsAfterClose_ = 0;

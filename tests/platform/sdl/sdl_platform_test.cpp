@@ -153,8 +153,16 @@ TEST_F(SdlPlatformTest, AltGivesScanCodesAndAltGrTypesText) {
     typeText("A");
     pressKey(SDLK_o, SDL_SCANCODE_O, KMOD_RALT);  // no text at all
     pressKey(SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE);
+    EXPECT_EQ(readAll(), (std::vector<uint8_t>{0, 27, 0, 30, 0, 24, 0, 75}));
+    // A last right-Alt press waits a moment for its text (an input method
+    // may send it late), then is Alt with the key.
     pressKey(SDLK_x, SDL_SCANCODE_X, KMOD_RALT);
-    EXPECT_EQ(readAll(), (std::vector<uint8_t>{0, 27, 0, 30, 0, 24, 0, 75, 0, 45}));
+    EXPECT_EQ(platform_->readKeyEvent(), (KeyEvent{45, true}));
+    // Text that comes in a later batch of events still counts for its press.
+    pressKey(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT);
+    EXPECT_FALSE(platform_->keyWaiting());
+    typeText("@");
+    EXPECT_EQ(readAll(), (std::vector<uint8_t>{'@'}));
 }
 
 TEST_F(SdlPlatformTest, TypingAheadIsBounded) {
