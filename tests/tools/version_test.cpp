@@ -2,7 +2,6 @@
 // opening screen shows.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "support/harness.h"
@@ -13,15 +12,16 @@ namespace {
 
 TEST(Version, TheProgramAndItsOpeningScreenAgree) {
     std::string version = LEXIMORA_VERSION;
-    if (LEXIMORA_INSTALLS_PROGRAM) {
-        const CommandResult r = runCommand(
-            {(std::filesystem::path(LEXIMORA_BUILD_DIR) / "leximora").string(), "--version"});
+#ifdef LEXIMORA_PROGRAM
+    {
+        const CommandResult r = runCommand({LEXIMORA_PROGRAM, "--version"});
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string prefix = "leximora ";
         ASSERT_EQ(r.out.substr(0, prefix.size()), prefix) << r.out;
         ASSERT_EQ(r.out.back(), '\n');
         version = r.out.substr(prefix.size(), r.out.size() - prefix.size() - 1);
     }
+#endif
     ProgramRun run;
     EXPECT_EQ(run.run(""), std::nullopt);
     const std::string shown = "V" + version;
