@@ -553,7 +553,8 @@ KeyEvent SdlPlatform::readKeyEvent() {
             // right-Alt press still waiting for its text.
             int timeout_ms = audioIdleTimeoutMs();
             const int alt_gr_ms = static_cast<int>(kAltGrTextWaitMs);
-            if (pendingRightAlt_ && (timeout_ms < 0 || timeout_ms > alt_gr_ms)) timeout_ms = alt_gr_ms;
+            if (pendingRightAlt_ && (timeout_ms < 0 || timeout_ms > alt_gr_ms))
+                timeout_ms = alt_gr_ms;
             waitForEvents(timeout_ms);
         }
     }
