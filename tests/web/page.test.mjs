@@ -1,4 +1,4 @@
-// The page's own parts in a real browser: the key bytes real key presses
+// The page's own parts in a real browser: the key events real key presses
 // give (and that the browser does not act on them), lists dropped on the
 // page, the picture's placement at 4:3 and full screen.
 import assert from 'node:assert/strict';
@@ -12,15 +12,15 @@ describe('the page around the program', () => {
   before(async () => {
     browser = await startBrowser();
     page = await openStarted(browser);
-    // Every byte the page queues for the program, and whether the browser
-    // was kept from acting on the key.
+    // Every key event the page queues for the program, and whether the
+    // browser was kept from acting on the key.
     await page.evaluate(() => {
       window.queued = [];
       const keys = leximoraPage.keys;
       const push = keys.push.bind(keys);
-      keys.push = (...bytes) => {
-        window.queued.push(...bytes);
-        return push(...bytes);
+      keys.push = (...events) => {
+        window.queued.push(...events);
+        return push(...events);
       };
       window.kept = [];
       window.addEventListener('keydown', event => window.kept.push(event.defaultPrevented));
@@ -28,47 +28,54 @@ describe('the page around the program', () => {
   });
   after(async () => { await browser?.close(); });
 
-  it('gives each key the bytes of the PC keyboard', async () => {
+  // A key event as the page queues it: the code, and 256 for an extended key.
+  const EXTENDED = 256;
+
+  it('gives each key the key event of the PC keyboard', async () => {
     const cases = [
-      {key: 'Enter', bytes: [13]},
-      {key: 'Backspace', bytes: [8]},
-      {key: 'Tab', bytes: [9]},
-      {key: 'Shift+Tab', bytes: [0, 15]},
-      {key: 'F1', bytes: [0, 59]},
-      {key: 'F2', bytes: [0, 60]},
-      {key: 'Shift+F1', bytes: [0, 84]},
-      {key: 'Alt+F10', bytes: [0, 113]},
-      {key: 'F12', bytes: [0, 134]},
-      {key: 'ArrowUp', bytes: [0, 72]},
-      {key: 'ArrowDown', bytes: [0, 80]},
-      {key: 'Control+Home', bytes: [0, 119]},
-      {key: 'Delete', bytes: [0, 83]},
-      {key: 'Alt+a', bytes: [0, 30]},
-      {key: 'Alt+z', bytes: [0, 44]},
-      {key: 'Alt+1', bytes: [0, 120]},
-      {key: 'Control+b', bytes: [2]},
-      {key: 'Control+BracketRight', bytes: [29]},
-      {key: 'a', bytes: [97]},
-      {key: 'Shift+A', bytes: [65]},
-      {key: 'Space', bytes: [32]},
+      {key: 'Enter', keys: [13]},
+      {key: 'Backspace', keys: [8]},
+      {key: 'Tab', keys: [9]},
+      {key: 'Shift+Tab', keys: [15 + EXTENDED]},
+      {key: 'F1', keys: [59 + EXTENDED]},
+      {key: 'F2', keys: [60 + EXTENDED]},
+      {key: 'Shift+F1', keys: [84 + EXTENDED]},
+      {key: 'Alt+F10', keys: [113 + EXTENDED]},
+      {key: 'F12', keys: [134 + EXTENDED]},
+      {key: 'ArrowUp', keys: [72 + EXTENDED]},
+      {key: 'ArrowDown', keys: [80 + EXTENDED]},
+      {key: 'Control+Home', keys: [119 + EXTENDED]},
+      {key: 'Delete', keys: [83 + EXTENDED]},
+      {key: 'Alt+a', keys: [30 + EXTENDED]},
+      {key: 'Alt+z', keys: [44 + EXTENDED]},
+      {key: 'Alt+1', keys: [120 + EXTENDED]},
+      {key: 'Control+b', keys: [2]},
+      {key: 'Control+BracketRight', keys: [29]},
+      {key: 'a', keys: [97]},
+      {key: 'Shift+A', keys: [65]},
+      {key: 'Space', keys: [32]},
       // Letters of other layouts, as their keys send them (a French é on
       // the 2, a German ü left of the Enter key).
-      {key: 'é', code: 'Digit2', bytes: [130]},
-      {key: 'ü', code: 'BracketLeft', bytes: [129]},
-      {key: 'Shift', bytes: []},
+      {key: 'é', code: 'Digit2', keys: [130]},
+      {key: 'ü', code: 'BracketLeft', keys: [129]},
+      // AltGr types a layout's third character (the German @ on Q), though
+      // the browser reports Ctrl and Alt with it.
+      {key: '@', code: 'KeyQ', init: {ctrlKey: true, altKey: true, modifierAltGraph: true}, keys: [64]},
+      {key: 'Shift', keys: []},
     ];
     for (const c of cases) {
       await idle(page);
       await page.evaluate(() => { window.queued.length = 0; window.kept.length = 0; });
       if (c.code) {
-        await page.dispatchEvent('#screen', 'keydown', {key: c.key, code: c.code, bubbles: true, cancelable: true});
+        await page.dispatchEvent('#screen', 'keydown',
+          {key: c.key, code: c.code, bubbles: true, cancelable: true, ...c.init});
       } else {
         await page.keyboard.press(c.key);
       }
       const {queued, kept} = await page.evaluate(() => ({queued: [...window.queued], kept: [...window.kept]}));
-      assert.deepEqual(queued, c.bytes, c.key);
+      assert.deepEqual(queued, c.keys, c.key);
       // The last key down is the key itself, after its modifiers.
-      if (c.bytes.length > 0) assert.ok(kept[kept.length - 1], `${c.key} is kept from the browser`);
+      if (c.keys.length > 0) assert.ok(kept[kept.length - 1], `${c.key} is kept from the browser`);
     }
   });
 

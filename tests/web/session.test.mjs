@@ -136,5 +136,25 @@ describe('the page', () => {
     await page.waitForFunction(() => leximoraPage.platform !== 0 && leximoraPage.stats.draws > 0);
     assert.equal(await page.evaluate(() => leximoraPage.started), false);
   });
+
+  it('asks before the page is closed with words in no file, and only then', async () => {
+    await page.click('#screen');
+    await page.waitForFunction(() => leximoraPage.started);
+    const asked = [];
+    page.on('dialog', dialog => {
+      asked.push(dialog.type());
+      dialog.dismiss();
+    });
+    // At the menu nothing is unsaved: leaving needs no question.
+    await press(page, ' n');
+    assert.equal(await page.evaluate(() => leximoraPage.unsavedWork), false);
+    // A word typed into Build and taken is in no file.
+    await press(page, '{Enter}owl{Enter}a bird{F1}');
+    assert.equal(await page.evaluate(() => leximoraPage.unsavedWork), true);
+    await page.close({runBeforeUnload: true});
+    await new Promise(done => setTimeout(done, 500));
+    assert.deepEqual(asked, ['beforeunload']);
+    assert.equal(page.isClosed(), false);
+  });
 });
 

@@ -11,8 +11,7 @@ option(LEXIMORA_WEB_CHECKS "Build the page with the runtime's own checks (for fi
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
 add_executable(leximora-web
   ${WEB_SOURCES}
-  # SDL-free pieces of the window's backend and the list tool's import code.
-  ${PROJECT_SOURCE_DIR}/src/platform/sdl/cp437.cpp
+  # The SDL-free layout of the window's backend and the list tool's import code.
   ${PROJECT_SOURCE_DIR}/src/platform/sdl/display_layout.cpp
   ${PROJECT_SOURCE_DIR}/tools/leximora-list/list_text.cpp
   ${PROJECT_SOURCE_DIR}/tools/leximora-list/separated.cpp
@@ -20,14 +19,14 @@ add_executable(leximora-web
   ${WEB_DIR}/csv/csv.cpp)
 target_include_directories(leximora-web PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools
   ${PROJECT_SOURCE_DIR}/tools/leximora-list ${WEB_DIR}/csv)
-target_link_libraries(leximora-web PRIVATE leximora_core leximora_audio)
+target_link_libraries(leximora-web PRIVATE leximora_core leximora_audio leximora_keys)
 set_target_properties(leximora-web PROPERTIES OUTPUT_NAME leximora SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${LEXIMORA_WEB_OUT})
 
 # Exceptions everywhere: ProgramExit unwinds the program through its waits.
 # The tiles are cut from their pixel art at compile time, more steps than
 # clang allows by default.
-foreach(target leximora_core leximora_audio leximora-web)
+foreach(target leximora_core leximora_audio leximora_keys leximora-web)
   target_compile_options(${target} PRIVATE -fexceptions -fconstexpr-steps=100000000)
 endforeach()
 

@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "lists/list_files.h"
+#include "platform/keys/cp437.h"
+#include "platform/keys/key_table.h"
 #include "platform/palette.h"
 #include "platform/sdl/display_layout.h"
-#include "platform/web/web_keys.h"
 #include "platform/web/web_lists.h"
 #include "platform/web/web_platform.h"
 #include "shell/program.h"
 
-// clang-format off: the bodies are JavaScript.
+// The bodies are JavaScript.
+// clang-format off
 EM_JS(void, web_attach_program, (void* program), { leximoraPage.attachProgram(program); });
 EM_JS(void, web_ended, (int status), { leximoraPage.ended(status); });
 // The next file the page wants added: its name, bytes and whether it may
@@ -71,10 +73,42 @@ void addPageFiles() {
 
 extern "C" {
 
-// The key bytes of a press: count | first << 8 | second << 16, 0 for none.
-EMSCRIPTEN_KEEPALIVE int leximora_key(uint32_t usage, uint32_t typed, uint32_t modifiers) {
-    const lex::WebKeyBytes key = lex::webKeyBytes(usage, static_cast<char32_t>(typed), modifiers);
-    return key.count | key.bytes[0] << 8 | key.bytes[1] << 16;
+// Modifier bits as the page passes them.
+enum PageModifier : uint32_t {
+    kPageShift = 1,
+    kPageCtrl = 2,
+    kPageAlt = 4,
+    kPageNumLock = 8,
+    kPageAltGraph = 16,
+};
+
+// The key events of a key-down, for the page's queue: for each, code |
+// extended << 8, and 1 << 9 for "there is one"; 0 when the press gives
+// none. usage is the key's HID usage id, character what the layout puts on
+// the key unmodified, typed what this press types (0: nothing).
+EMSCRIPTEN_KEEPALIVE int leximora_key(uint32_t usage, uint32_t modifiers, uint32_t character,
+                                      uint32_t typed) {
+    lex::KeyDown down;
+    down.usage = static_cast<uint16_t>(usage);
+    // AltGr types the layout's third characters; it is neither Ctrl nor Alt,
+    // though a browser may report both with it.
+    const bool alt_gr = (modifiers & kPageAltGraph) != 0;
+    if (modifiers & kPageShift) down.modifiers |= lex::kModShift;
+    if ((modifiers & kPageCtrl) && !alt_gr) down.modifiers |= lex::kModCtrl;
+    if ((modifiers & kPageAlt) && !alt_gr) down.modifiers |= lex::kModAlt;
+    if (alt_gr) down.modifiers |= lex::kModAltGr;
+    if (modifiers & kPageNumLock) down.modifiers |= lex::kModNumLock;
+    down.character = static_cast<char32_t>(character);
+    if (const std::optional<lex::KeyEvent> key = lex::keyEventFor(down)) {
+        return 1 << 9 | (key->extended ? 1 << 8 : 0) | key->code;
+    }
+    if (typed != 0 && lex::typesText(down.modifiers)) {
+        if (const std::optional<uint8_t> byte =
+                lex::cp437FromCodePoint(static_cast<char32_t>(typed))) {
+            return 1 << 9 | *byte;
+        }
+    }
+    return 0;
 }
 
 // The sixteen colours as 0xRRGGBB.

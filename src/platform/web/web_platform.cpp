@@ -12,11 +12,13 @@
 
 // The page side of each call is in page/page.js (the global leximoraPage).
 
-// clang-format off: the bodies are JavaScript.
+// The bodies are JavaScript.
+// clang-format off
 EM_JS(void, web_attach, (void* platform), { leximoraPage.attach(platform); });
 EM_JS(void, web_draw, (const uint8_t* pixels), { leximoraPage.draw(pixels); });
 EM_JS(int, web_key_count, (), { return leximoraPage.keys.length; });
 EM_JS(int, web_take_key, (), { return leximoraPage.keys.shift(); });
+EM_JS(void, web_unsaved_work, (int unsaved), { leximoraPage.unsavedWork = Boolean(unsaved); });
 // Resolves when ms have passed (ms < 0: never), when wake_on_key and a key
 // has come, or when the page has work for the program; the files are
 // written back to the browser's storage first.
@@ -137,7 +139,7 @@ bool WebPlatform::keyWaiting() {
     return web_key_count() > 0;
 }
 
-uint8_t WebPlatform::readKeyByte() {
+KeyEvent WebPlatform::readKeyEvent() {
     if (web_key_count() == 0) {
         presentShown();
         while (web_key_count() == 0) {
@@ -145,7 +147,13 @@ uint8_t WebPlatform::readKeyByte() {
             waitOnce(audioIdleTimeoutMs(), true);
         }
     }
-    return static_cast<uint8_t>(web_take_key());
+    // The page queues code | extended << 8.
+    const int key = web_take_key();
+    return KeyEvent{static_cast<uint8_t>(key & 0xFF), (key & 0x100) != 0};
+}
+
+void WebPlatform::setUnsavedWork(bool unsaved) {
+    web_unsaved_work(unsaved ? 1 : 0);
 }
 
 // Clock and speaker ----------------------------------------------------------

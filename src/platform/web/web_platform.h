@@ -36,13 +36,16 @@ public:
     void present() override;
 
     bool keyWaiting() override;
-    uint8_t readKeyByte() override;
+    KeyEvent readKeyEvent() override;
 
     uint64_t ticks() override;
     void waitUntilTick(uint64_t tick) override;
     void toneOn(uint16_t divisor) override;
     void toneOff() override;
     void bell() override;
+
+    // The page asks before it is closed while this is set.
+    void setUnsavedWork(bool unsaved) override;
 
     [[noreturn]] void exitProcess(int status) override;
 

@@ -10,7 +10,7 @@ const SEED_DIR = '/seed';
 const SEEDED_MARK = LISTS_DIR + '/.seeded';
 const WIDTH = 640;
 const HEIGHT = 350;
-// Bytes of keys not yet read, as the PC's type-ahead buffer; more are dropped.
+// Key presses not yet read, as the PC's type-ahead buffer; more are dropped.
 const TYPE_AHEAD = 64;
 const AUDIO_RATE = 48000;
 const AUDIO_BLOCK = 1024;
@@ -46,7 +46,8 @@ const leximoraPage = {
   listsDir: LISTS_DIR,
   platform: 0,
   program: 0,
-  keys: [],
+  keys: [],  // code | extended << 8 of each key press not yet read
+  layout: null,  // the keyboard's layout map, where the browser gives one
   started: false,
   ending: false,
   unsavedWork: false,
@@ -166,15 +167,17 @@ const leximoraPage = {
     const usage = HID[event.code] || 0;
     const chars = [...event.key];
     const typed = chars.length === 1 ? chars[0].codePointAt(0) : 0;
+    // What the layout puts on the key unmodified: the browser's layout map
+    // where it has one, else the typed letter in lower case.
+    const unmodified = (this.layout && this.layout.get(event.code)) || (typed ? chars[0].toLowerCase() : '');
+    const character = [...unmodified].length === 1 ? unmodified.codePointAt(0) : 0;
     const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
       (event.getModifierState('NumLock') ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0);
-    const packed = Module._leximora_key(usage, typed, modifiers);
-    const count = packed & 0xFF;
-    if (count > 0 || KEPT.has(event.code) || event.ctrlKey || event.altKey) event.preventDefault();
-    if (count === 0) return;
-    if (this.keys.length + count > TYPE_AHEAD) return;
-    this.keys.push((packed >> 8) & 0xFF);
-    if (count > 1) this.keys.push((packed >> 16) & 0xFF);
+    const key = Module._leximora_key(usage, modifiers, character, typed);
+    if (key || KEPT.has(event.code) || event.ctrlKey || event.altKey) event.preventDefault();
+    if (!key) return;
+    if (this.keys.length >= TYPE_AHEAD) return;
+    this.keys.push(key & 0x1FF);
     this.keyPressedAt = performance.now();
     this.wake(true);
   },
@@ -534,6 +537,9 @@ const leximoraPage = {
         event.returnValue = '';
       }
     });
+    if (navigator.keyboard && navigator.keyboard.getLayoutMap) {
+      navigator.keyboard.getLayoutMap().then(map => { this.layout = map; }).catch(() => {});
+    }
     if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('sw.js').catch(() => {});
     }
