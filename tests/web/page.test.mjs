@@ -3,7 +3,7 @@
 // page, the picture's placement at 4:3 and full screen.
 import assert from 'node:assert/strict';
 import {after, before, describe, it} from 'node:test';
-import {idle, openStarted, startBrowser} from './support.mjs';
+import {idle, openStarted, press, startBrowser} from './support.mjs';
 
 let browser;
 let page;
@@ -137,5 +137,17 @@ describe('the page around the program', () => {
     // The keys go to the picture again.
     await page.waitForFunction(() => document.activeElement.id === 'screen');
     await page.evaluate(() => document.exitFullscreen());
+  });
+
+  it('refuses a save outside the lists folder instead of losing it at the next visit', async () => {
+    await page.reload();
+    await page.waitForFunction(() => leximoraPage.platform !== 0 && leximoraPage.stats.draws > 0);
+    await page.click('#screen');
+    // Change Directory to /tmp, then Build a word and save it as OWLS.
+    await press(page, ' n{Down}{Down}{Down}{Down}{Down}{Enter}/tmp{Enter}' + '{Up}{Up}{Up}{Up}{Up}{Enter}' +
+      'owl{Enter}{F1}{F2}y' + 'owls{Enter}');
+    const where = await page.evaluate(() => ({cwd: Module.FS.cwd(), tmp: Module.FS.readdir('/tmp'),
+      unsaved: leximoraPage.unsavedWork}));
+    assert.deepEqual(where, {cwd: '/tmp', tmp: ['.', '..'], unsaved: true});
   });
 });

@@ -313,6 +313,21 @@ const leximoraPage = {
     }
     Module.ENV.HOME = LISTS_DIR;
     Module.FS.chdir(LISTS_DIR);
+    this.keepOthersReadOnly('/');
+  },
+
+  // Only the lists folder is kept in the browser's storage: every other
+  // directory is made read-only, so that a list saved after Change
+  // Directory is refused as on a write-protected disk, not lost at the
+  // next visit.
+  keepOthersReadOnly(path) {
+    if (path === LISTS_DIR || path === '/dev' || path === '/proc') return;
+    for (const name of Module.FS.readdir(path)) {
+      if (name === '.' || name === '..') continue;
+      const full = (path === '/' ? '' : path) + '/' + name;
+      if (Module.FS.isDir(Module.FS.stat(full).mode)) this.keepOthersReadOnly(full);
+    }
+    Module.FS.chmod(path, 0o555);
   },
 
   // A line per file under the folder: enough to see that something changed.
