@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/sdl/sdl_platform.h"
+#include "screen/graphics/program_icon.h"
 #include "shell/program.h"
 
 namespace {
@@ -40,7 +41,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    std::unique_ptr<lex::Platform> platform = lex::makeSdlPlatform(&error);
+    lex::SdlOptions options;
+    options.icon = lex::drawProgramIcon();
+    std::unique_ptr<lex::Platform> platform = lex::makeSdlPlatform(&error, options);
     if (!platform) {
         std::fprintf(stderr, "leximora: %s\n", error.c_str());
         return 1;
