@@ -71,16 +71,21 @@ void PictureScaler::setOutput(int width, int height) {
         return out;
     };
     rows_ = samples(kScreenHeight, layout_.scaleY, layout_.height);
-    for (const Sample& s : samples(kScreenWidth, layout_.scaleX, layout_.width)) {
-        if (!columns_.empty()) {
-            ColumnRun& run = columns_.back();
-            if (run.sample.first == s.first && run.sample.second == s.second &&
-                run.sample.weight == s.weight) {
-                ++run.count;
-                continue;
-            }
-        }
-        columns_.push_back(ColumnRun{s, 1});
+    columns_ = samples(kScreenWidth, layout_.scaleX, layout_.width);
+    // For each page column p: the first output column that takes nothing
+    // left of p, and the last that takes nothing right of it.
+    const int count = layout_.width;
+    from_.assign(kScreenWidth, count);
+    upTo_.assign(kScreenWidth, -1);
+    int x = 0;
+    for (int p = 0; p < kScreenWidth; ++p) {
+        while (x < count && columns_[static_cast<size_t>(x)].first < p) ++x;
+        from_[static_cast<size_t>(p)] = x;
+    }
+    x = count - 1;
+    for (int p = kScreenWidth - 1; p >= 0; --p) {
+        while (x >= 0 && columns_[static_cast<size_t>(x)].second > p) --x;
+        upTo_[static_cast<size_t>(p)] = x;
     }
 }
 
@@ -102,81 +107,160 @@ RowSpan PictureScaler::outputRowsFor(RowSpan pageRows) const {
     return out;
 }
 
+RowSpan PictureScaler::outputColumnsFor(RowSpan pageColumns) const {
+    RowSpan out;
+    if (pageColumns.empty() || layout_.width <= 0) return out;
+    // Columns take page pixels in order: the first that takes one at or right
+    // of the span's start, the last that takes one at or left of its end.
+    const int first =
+        from_[static_cast<size_t>(std::clamp(pageColumns.first, 0, kScreenWidth - 1))];
+    int last = layout_.width - 1;
+    while (last >= 0 && columns_[static_cast<size_t>(last)].first > pageColumns.last) --last;
+    // Those before first may still reach into the span with their second pixel.
+    int from = first;
+    while (from > 0 && columns_[static_cast<size_t>(from - 1)].second >= pageColumns.first) --from;
+    if (from > last) return out;
+    out.first = layout_.x + from;
+    out.last = layout_.x + last;
+    return out;
+}
+
 void PictureScaler::drawRows(const Page& page, const std::array<uint32_t, 16>& colours,
                              uint32_t background, RowSpan rows, uint8_t* pixels, int pitch) const {
+    drawArea(page, colours, background, rows, RowSpan{0, width_ - 1}, pixels, pitch);
+}
+
+namespace {
+
+// One output pixel: the pixels (colour pairs of the upper and lower page row)
+// at its two page columns, each mixed vertically, then mixed horizontally.
+inline uint32_t mixPixel(unsigned left_pair, unsigned right_pair, int weight,
+                         const std::array<uint32_t, 16>& colours,
+                         const std::array<uint64_t, 16>& spread_colours, uint64_t w_upper,
+                         uint64_t w_lower) {
+    const bool one_column = weight == 0 || left_pair == right_pair;
+    if (one_column && w_lower == 0) return colours[left_pair >> 4];
+    const uint64_t left =
+        spread_colours[left_pair >> 4] * w_upper + spread_colours[left_pair & 15] * w_lower;
+    if (one_column) return gather((left >> 7) & kLanes16);
+    const uint64_t right =
+        spread_colours[right_pair >> 4] * w_upper + spread_colours[right_pair & 15] * w_lower;
+    // In 32-bit lanes, two channels at a time, rounded down once at the end.
+    const auto w_left = static_cast<uint64_t>(kWeightOne - weight);
+    const auto w_right = static_cast<uint64_t>(weight);
+    const uint64_t even =
+        (((left & kLanes32) * w_left + (right & kLanes32) * w_right) >> 14) & kBytes32;
+    const uint64_t odd =
+        ((((left >> 16) & kLanes32) * w_left + ((right >> 16) & kLanes32) * w_right) >> 14) &
+        kBytes32;
+    return static_cast<uint32_t>((even & 0xFF) | ((odd & 0xFF) << 8) |
+                                 (((even >> 32) & 0xFF) << 16) | (((odd >> 32) & 0xFF) << 24));
+}
+
+}  // namespace
+
+void PictureScaler::drawArea(const Page& page, const std::array<uint32_t, 16>& colours,
+                             uint32_t background, RowSpan rows, RowSpan columns, uint8_t* pixels,
+                             int pitch) const {
     const int first = std::max(rows.first, 0);
     const int last = std::min(rows.last, height_ - 1);
-    // Per pair of colour numbers (upper row's << 4 | lower row's): the
-    // vertical mix in 16-bit lanes, and that mix as a finished pixel.
-    std::array<uint64_t, 256> mixed{};
-    std::array<uint32_t, 256> finished{};
-    int tables_weight = -1;
-    const Sample* previous = nullptr;
+    const int left = std::max(columns.first, 0);
+    const int right = std::min(columns.last, width_ - 1);
+    if (first > last || left > right) return;
+    // The part of the area inside the picture, in picture columns, and the
+    // page columns it takes.
+    const int x_first = std::max(left - layout_.x, 0);
+    const int x_last = std::min(right - layout_.x, layout_.width - 1);
+    const bool in_picture = x_first <= x_last;
+    const int p_first = in_picture ? columns_[static_cast<size_t>(x_first)].first : 0;
+    const int p_last = in_picture ? columns_[static_cast<size_t>(x_last)].second : -1;
+    const auto p_count = static_cast<size_t>(p_last - p_first + 1);
+
+    std::array<uint64_t, 16> spread_colours{};
+    for (size_t c = 0; c < 16; ++c) spread_colours[c] = spread(colours[c]);
+    // Page rows alike in every pixel the area takes make the same output,
+    // whatever their mix: each row is known by the first of its run of
+    // equal rows.
+    std::array<int, kScreenHeight> alike{};
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const uint8_t* row = page.data() + static_cast<size_t>(y) * kScreenWidth + p_first;
+        alike[static_cast<size_t>(y)] =
+            y > 0 && in_picture && std::memcmp(row, row - kScreenWidth, p_count) == 0
+                ? alike[static_cast<size_t>(y - 1)]
+                : y;
+    }
+    // Output rows already drawn from one page row alone, by that row.
+    std::array<int, kScreenHeight> drawn_alone;
+    drawn_alone.fill(-1);
+    Sample previous{-1, -1, -1};
+    // Per page column: the colour numbers of the upper and lower row.
+    std::array<uint8_t, kScreenWidth> pairs{};
 
     for (int y = first; y <= last; ++y) {
         auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
         const int picture_row = y - layout_.y;
         if (picture_row < 0 || picture_row >= layout_.height) {
-            std::fill(out, out + width_, background);
-            previous = nullptr;
+            std::fill(out + left, out + right + 1, background);
+            previous = Sample{-1, -1, -1};
             continue;
         }
-        const Sample& row = rows_[static_cast<size_t>(picture_row)];
-        // Rows made of the same page rows alike are the same pixels.
-        if (previous && previous->first == row.first && previous->second == row.second &&
-            previous->weight == row.weight) {
-            std::memcpy(out, reinterpret_cast<uint8_t*>(out) - pitch,
-                        static_cast<size_t>(width_) * sizeof(uint32_t));
+        // The bars beside the picture, where the area reaches them.
+        for (int x = left; x <= right && x < layout_.x; ++x) out[x] = background;
+        for (int x = std::max(layout_.x + layout_.width, left); x <= right; ++x) out[x] = background;
+        if (!in_picture) continue;
+        uint32_t* picture = out + layout_.x;
+
+        Sample row = rows_[static_cast<size_t>(picture_row)];
+        row.first = alike[static_cast<size_t>(row.first)];
+        row.second = alike[static_cast<size_t>(row.second)];
+        if (row.first == row.second) row.weight = 0;
+        const int copy_from = row.weight == 0 ? drawn_alone[static_cast<size_t>(row.first)]
+                              : (previous.first == row.first && previous.second == row.second &&
+                                 previous.weight == row.weight)
+                                  ? y - 1
+                                  : -1;
+        previous = row;
+        if (copy_from >= 0) {
+            const auto* from = reinterpret_cast<const uint32_t*>(
+                pixels + static_cast<std::ptrdiff_t>(copy_from) * pitch);
+            std::memcpy(picture + x_first, from + layout_.x + x_first,
+                        static_cast<size_t>(x_last - x_first + 1) * sizeof(uint32_t));
             continue;
         }
-        previous = &row;
-        if (row.weight != tables_weight) {
-            tables_weight = row.weight;
-            for (int upper = 0; upper < 16; ++upper) {
-                for (int lower = 0; lower < 16; ++lower) {
-                    const uint64_t v = spread(colours[static_cast<size_t>(upper)]) *
-                                           static_cast<uint64_t>(kWeightOne - row.weight) +
-                                       spread(colours[static_cast<size_t>(lower)]) *
-                                           static_cast<uint64_t>(row.weight);
-                    mixed[static_cast<size_t>(upper << 4 | lower)] = v;
-                    finished[static_cast<size_t>(upper << 4 | lower)] = gather((v >> 7) & kLanes16);
-                }
-            }
-        }
+        if (row.weight == 0) drawn_alone[static_cast<size_t>(row.first)] = y;
+
         const uint8_t* upper = page.data() + static_cast<size_t>(row.first) * kScreenWidth;
         const uint8_t* lower = page.data() + static_cast<size_t>(row.second) * kScreenWidth;
-        const auto pair = [&](int x) {
-            return static_cast<size_t>((upper[x] & 15) << 4 | (lower[x] & 15));
-        };
-
-        std::fill(out, out + layout_.x, background);
-        uint32_t* at = out + layout_.x;
-        for (const ColumnRun& run : columns_) {
-            const Sample& s = run.sample;
-            uint32_t value;
-            if (s.weight == 0) {
-                value = finished[pair(s.first)];
-            } else {
-                // Horizontal mix of the two vertical mixes, in 32-bit lanes
-                // (two channels at a time), rounded down once at the end.
-                const uint64_t left = mixed[pair(s.first)];
-                const uint64_t right = mixed[pair(s.second)];
-                const auto w_left = static_cast<uint64_t>(kWeightOne - s.weight);
-                const auto w_right = static_cast<uint64_t>(s.weight);
-                const uint64_t even =
-                    (((left & kLanes32) * w_left + (right & kLanes32) * w_right) >> 14) & kBytes32;
-                const uint64_t odd =
-                    ((((left >> 16) & kLanes32) * w_left + ((right >> 16) & kLanes32) * w_right) >>
-                     14) &
-                    kBytes32;
-                value = static_cast<uint32_t>((even & 0xFF) | ((odd & 0xFF) << 8) |
-                                              (((even >> 32) & 0xFF) << 16) |
-                                              (((odd >> 32) & 0xFF) << 24));
-            }
-            std::fill(at, at + run.count, value);
-            at += run.count;
+        for (int p = p_first; p <= p_last; ++p) {
+            pairs[static_cast<size_t>(p)] =
+                static_cast<uint8_t>((upper[p] & 15) << 4 | (lower[p] & 15));
         }
-        std::fill(at, out + width_, background);
+        const auto w_upper = static_cast<uint64_t>(kWeightOne - row.weight);
+        const auto w_lower = static_cast<uint64_t>(row.weight);
+        const auto pixel = [&](int x) __attribute__((always_inline)) {
+            const Sample& c = columns_[static_cast<size_t>(x)];
+            return mixPixel(pairs[static_cast<size_t>(c.first)],
+                            pairs[static_cast<size_t>(c.second)], c.weight, colours, spread_colours,
+                            w_upper, w_lower);
+        };
+        // Most of a page is spans of one colour: the output pixels that take
+        // only pixels of a span are that colour, filled at once; only those
+        // across the edges between spans are mixed one by one.
+        int x = x_first;
+        for (int p = p_first; p <= p_last;) {
+            const uint8_t pair = pairs[static_cast<size_t>(p)];
+            int q = p;
+            while (q < p_last && pairs[static_cast<size_t>(q + 1)] == pair) ++q;
+            const int inside_first = std::max(from_[static_cast<size_t>(p)], x);
+            const int inside_last = std::min(upTo_[static_cast<size_t>(q)], x_last);
+            if (inside_first <= inside_last) {
+                for (; x < inside_first; ++x) picture[x] = pixel(x);
+                std::fill(picture + inside_first, picture + inside_last + 1, pixel(inside_first));
+                x = inside_last + 1;
+            }
+            p = q + 1;
+        }
+        for (; x <= x_last; ++x) picture[x] = pixel(x);
     }
 }
 

@@ -36,6 +36,8 @@ public:
 
     // The output rows whose pixels come from any of page rows pageRows.
     RowSpan outputRowsFor(RowSpan pageRows) const;
+    // The same for output columns and page columns.
+    RowSpan outputColumnsFor(RowSpan pageColumns) const;
 
     // Writes output rows rows (clipped to the output) of the picture of page
     // into pixels, which holds the whole output with pitch bytes per row:
@@ -43,6 +45,9 @@ public:
     // colour number c in that format and background the bars' pixel.
     void drawRows(const Page& page, const std::array<uint32_t, 16>& colours, uint32_t background,
                   RowSpan rows, uint8_t* pixels, int pitch) const;
+    // The same for the output columns columns of those rows only.
+    void drawArea(const Page& page, const std::array<uint32_t, 16>& colours, uint32_t background,
+                  RowSpan rows, RowSpan columns, uint8_t* pixels, int pitch) const;
 
 private:
     // One output pixel along an axis: the page pixels it mixes and the
@@ -52,17 +57,16 @@ private:
         int second = 0;
         int weight = 0;
     };
-    // A run of output columns that share their sample.
-    struct ColumnRun {
-        Sample sample;
-        int count = 0;
-    };
 
     int width_ = 0;
     int height_ = 0;
     DisplayLayout layout_;
-    std::vector<Sample> rows_;  // per output row of the picture
-    std::vector<ColumnRun> columns_;
+    std::vector<Sample> rows_;     // per output row of the picture
+    std::vector<Sample> columns_;  // per output column of the picture
+    // Per page column p: the first output column taking nothing left of p,
+    // and the last taking nothing right of p.
+    std::vector<int> from_;
+    std::vector<int> upTo_;
 };
 
 }  // namespace lex

@@ -167,6 +167,30 @@ TEST_F(PicturePathsTest, TheSurfaceHoldsTheWholePictureAfterEachChange) {
             EXPECT_EQ(firstDifference(scaled(screen->page, width, height), shown, width), "")
                 << screen->name << " at " << width << "x" << height;
         }
+        // Single pixels, at the corners, the edges and inside, then a small
+        // block: only the columns about them are drawn.
+        Page dotted = screens().front().page;
+        const int dots[][2] = {{0, 0},     {639, 0}, {0, 349},   {639, 349}, {320, 175},
+                               {321, 176}, {1, 200}, {638, 100}, {100, 1},   {400, 348}};
+        for (const auto& dot : dots) {
+            uint8_t& pixel = dotted[static_cast<size_t>(dot[1] * kScreenWidth + dot[0])];
+            pixel = static_cast<uint8_t>((pixel + 5) % 16);
+            show(*platform, dotted);
+            int width = 0, height = 0;
+            const std::vector<uint32_t> shown = test::windowPixels(&width, &height);
+            EXPECT_EQ(firstDifference(scaled(dotted, width, height), shown, width), "")
+                << "pixel " << dot[0] << "," << dot[1] << " at " << width << "x" << height;
+        }
+        for (int y = 150; y < 164; ++y) {
+            for (int x = 300; x < 308; ++x) dotted[static_cast<size_t>(y * kScreenWidth + x)] = 14;
+        }
+        show(*platform, dotted);
+        {
+            int width = 0, height = 0;
+            const std::vector<uint32_t> shown = test::windowPixels(&width, &height);
+            EXPECT_EQ(firstDifference(scaled(dotted, width, height), shown, width), "")
+                << "a block at " << width << "x" << height;
+        }
         // One row changed alone, at the top, in the middle and at the bottom.
         Page page = screens().front().page;
         for (const int y : {0, 1, 174, 175, kScreenHeight - 2, kScreenHeight - 1}) {
