@@ -3,6 +3,7 @@
 // window, and the band of rows a menu move changes.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "bench_support.h"
@@ -57,15 +58,55 @@ BENCHMARK(BM_ScaleWholeWindow)
     ->Args({1276, 957})
     ->Unit(benchmark::kMicrosecond);
 
-// A menu move redraws two items' rows: 28 page rows.
-void BM_ScaleMenuMoveBand(benchmark::State& state) {
-    Window window(1280, 960);
-    const lex::Page& page = openingPage();
+// The page the program shows after keys, from a fresh start.
+lex::Page screenAfter(const std::string& keys) {
+    lex::bench::BenchDir dir;
+    lex::HeadlessPlatform platform(keys);
+    try {
+        lex::runLeximora(platform);
+    } catch (const lex::ScriptExhausted&) {
+    }
+    return platform.frame().pages[static_cast<size_t>(platform.shownPage())];
+}
+
+// What the window surface path draws for one key: the areas that changed
+// from one screen to the next, in the window the program opens on a
+// 1280x1024 desktop with a window manager's frame.
+void changedScreen(benchmark::State& state, const std::string& before, const std::string& after) {
+    const lex::Page was = screenAfter(before);
+    const lex::Page now = screenAfter(after);
+    Window window(1278, 959);
+    std::vector<lex::PageArea> areas;
+    long pixels = 0;
     for (auto _ : state) {
-        window.draw(page, window.scaler.outputRowsFor(lex::RowSpan{98, 125}));
+        lex::findChangedAreas(now, was, &areas);
+        pixels = 0;
+        for (const lex::PageArea& area : areas) {
+            const lex::RowSpan rows = window.scaler.outputRowsFor(area.rows);
+            const lex::RowSpan columns = window.scaler.outputColumnsFor(area.columns);
+            window.scaler.drawArea(now, window.colours, 0, rows, columns,
+                                   reinterpret_cast<uint8_t*>(window.pixels.data()), 1278 * 4);
+            pixels += long{rows.last - rows.first + 1} * (columns.last - columns.first + 1);
+        }
         benchmark::ClobberMemory();
     }
+    state.counters["window_pixels"] = static_cast<double>(pixels);
 }
-BENCHMARK(BM_ScaleMenuMoveBand)->Unit(benchmark::kMicrosecond);
+void BM_WindowMenuMove(benchmark::State& state) {
+    changedScreen(state, " n", " n{Down}");
+}
+BENCHMARK(BM_WindowMenuMove)->Unit(benchmark::kMicrosecond);
+void BM_WindowBuildScreen(benchmark::State& state) {
+    changedScreen(state, " n", " n{Enter}");
+}
+BENCHMARK(BM_WindowBuildScreen)->Unit(benchmark::kMicrosecond);
+void BM_WindowBackToMenu(benchmark::State& state) {
+    changedScreen(state, " n{Enter}", " n{Enter}{Esc}");
+}
+BENCHMARK(BM_WindowBackToMenu)->Unit(benchmark::kMicrosecond);
+void BM_WindowTypedLetter(benchmark::State& state) {
+    changedScreen(state, " n{Enter}ab", " n{Enter}abc");
+}
+BENCHMARK(BM_WindowTypedLetter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

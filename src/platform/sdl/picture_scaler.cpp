@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lex {
 
 namespace {
@@ -25,7 +29,40 @@ uint32_t gather(uint64_t lanes) {
                                  ((lanes >> 16) & 0xFF0000) | ((lanes >> 24) & 0xFF000000));
 }
 
+// Changed rows this close together may be one area: a few unchanged rows
+// cost less than another rectangle for the display.
+constexpr int kAreaGapRows = 8;
+// What another rectangle costs, counted as page pixels drawn.
+constexpr int kAreaCostPixels = 4 * kScreenWidth;
+
 }  // namespace
+
+void findChangedAreas(const Page& now_page, const Page& was_page, std::vector<PageArea>* areas) {
+    areas->clear();
+    const auto width = [](RowSpan span) { return span.last - span.first + 1; };
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const uint8_t* now = now_page.data() + static_cast<size_t>(y) * kScreenWidth;
+        const uint8_t* was = was_page.data() + static_cast<size_t>(y) * kScreenWidth;
+        if (std::memcmp(now, was, kScreenWidth) == 0) continue;
+        RowSpan columns{0, kScreenWidth - 1};
+        while (now[columns.first] == was[columns.first]) ++columns.first;
+        while (now[columns.last] == was[columns.last]) --columns.last;
+        if (!areas->empty() && y - areas->back().rows.last <= kAreaGapRows) {
+            PageArea& area = areas->back();
+            const RowSpan joined{std::min(area.columns.first, columns.first),
+                                 std::max(area.columns.last, columns.last)};
+            const int apart =
+                width(area.rows) * width(area.columns) + width(columns) + kAreaCostPixels;
+            const int together = (y - area.rows.first + 1) * width(joined);
+            if (together <= apart) {
+                area.rows.last = y;
+                area.columns = joined;
+                continue;
+            }
+        }
+        areas->push_back(PageArea{{y, y}, columns});
+    }
+}
 
 void PictureScaler::setOutput(int width, int height) {
     width_ = std::max(width, 0);
@@ -145,6 +182,16 @@ inline uint32_t mixPixel(unsigned left_pair, unsigned right_pair, int weight,
     if (one_column) return gather((left >> 7) & kLanes16);
     const uint64_t right =
         spread_colours[right_pair >> 4] * w_upper + spread_colours[right_pair & 15] * w_lower;
+#if defined(__SSE2__)
+    // The four channels of both side by side, each weighted and summed in
+    // one step, rounded down once at the end.
+    const __m128i sides = _mm_unpacklo_epi16(_mm_cvtsi64_si128(static_cast<long long>(left)),
+                                             _mm_cvtsi64_si128(static_cast<long long>(right)));
+    const __m128i weights = _mm_set1_epi32(weight << 16 | (kWeightOne - weight));
+    __m128i sum = _mm_srli_epi32(_mm_madd_epi16(sides, weights), 14);
+    sum = _mm_packs_epi32(sum, sum);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+#else
     // In 32-bit lanes, two channels at a time, rounded down once at the end.
     const auto w_left = static_cast<uint64_t>(kWeightOne - weight);
     const auto w_right = static_cast<uint64_t>(weight);
@@ -155,6 +202,7 @@ inline uint32_t mixPixel(unsigned left_pair, unsigned right_pair, int weight,
         kBytes32;
     return static_cast<uint32_t>((even & 0xFF) | ((odd & 0xFF) << 8) |
                                  (((even >> 32) & 0xFF) << 16) | (((odd >> 32) & 0xFF) << 24));
+#endif
 }
 
 }  // namespace
@@ -206,7 +254,8 @@ void PictureScaler::drawArea(const Page& page, const std::array<uint32_t, 16>& c
         }
         // The bars beside the picture, where the area reaches them.
         for (int x = left; x <= right && x < layout_.x; ++x) out[x] = background;
-        for (int x = std::max(layout_.x + layout_.width, left); x <= right; ++x) out[x] = background;
+        for (int x = std::max(layout_.x + layout_.width, left); x <= right; ++x)
+            out[x] = background;
         if (!in_picture) continue;
         uint32_t* picture = out + layout_.x;
 

@@ -26,6 +26,18 @@ struct RowSpan {
     bool empty() const { return last < first; }
 };
 
+// A rectangle of the page: rows and columns.
+struct PageArea {
+    RowSpan rows;
+    RowSpan columns;
+};
+
+// The areas of now that differ from was, top to bottom, into *areas: each
+// changed row's changed columns, joined with the rows above where one area
+// draws fewer pixels than two (a help panel and a menu item beside it stay
+// apart).
+void findChangedAreas(const Page& now, const Page& was, std::vector<PageArea>* areas);
+
 class PictureScaler {
 public:
     // Prepares the tables for an output of width x height pixels.

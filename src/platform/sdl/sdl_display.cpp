@@ -23,11 +23,6 @@ namespace {
 // How long after the window appears its frame may still come.
 constexpr uint32_t kFrameWaitMs = 1000;
 constexpr int kFramePollMs = 10;
-// Changed rows this close together may be drawn as one band: a few
-// unchanged rows cost less than another rectangle for the display.
-constexpr int kBandGapRows = 8;
-// What another rectangle costs, counted as page pixels drawn.
-constexpr int kBandCostPixels = 4 * kScreenWidth;
 
 constexpr unsigned kGlRenderer = 0x1F01;
 #if defined(_WIN32)
@@ -258,33 +253,9 @@ void SdlDisplay::present(const Page& page, int page_number, bool force) {
     // changes a few rows of text, not the page.
     bands_.clear();
     if (!presentedValid_) {
-        bands_.push_back(Band{{0, kScreenHeight - 1}, {0, kScreenWidth - 1}});
+        bands_.push_back(PageArea{{0, kScreenHeight - 1}, {0, kScreenWidth - 1}});
     } else {
-        for (int y = 0; y < kScreenHeight; ++y) {
-            const uint8_t* now = page.data() + static_cast<size_t>(y) * kScreenWidth;
-            const uint8_t* was = presentedPage_.data() + static_cast<size_t>(y) * kScreenWidth;
-            if (std::memcmp(now, was, kScreenWidth) == 0) continue;
-            RowSpan columns{0, kScreenWidth - 1};
-            while (now[columns.first] == was[columns.first]) ++columns.first;
-            while (now[columns.last] == was[columns.last]) --columns.last;
-            // Joined to the band above when that draws fewer pixels than two
-            // bands do: the help panel and a menu item beside it stay apart.
-            if (!bands_.empty() && y - bands_.back().rows.last <= kBandGapRows) {
-                Band& band = bands_.back();
-                const RowSpan joined{std::min(band.columns.first, columns.first),
-                                     std::max(band.columns.last, columns.last)};
-                const auto width = [](RowSpan span) { return span.last - span.first + 1; };
-                const int apart = (band.rows.last - band.rows.first + 1) * width(band.columns) +
-                                  width(columns) + kBandCostPixels;
-                const int together = (y - band.rows.first + 1) * width(joined);
-                if (together <= apart) {
-                    band.rows.last = y;
-                    band.columns = joined;
-                    continue;
-                }
-            }
-            bands_.push_back(Band{{y, y}, columns});
-        }
+        findChangedAreas(page, presentedPage_, &bands_);
     }
     const bool changed = !bands_.empty();
     if (!force && !redrawNeeded_ && !changed) return;
@@ -293,7 +264,7 @@ void SdlDisplay::present(const Page& page, int page_number, bool force) {
     // What was not shown is tried again at the next wait.
     if (!shown) return;
     redrawNeeded_ = false;
-    for (const Band& band : bands_) {
+    for (const PageArea& band : bands_) {
         const size_t at = static_cast<size_t>(band.rows.first) * kScreenWidth;
         std::memcpy(presentedPage_.data() + at, page.data() + at,
                     static_cast<size_t>(band.rows.last - band.rows.first + 1) * kScreenWidth);
@@ -338,7 +309,7 @@ bool SdlDisplay::presentOnSurface(const Page& page) {
         scaler_.drawRows(page, colours, black, RowSpan{0, surface->h - 1}, pixels, target->pitch);
         rects.push_back(SDL_Rect{0, 0, surface->w, surface->h});
     } else {
-        for (const Band& band : bands_) {
+        for (const PageArea& band : bands_) {
             const RowSpan rows = scaler_.outputRowsFor(band.rows);
             const RowSpan columns = scaler_.outputColumnsFor(band.columns);
             if (rows.empty() || columns.empty()) continue;

@@ -88,11 +88,7 @@ private:
     SDL_Surface* drawnSurface_ = nullptr;  // the window surface last drawn in
     SDL_Surface* shadow_ = nullptr;
     // The page's changed areas since the last picture, top to bottom.
-    struct Band {
-        RowSpan rows;
-        RowSpan columns;
-    };
-    std::vector<Band> bands_;
+    std::vector<PageArea> bands_;
 
     // What the window shows, so that waits do not redraw an unchanged page.
     Page presentedPage_{};
