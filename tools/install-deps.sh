@@ -2,8 +2,9 @@
 # Installs the Debian packages LEXIMORA builds with, when any is missing and
 # we may install (root or sudo). Otherwise says what is missing.
 set -euo pipefail
+# libx11-dev and xvfb: the window test watches the real program on an X server.
 packages=(build-essential cmake libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev pkg-config
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev libx11-dev xvfb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
