@@ -100,7 +100,7 @@ PicturePath picturePathFromEnvironment() {
     return PicturePath::automatic;
 }
 
-bool SdlDisplay::open(PicturePath path, const ArgbImage& icon, const Page& page,
+bool SdlDisplay::open(PicturePath path, const ArgbImage& icon, bool full_screen, const Page& page,
                       std::string* error) {
     const auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + ": " + SDL_GetError();
@@ -163,6 +163,8 @@ bool SdlDisplay::open(PicturePath path, const ArgbImage& icon, const Page& page,
     trace_.event("renderer", renderer_ ? 1 : 0);
     if (renderer_ && !makeTextures()) return fail("cannot make the picture texture");
 
+    // Full screen from the first frame, when asked for.
+    if (full_screen) toggleFullScreen();
     SDL_ShowWindow(window_);
     fitPending_ = true;
     fitDeadline_ = SDL_GetTicks() + kFrameWaitMs;

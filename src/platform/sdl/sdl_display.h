@@ -42,10 +42,11 @@ public:
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
 
-    // Opens the one window, with icon (none when empty), and shows page as
-    // its first picture. SDL's video must be up. On failure says why in
-    // *error.
-    bool open(PicturePath path, const ArgbImage& icon, const Page& page, std::string* error);
+    // Opens the one window, with icon (none when empty), full screen or
+    // not, and shows page as its first picture. SDL's video must be up. On
+    // failure says why in *error.
+    bool open(PicturePath path, const ArgbImage& icon, bool full_screen, const Page& page,
+              std::string* error);
     void close();
 
     bool usesRenderer() const { return renderer_ != nullptr; }

@@ -80,7 +80,9 @@ std::unique_ptr<Platform> makeSdlPlatform(std::string* error, const SdlOptions& 
     return platform;
 }
 
-SdlPlatform::~SdlPlatform() { shutDown(); }
+SdlPlatform::~SdlPlatform() {
+    shutDown();
+}
 
 bool SdlPlatform::openVideo(const SdlOptions& options, std::string* error) {
     auto fail = [&](const char* what) {
@@ -111,7 +113,8 @@ bool SdlPlatform::openVideo(const SdlOptions& options, std::string* error) {
     counterFrequency_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
     counterStart_ = SDL_GetPerformanceCounter();
 
-    if (!display_.open(options.picture, options.icon, frame_.pages[0], error)) {
+    if (!display_.open(options.picture, options.icon, options.fullScreen, frame_.pages[0],
+                       error)) {
         shutDown();
         return false;
     }
@@ -132,8 +135,9 @@ void SdlPlatform::openAudio() {
     want.userdata = this;
     SDL_AudioSpec have{};
     // The device opens paused: the callback does not run before the synth exists.
-    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    audioDevice_ =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (audioDevice_ == 0 || have.freq <= 0) {
         if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
         audioDevice_ = 0;
@@ -178,7 +182,9 @@ void SdlPlatform::showPage(int page) {
     presentShown(false);
 }
 
-void SdlPlatform::present() { presentShown(false); }
+void SdlPlatform::present() {
+    presentShown(false);
+}
 
 void SdlPlatform::presentShown(bool force) {
     display_.present(frame_.pages[static_cast<size_t>(shownPage_)], shownPage_, force);
@@ -188,47 +194,47 @@ void SdlPlatform::presentShown(bool force) {
 
 void SdlPlatform::handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        closeRequested();
-        break;
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_QUIT:
+            closeRequested();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    display_.redrawNeeded();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
             display_.redrawNeeded();
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            display_.deviceReset();
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& key = event.key.keysym;
+            textBlocked_ = (key.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+            if (key.scancode == SDL_SCANCODE_F11) {
+                if (!event.key.repeat) display_.toggleFullScreen();
+                break;
+            }
+            const KeyBytes bytes = keyBytesFor(key.sym, key.scancode, key.mod);
+            pushKey(bytes.bytes.data(), bytes.count);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (textBlocked_) break;
+            // Each character is a key press of its own.
+            for (const uint8_t byte : cp437FromUtf8(event.text.text)) pushKey(&byte, 1);
             break;
         default:
             break;
-        }
-        break;
-    case SDL_RENDER_TARGETS_RESET:
-        display_.redrawNeeded();
-        break;
-    case SDL_RENDER_DEVICE_RESET:
-        display_.deviceReset();
-        break;
-    case SDL_KEYDOWN: {
-        const SDL_Keysym& key = event.key.keysym;
-        textBlocked_ = (key.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
-        if (key.scancode == SDL_SCANCODE_F11) {
-            if (!event.key.repeat) display_.toggleFullScreen();
-            break;
-        }
-        const KeyBytes bytes = keyBytesFor(key.sym, key.scancode, key.mod);
-        pushKey(bytes.bytes.data(), bytes.count);
-        break;
-    }
-    case SDL_TEXTINPUT:
-        if (textBlocked_) break;
-        // Each character is a key press of its own.
-        for (const uint8_t byte : cp437FromUtf8(event.text.text)) pushKey(&byte, 1);
-        break;
-    default:
-        break;
     }
 }
 
@@ -263,7 +269,8 @@ void SdlPlatform::pumpEvents() {
 
 void SdlPlatform::waitForEvents(int timeout_ms) {
     SDL_Event event;
-    const int got = timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
+    const int got =
+        timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
     if (got) {
         handle(event);
     } else if (timeout_ms < 0) {
@@ -294,10 +301,13 @@ uint8_t SdlPlatform::readKeyByte() {
 
 // Clock and speaker ----------------------------------------------------------
 
-uint64_t SdlPlatform::counterNow() const { return SDL_GetPerformanceCounter() - counterStart_; }
+uint64_t SdlPlatform::counterNow() const {
+    return SDL_GetPerformanceCounter() - counterStart_;
+}
 
 uint64_t SdlPlatform::ticks() {
-    const uint64_t now = mulDivFloor(counterNow(), kTimerHz, kTimerCountsPerTick * counterFrequency_);
+    const uint64_t now =
+        mulDivFloor(counterNow(), kTimerHz, kTimerCountsPerTick * counterFrequency_);
     lastTicks_ = std::max(lastTicks_, now);
     return lastTicks_;
 }

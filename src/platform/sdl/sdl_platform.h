@@ -23,6 +23,8 @@ struct SdlOptions {
     PicturePath picture = PicturePath::automatic;
     // The window's icon; none when empty.
     ArgbImage icon;
+    // Starts full screen, as F11 would leave it.
+    bool fullScreen = false;
 };
 
 // Opens the window and the audio device. Returns nullptr, with a one-line
@@ -53,7 +55,8 @@ public:
     [[noreturn]] void exitProcess(int status) override;
 
 private:
-    friend std::unique_ptr<Platform> makeSdlPlatform(std::string* error, const SdlOptions& options);
+    friend std::unique_ptr<Platform> makeSdlPlatform(std::string* error,
+                                                     const SdlOptions& options);
     SdlPlatform() = default;
 
     bool openVideo(const SdlOptions& options, std::string* error);
