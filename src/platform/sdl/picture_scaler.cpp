@@ -205,6 +205,26 @@ inline uint32_t mixPixel(unsigned left_pair, unsigned right_pair, int weight,
 #endif
 }
 
+// The last index from p on, up to last, that holds the same byte as p.
+inline int spanEnd(const uint8_t* bytes, int p, int last) {
+    const uint8_t byte = bytes[p];
+    int q = p;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Eight bytes at a time: the first that differs is the lowest set byte.
+    const uint64_t repeated = byte * 0x0101010101010101ull;
+    while (q + 8 <= last) {
+        uint64_t next;
+        std::memcpy(&next, bytes + q + 1, sizeof next);
+        if (const uint64_t differ = next ^ repeated; differ != 0) {
+            return q + __builtin_ctzll(differ) / 8;
+        }
+        q += 8;
+    }
+#endif
+    while (q < last && bytes[q + 1] == byte) ++q;
+    return q;
+}
+
 }  // namespace
 
 void PictureScaler::drawArea(const Page& page, const std::array<uint32_t, 16>& colours,
@@ -297,9 +317,7 @@ void PictureScaler::drawArea(const Page& page, const std::array<uint32_t, 16>& c
         // across the edges between spans are mixed one by one.
         int x = x_first;
         for (int p = p_first; p <= p_last;) {
-            const uint8_t pair = pairs[static_cast<size_t>(p)];
-            int q = p;
-            while (q < p_last && pairs[static_cast<size_t>(q + 1)] == pair) ++q;
+            const int q = spanEnd(pairs.data(), p, p_last);
             const int inside_first = std::max(from_[static_cast<size_t>(p)], x);
             const int inside_last = std::min(upTo_[static_cast<size_t>(q)], x_last);
             if (inside_first <= inside_last) {
