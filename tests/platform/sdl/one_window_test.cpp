@@ -123,7 +123,7 @@ int ignoreXError(Display*, XErrorEvent*) {
 // Runs the program on display until it has shown its first screen, then
 // asks it to close as a desktop would, and watches the root window all the
 // while.
-Observed runProgram(const std::string& display_name, const char* picture_path) {
+Observed runProgram(const std::string& display_name, const char* picture_path, const char* option) {
     Observed seen;
     Display* display = XOpenDisplay(display_name.c_str());
     if (!display) return seen;
@@ -141,7 +141,14 @@ Observed runProgram(const std::string& display_name, const char* picture_path) {
         unsetenv("SDL_VIDEODRIVER");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("LEXIMORA_PICTURE", picture_path, 1);
-        execl(LEXIMORA_PROGRAM, "leximora", static_cast<char*>(nullptr));
+        // Under the sanitizers: the X, D-Bus and OpenGL libraries keep some
+        // allocations to the end, which is no fault of the program's (its own
+        // memory is checked by the tests that run the backend in process).
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options =
+            std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
+        execl(LEXIMORA_PROGRAM, "leximora", option, static_cast<char*>(nullptr));
         _exit(127);
     }
 
@@ -203,10 +210,16 @@ TEST(OneWindow, FromStartToEndWithTheProgramsIcon) {
     expected_icon.insert(expected_icon.end(), icon.pixels.begin(), icon.pixels.end());
 
     // The program's own choice (here: no graphics device, the window
-    // surface), OpenGL asked and let go, and SDL's renderer kept.
-    for (const char* path : {"auto", "ask", "renderer"}) {
-        SCOPED_TRACE(path);
-        const Observed seen = runProgram(server.name(), path);
+    // surface), OpenGL asked and let go, and SDL's renderer kept; and a start
+    // in full screen.
+    struct Run {
+        const char* path;
+        const char* option;
+    };
+    for (const Run run : {Run{"auto", nullptr}, Run{"ask", nullptr}, Run{"renderer", nullptr},
+                          Run{"auto", "--full-screen"}}) {
+        SCOPED_TRACE(std::string(run.path) + " " + (run.option ? run.option : ""));
+        const Observed seen = runProgram(server.name(), run.path, run.option);
         ASSERT_EQ(seen.mapped.size(), 1u) << "windows mapped";
         EXPECT_TRUE(seen.icon == expected_icon)
             << "icon property of " << seen.icon.size() << " values";
