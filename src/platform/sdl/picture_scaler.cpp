@@ -249,11 +249,19 @@ void PictureScaler::drawArea(const Page& page, const std::array<uint32_t, 16>& c
     // Page rows alike in every pixel the area takes make the same output,
     // whatever their mix: each row is known by the first of its run of
     // equal rows.
+    // Only the page rows the area's rows take are looked at.
+    const auto picture_rows = [&](int y) {
+        return std::clamp(y - layout_.y, 0, layout_.height - 1);
+    };
+    const int r_first =
+        layout_.height > 0 ? rows_[static_cast<size_t>(picture_rows(first))].first : 0;
+    const int r_last =
+        layout_.height > 0 ? rows_[static_cast<size_t>(picture_rows(last))].second : -1;
     std::array<int, kScreenHeight> alike{};
-    for (int y = 0; y < kScreenHeight; ++y) {
+    for (int y = r_first; y <= r_last; ++y) {
         const uint8_t* row = page.data() + static_cast<size_t>(y) * kScreenWidth + p_first;
         alike[static_cast<size_t>(y)] =
-            y > 0 && in_picture && std::memcmp(row, row - kScreenWidth, p_count) == 0
+            y > r_first && in_picture && std::memcmp(row, row - kScreenWidth, p_count) == 0
                 ? alike[static_cast<size_t>(y - 1)]
                 : y;
     }
