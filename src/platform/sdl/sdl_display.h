@@ -50,6 +50,8 @@ public:
     void close();
 
     bool usesRenderer() const { return renderer_ != nullptr; }
+    // The window, for questions asked over it.
+    SDL_Window* window() const { return window_; }
 
     // Shows page in the window when it differs from what the window shows,
     // or when a redraw is due (or force).

@@ -13,26 +13,32 @@
 #include <unistd.h>
 #endif
 
+#include "platform/keys/cp437.h"
+#include "platform/keys/key_table.h"
 #include "platform/palette.h"
-#include "platform/sdl/cp437.h"
-#include "platform/sdl/keymap.h"
+#include "platform/sdl/key_input.h"
 
 namespace lex {
 
 namespace {
 
-constexpr uint8_t kCtrlX = 24;
+constexpr KeyEvent kCtrlX{24, false};
 // After the window was closed the program gets Ctrl-X and runs its own exit;
 // should it keep asking for keys beyond this, it is stuck, and ends at once.
 constexpr int kKeyRequestsAfterClose = 10;
 constexpr int kCloseExitStatus = 3;
 
-// Bytes of typed keys not yet read, like the PC's type-ahead buffer; keys
-// beyond it are dropped.
-constexpr size_t kKeyQueueBytes = 64;
+// Typed keys not yet read, like the PC's type-ahead buffer; keys beyond it
+// are dropped.
+constexpr size_t kKeyQueueLength = 64;
+
+// How long a key pressed with right Alt waits for the text it may type.
+constexpr uint64_t kAltGrTextWaitMs = 40;
 
 constexpr int kAudioRate = 48000;
-constexpr int kAudioBlockSamples = 512;
+// SDL asks the sound server to hold one block: 43 ms rides out a busy moment
+// of the machine without a break in the sound.
+constexpr int kAudioBlockSamples = 2048;
 
 // While SDL probes for a display and a sound device, the system libraries it
 // tries print their own complaints (no sound card, no compositor); the
@@ -126,42 +132,80 @@ void SdlPlatform::openAudio() {
     // No sound is no error: the speaker just stays silent.
     const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    SDL_AudioSpec want{};
-    want.freq = kAudioRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = kAudioBlockSamples;
-    want.callback = &SdlPlatform::audioCallback;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    // The device opens paused: the callback does not run before the synth exists.
-    audioDevice_ =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (audioDevice_ == 0 || have.freq <= 0) {
-        if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
-        audioDevice_ = 0;
+    if (!openAudioDevice(kAudioRate, kAudioBlockSamples, false)) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    synth_ = std::make_unique<SpeakerSynth>(have.freq);
-    audioBlockSamples_ = std::max<int64_t>(have.samples, 1);
-    // Tick t plays a fixed delay after it happened: two blocks that the device
-    // may already hold, and 10 ms to spare for a late callback.
-    audioLatencySamples_ = 2 * audioBlockSamples_ + have.freq / 100;
-    synth_->setOrigin(ticks(), audioLatencySamples_);
+    clock_ = std::make_unique<StreamClock>(*synth_, audioBlockSamples_, wallMicros());
     SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+bool SdlPlatform::openAudioDevice(int rate, int samples, bool exact) {
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = static_cast<uint16_t>(samples);
+    want.callback = &SdlPlatform::audioCallback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // Opened again, the stream must keep the rate the synthesiser runs at:
+    // SDL converts if the device's differs. The device opens paused: the
+    // callback does not run before the caller is ready.
+    const int changes =
+        exact ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE;
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, changes);
+    if (audioDevice_ == 0 || have.freq <= 0) {
+        if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+        audioDevice_ = 0;
+        return false;
+    }
+    if (!synth_) synth_ = std::make_unique<SpeakerSynth>(have.freq);
+    audioBlockSamples_ = std::max<int>(have.samples, 1);
+    return true;
 }
 
 void SdlPlatform::audioCallback(void* self, uint8_t* stream, int length) {
     auto* platform = static_cast<SdlPlatform*>(self);
-    platform->synth_->render(reinterpret_cast<int16_t*>(stream),
-                             static_cast<size_t>(length) / sizeof(int16_t));
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const auto samples = static_cast<size_t>(length) / sizeof(int16_t);
+    // The sources of the stream, one after the other: the speaker writes the
+    // whole block; any further source adds itself to what is there.
+    platform->synth_->render(out, samples);
+}
+
+void SdlPlatform::stopAudioWhenIdle() {
+    // The speaker is the only source of the stream: once it has been silent
+    // for a second of the stream, nothing needs the device.
+    if (audioDevice_ == 0 || !clock_ || clock_->microsUntilIdle(synth_->sampleRate()) != 0) return;
+    SDL_CloseAudioDevice(audioDevice_);  // waits for the callback
+    audioDevice_ = 0;
+    clock_->deviceStopped(wallMicros());
+    trace_.event("audio-stop");
+}
+
+void SdlPlatform::startAudioForSound() {
+    if (!clock_ || audioDevice_ != 0) return;
+    {
+        const QuietStandardError quiet;
+        if (!openAudioDevice(synth_->sampleRate(), audioBlockSamples_, true)) return;  // wall clock
+    }
+    clock_->deviceStarted(wallMicros());
+    SDL_PauseAudioDevice(audioDevice_, 0);
+    trace_.event("audio-start");
+}
+
+int SdlPlatform::audioIdleTimeoutMs() const {
+    if (audioDevice_ == 0 || !clock_) return -1;
+    const uint64_t micros = clock_->microsUntilIdle(synth_->sampleRate());
+    if (micros == StreamClock::kNever) return -1;
+    return static_cast<int>(std::min<uint64_t>(micros / 1000 + 1, INT_MAX));
 }
 
 void SdlPlatform::shutDown() {
     if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);  // waits for the callback
     audioDevice_ = 0;
+    clock_.reset();
     synth_.reset();
     display_.close();
     if (sdlUp_) SDL_Quit();
@@ -218,44 +262,111 @@ void SdlPlatform::handle(const SDL_Event& event) {
             display_.deviceReset();
             break;
         case SDL_KEYDOWN: {
+            settleRightAlt();  // another press came first: it typed nothing
             const SDL_Keysym& key = event.key.keysym;
             textBlocked_ = (key.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
             if (key.scancode == SDL_SCANCODE_F11) {
                 if (!event.key.repeat) display_.toggleFullScreen();
                 break;
             }
-            const KeyBytes bytes = keyBytesFor(key.sym, key.scancode, key.mod);
-            pushKey(bytes.bytes.data(), bytes.count);
+            if (!altGrHeld(key) && rightAltMayBeAltGr(key)) {
+                // The text SDL sends next for this press tells whether right
+                // Alt is AltGr on this layout; until then the press waits.
+                pendingRightAlt_ = key;
+                pendingSince_ = SDL_GetTicks64();
+                break;
+            }
+            const KeyDown down = keyDownFor(key, altGrHeld(key));
+            textBlocked_ = !typesText(down.modifiers);
+            if (const auto code = keyEventFor(down)) pushKey(*code);
             break;
         }
         case SDL_TEXTINPUT:
+            if (pendingRightAlt_) {
+                const SDL_Keysym key = *pendingRightAlt_;
+                pendingRightAlt_.reset();
+                textBlocked_ = !typedWithAltGr(key, event.text.text);
+                // Alt only came along: the press is Alt with the key.
+                if (textBlocked_) settle(key);
+            }
             if (textBlocked_) break;
             // Each character is a key press of its own.
-            for (const uint8_t byte : cp437FromUtf8(event.text.text)) pushKey(&byte, 1);
+            for (const uint8_t byte : cp437FromUtf8(event.text.text)) pushKey({byte, false});
             break;
         default:
             break;
     }
 }
 
-void SdlPlatform::pushKey(const uint8_t* bytes, size_t count) {
-    if (count == 0) return;
-    const bool dropped = keys_.size() + count > kKeyQueueBytes;
-    trace_.key(bytes, count, dropped);
+void SdlPlatform::settle(const SDL_Keysym& key) {
+    if (const auto code = keyEventFor(keyDownFor(key, false))) pushKey(*code);
+}
+
+void SdlPlatform::settleRightAltWhenDue() {
+    // An input method may send the text a moment after the key.
+    if (pendingRightAlt_ && SDL_GetTicks64() - pendingSince_ >= kAltGrTextWaitMs) settleRightAlt();
+}
+
+void SdlPlatform::settleRightAlt() {
+    // A right-Alt press that typed nothing is Alt with the key.
+    if (!pendingRightAlt_) return;
+    const SDL_Keysym key = *pendingRightAlt_;
+    pendingRightAlt_.reset();
+    settle(key);
+}
+
+void SdlPlatform::pushKey(KeyEvent key) {
+    const bool dropped = keys_.size() >= kKeyQueueLength;
+    // The trace writes a key as the PC read it: an extended key as 0 and its
+    // scan code.
+    const uint8_t bytes[2] = {key.extended ? uint8_t{0} : key.code, key.code};
+    trace_.key(bytes, key.extended ? 2 : 1, dropped);
     if (dropped) return;
-    keys_.insert(keys_.end(), bytes, bytes + count);
+    keys_.push_back(key);
 }
 
 void SdlPlatform::closeRequested() {
-    ++closeRequests_;
-    // The first request ends the program as Ctrl-X does, so a tune stops and
-    // the program's own exit runs; a second one ends it at once.
-    if (closeRequests_ > 1) exitProcess(kCloseExitStatus);
-    keys_.push_back(kCtrlX);
+    // A request ends the program as Ctrl-X does, so a tune stops and the
+    // program's own exit runs; one while it is ending ends it at once. With
+    // unsaved work the desktop's question comes first.
+    CloseStep step = closeRequests_.requested(unsavedWork_);
+    if (step == CloseStep::ask) {
+        const CloseAnswer answer = askBeforeClosing();
+        // Requests made while the question was open wait in the queue.
+        SDL_PumpEvents();
+        SDL_Event quits[8];
+        const bool closedMeanwhile = SDL_PeepEvents(quits, 8, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0;
+        step = closeRequests_.answered(answer, closedMeanwhile);
+        display_.redrawNeeded();
+    }
+    if (step == CloseStep::endAtOnce) exitProcess(kCloseExitStatus);
+    if (step == CloseStep::endLikeCtrlX) keys_.push_back(kCtrlX);
+}
+
+CloseAnswer SdlPlatform::askBeforeClosing() {
+    constexpr int kQuitButton = 1;
+    constexpr int kGoBackButton = 0;
+    // Go back is what Enter and Esc choose: a slip keeps the work.
+    const SDL_MessageBoxButtonData buttons[] = {
+        {0, kQuitButton, "Quit"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+         kGoBackButton, "Go back"},
+    };
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                 display_.window(),
+                                 "LEXIMORA",
+                                 "The word list has not been saved. Quit anyway?",
+                                 static_cast<int>(std::size(buttons)),
+                                 buttons,
+                                 nullptr};
+    trace_.event("close-question");
+    int chosen = kGoBackButton;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) return CloseAnswer::couldNotAsk;
+    return chosen == kQuitButton ? CloseAnswer::quit : CloseAnswer::goBack;
 }
 
 void SdlPlatform::noteKeyRequestAfterClose() {
-    if (closeRequests_ == 0) return;
+    if (!closeRequests_.closing()) return;
     if (++keyRequestsAfterClose_ > kKeyRequestsAfterClose) exitProcess(kCloseExitStatus);
 }
 
@@ -263,8 +374,10 @@ void SdlPlatform::pumpEvents() {
     if (!sdlUp_) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+    settleRightAltWhenDue();
     display_.fitToFrame();
     if (display_.redrawPending()) presentShown(false);
+    stopAudioWhenIdle();
 }
 
 void SdlPlatform::waitForEvents(int timeout_ms) {
@@ -283,20 +396,31 @@ bool SdlPlatform::keyWaiting() {
     noteKeyRequestAfterClose();
     pumpEvents();
     // Once closing, Ctrl-X is always there to be read.
-    return !keys_.empty() || closeRequests_ > 0;
+    return !keys_.empty() || closeRequests_.closing();
 }
 
-uint8_t SdlPlatform::readKeyByte() {
+KeyEvent SdlPlatform::readKeyEvent() {
     noteKeyRequestAfterClose();
     pumpEvents();
     if (keys_.empty()) {
-        if (closeRequests_ > 0) return kCtrlX;
+        if (closeRequests_.closing()) return kCtrlX;
         presentShown(false);
-        while (keys_.empty()) waitForEvents(display_.frameWaitMs());
+        while (keys_.empty()) {
+            // Woken for the audio device's stop after a silence, for a
+            // right-Alt press still waiting for its text, and to fit the
+            // window once the window manager has framed it.
+            int timeout_ms = audioIdleTimeoutMs();
+            const int alt_gr_ms = static_cast<int>(kAltGrTextWaitMs);
+            if (pendingRightAlt_ && (timeout_ms < 0 || timeout_ms > alt_gr_ms))
+                timeout_ms = alt_gr_ms;
+            const int frame_ms = display_.frameWaitMs();
+            if (frame_ms >= 0 && (timeout_ms < 0 || timeout_ms > frame_ms)) timeout_ms = frame_ms;
+            waitForEvents(timeout_ms);
+        }
     }
-    const uint8_t byte = keys_.front();
+    const KeyEvent key = keys_.front();
     keys_.pop_front();
-    return byte;
+    return key;
 }
 
 // Clock and speaker ----------------------------------------------------------
@@ -305,7 +429,12 @@ uint64_t SdlPlatform::counterNow() const {
     return SDL_GetPerformanceCounter() - counterStart_;
 }
 
+uint64_t SdlPlatform::wallMicros() const {
+    return mulDivFloor(counterNow(), 1000000, counterFrequency_);
+}
+
 uint64_t SdlPlatform::ticks() {
+    if (clock_) return clock_->ticks(wallMicros());
     const uint64_t now =
         mulDivFloor(counterNow(), kTimerHz, kTimerCountsPerTick * counterFrequency_);
     lastTicks_ = std::max(lastTicks_, now);
@@ -313,6 +442,18 @@ uint64_t SdlPlatform::ticks() {
 }
 
 void SdlPlatform::waitUntilTick(uint64_t tick) {
+    if (clock_) {
+        // Timed by the stream: sleep, handling events, for as long as the
+        // clock says the device needs to reach the lead point.
+        presentShown(false);
+        bool waited = false;
+        while (const uint64_t micros = clock_->waitStep(tick, wallMicros())) {
+            waitForEvents(static_cast<int>(std::min<uint64_t>((micros + 999) / 1000, INT_MAX)));
+            waited = true;
+        }
+        if (!waited) pumpEvents();
+        return;
+    }
     if (ticks() >= tick) {
         pumpEvents();
         return;
@@ -333,53 +474,30 @@ void SdlPlatform::waitUntilCounter(uint64_t counter) {
     }
 }
 
-void SdlPlatform::keepStreamInStep(uint64_t tick) {
-    // The audio device's clock and the performance counter drift apart over
-    // hours; while the speaker is silent the stream can be put back in step
-    // without cutting a tone.
-    const int64_t lead = synth_->sampleForTick(tick) - synth_->renderedSamples();
-    if (lead >= 0 && lead <= audioLatencySamples_ + 2 * audioBlockSamples_) return;
-    // A tone that would have started in a block already rendered: the device
-    // takes more ahead than was reckoned with, so allow it one block more.
-    if (lead < 0) {
-        const int64_t most = std::max<int64_t>(synth_->sampleRate() / 4, 4 * audioBlockSamples_);
-        audioLatencySamples_ = std::min(audioLatencySamples_ + audioBlockSamples_, most);
-    }
-    synth_->setOrigin(tick, synth_->renderedSamples() + audioLatencySamples_ - audioBlockSamples_);
-}
-
 void SdlPlatform::toneOn(uint16_t divisor) {
     trace_.event("tone-on", divisor);
-    if (synth_) {
-        const uint64_t now = ticks();
-        if (!toneSounding_) keepStreamInStep(now);
-        synth_->toneOn(now, divisor);
-    }
-    toneSounding_ = true;
+    if (!clock_) return;
+    startAudioForSound();
+    clock_->toneOn(wallMicros(), divisor);
 }
 
 void SdlPlatform::toneOff() {
     trace_.event("tone-off");
-    if (synth_) synth_->toneOff(ticks());
-    toneSounding_ = false;
+    if (clock_) clock_->toneOff(wallMicros());
 }
 
 void SdlPlatform::bell() {
     // The beep the PC firmware of the later 1980s gave for the bell
     // character: divisor 0x533 (~896 Hz) for 31/64 s.
     trace_.event("bell");
-    const uint64_t start = counterNow();
-    if (synth_) {
-        const uint64_t now = ticks();
-        if (!toneSounding_) keepStreamInStep(now);
-        const int64_t on_sample = synth_->sampleForTick(now);
+    if (clock_) {
+        startAudioForSound();
         const auto length = static_cast<int64_t>(
             mulDivRound(kBellMilliseconds, static_cast<uint64_t>(synth_->sampleRate()), 1000));
-        synth_->toneOnAtSample(on_sample, kBellDivisor);
-        synth_->toneOffAtSample(on_sample + length);
+        waitUntilTick(clock_->toneFor(wallMicros(), kBellDivisor, length));
+        return;
     }
-    toneSounding_ = false;
-    waitUntilCounter(start + mulDivRound(kBellMilliseconds, counterFrequency_, 1000));
+    waitUntilCounter(counterNow() + mulDivRound(kBellMilliseconds, counterFrequency_, 1000));
 }
 
 }  // namespace lex

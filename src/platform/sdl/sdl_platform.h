@@ -1,16 +1,21 @@
 // The real machine through SDL2: a window showing the shown page, the
-// keyboard as PC key bytes, the performance counter as the tick clock and the
+// keyboard as PC key presses, the performance counter as the tick clock and the
 // speaker on the audio device.
 #pragma once
+
+#include <SDL_keyboard.h>
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/audio/speaker_synth.h"
+#include "platform/audio/stream_clock.h"
 #include "platform/image.h"
 #include "platform/platform.h"
+#include "platform/sdl/close_request.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/trace.h"
 
@@ -44,7 +49,7 @@ public:
     void present() override;
 
     bool keyWaiting() override;
-    uint8_t readKeyByte() override;
+    KeyEvent readKeyEvent() override;
 
     uint64_t ticks() override;
     void waitUntilTick(uint64_t tick) override;
@@ -52,6 +57,7 @@ public:
     void toneOff() override;
     void bell() override;
 
+    void setUnsavedWork(bool unsaved) override { unsavedWork_ = unsaved; }
     [[noreturn]] void exitProcess(int status) override;
 
 private:
@@ -66,23 +72,36 @@ private:
     // Display.
     void presentShown(bool force);
 
-    // Events: each handled event may add key bytes or ask for a redraw.
+    // Events: each handled event may add key presses or ask for a redraw.
     void handle(const SDL_Event& event);
     void pumpEvents();
     // Waits up to timeout_ms for an event (none: until one comes), then takes
     // every event that is there.
     void waitForEvents(int timeout_ms);
-    void pushKey(const uint8_t* bytes, size_t count);
+    void pushKey(KeyEvent key);
+    // A key-down with right Alt held waits for its text (see key_input.h).
+    void settle(const SDL_Keysym& key);
+    void settleRightAlt();
+    void settleRightAltWhenDue();
     void closeRequested();
+    // The desktop's question whether to quit with unsaved work.
+    CloseAnswer askBeforeClosing();
     void noteKeyRequestAfterClose();
 
     // Clock and speaker.
     uint64_t counterNow() const;
+    uint64_t wallMicros() const;
     // Waits, handling events, until the performance counter reaches counter.
     void waitUntilCounter(uint64_t counter);
-    // Before a tone starts from silence: puts the stream back in step with the
-    // clock if the audio device has drifted away from it.
-    void keepStreamInStep(uint64_t tick);
+    bool openAudioDevice(int rate, int samples, bool exact);
+    // The device is closed after a second of silence, so that its thread
+    // does not wake while the program waits for a key, and opened again for
+    // the next sound.
+    void stopAudioWhenIdle();
+    void startAudioForSound();
+    // How long a key wait may block before the device is due to be closed
+    // (-1: no limit).
+    int audioIdleTimeoutMs() const;
     static void audioCallback(void* self, uint8_t* stream, int length);
 
     // First member: its "start" line is written before anything else opens.
@@ -94,23 +113,26 @@ private:
     SdlDisplay display_{trace_};
     bool sdlUp_ = false;
 
-    std::deque<uint8_t> keys_;
+    std::deque<KeyEvent> keys_;
     // Whether Ctrl or Alt was held at the last key press: the text that press
     // types is then dropped.
     bool textBlocked_ = false;
-    int closeRequests_ = 0;
+    std::optional<SDL_Keysym> pendingRightAlt_;
+    uint64_t pendingSince_ = 0;
+    CloseRequests closeRequests_;
+    bool unsavedWork_ = false;
     int keyRequestsAfterClose_ = 0;
 
     uint64_t counterStart_ = 0;
     uint64_t counterFrequency_ = 1;
     uint64_t lastTicks_ = 0;
 
-    // Speaker: absent when there is no audio device.
+    // Speaker: absent when there is no audio device. While there is one the
+    // tune clock is the stream's.
     std::unique_ptr<SpeakerSynth> synth_;
-    uint32_t audioDevice_ = 0;
-    int64_t audioLatencySamples_ = 0;
-    int64_t audioBlockSamples_ = 0;
-    bool toneSounding_ = false;
+    std::unique_ptr<StreamClock> clock_;
+    uint32_t audioDevice_ = 0;  // 0 while closed
+    int audioBlockSamples_ = 0;
 };
 
 }  // namespace lex

@@ -15,6 +15,9 @@
 //   tone-on D           the speaker starts divisor D
 //   tone-off
 //   bell
+//   close-question      a close request with unsaved work asks the user
+//   audio-stop          the audio device closed after a silence
+//   audio-start         ... and opened again for a sound
 //   exit S              the program ends with status S
 // Lines are buffered and written when the program ends.
 #pragma once
