@@ -33,7 +33,7 @@ uint32_t gather(uint64_t lanes) {
 // cost less than another rectangle for the display.
 constexpr int kAreaGapRows = 8;
 // What another rectangle costs, counted as page pixels drawn.
-constexpr int kAreaCostPixels = 4 * kScreenWidth;
+constexpr int kAreaCostPixels = kScreenWidth;
 
 }  // namespace
 
