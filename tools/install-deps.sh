@@ -22,11 +22,12 @@ case $purpose in
   # lintian, mandoc, appstream and desktop-file-utils check the package, the
   # manual pages and the desktop metadata; file is what CPack looks at
   # binaries with; pulseaudio and pulseaudio-utils run a private sound server
-  # that the sound tests record the program through; chromium is the browser
-  # the browser tests drive.
+  # that the sound tests record the program through; libx11-dev and xvfb let
+  # the window test watch the real program on an X server; chromium is the
+  # browser the browser tests drive.
   test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                    file lintian mandoc appstream desktop-file-utils pulseaudio pulseaudio-utils
-                   "${web_packages[@]}" chromium) ;;
+                   libx11-dev xvfb "${web_packages[@]}" chromium) ;;
   deb) packages+=(file) ;;
   *) echo "usage: $0 [run|web|test|deb]" >&2; exit 2 ;;
 esac
