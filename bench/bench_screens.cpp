@@ -108,6 +108,7 @@ void BM_Process_Load50(benchmark::State& state) {
                    static_cast<std::streamsize>(image.size()));
     }
     BenchProgram b;
+    b.platform.files().changeDirectory(dir.path());
     for (auto _ : state) {
         untilKeyWait([&] { b.program->lists.loadProcess(); });
         benchmark::ClobberMemory();

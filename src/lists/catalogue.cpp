@@ -33,8 +33,8 @@ void Lists::scanDirectory() {
     catalogueCount = 0;
     catalogueIndex = 0;
     s.setCursor(12, 8);
-    const int result =
-        listfs::searchListFiles([this](std::string_view found) { insertCatalogueName(found); });
+    const int result = listfs::searchListFiles(
+        p_.platform.files(), [this](std::string_view found) { insertCatalogueName(found); });
     if (result == listfs::kFileNotFound || result == listfs::kPathNotFound) {
         s.textColour = kNameColour;
         s.printMessage(result == listfs::kFileNotFound ? 38 : 39);

@@ -1,12 +1,7 @@
 // Directories: the current directory as the screens show it, Change
 // Directory, the return to the start-up directory at quit, and deleting a
 // list file.
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
 #include "lists/list_files.h"
 #include "lists/lists.h"
@@ -37,16 +32,10 @@ std::string shownPath(const std::string& path) {
     return shown;
 }
 
-std::string homeDirectory() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr) return entry->pw_dir;
-    return "";
-}
-
 // "~" alone or in front of "/" stands for the home directory.
-std::string expandHome(const std::string& path) {
+std::string expandHome(Files& files, const std::string& path) {
     if (path.empty() || path[0] != '~' || (path.size() > 1 && path[1] != '/')) return path;
-    const std::string home = homeDirectory();
+    const std::string home = files.homeDirectory();
     return home.empty() ? path : home + path.substr(1);
 }
 
@@ -67,8 +56,8 @@ std::string directoryLabelFor(std::string_view path) {
 }
 
 void Lists::readCurrentDirectory(DirectoryField field) {
-    std::error_code error;
-    const std::string path = std::filesystem::current_path(error).string();
+    std::string path;
+    const bool error = p_.platform.files().currentDirectory(path) != 0;
     // A directory removed while current has no path any more.
     const std::string text = error ? std::string("?") : shownPath(path);
     if (field == startupDirectory && !error) {
@@ -91,11 +80,9 @@ void Lists::selectDrive(uint8_t) {}
 
 void Lists::changeDirectory(const std::string& path) {
     Screen& s = p_.screen;
-    const std::string target = expandHome(path);
-    std::error_code error;
-    if (target.empty()) error = std::make_error_code(std::errc::no_such_file_or_directory);
-    if (!error) std::filesystem::current_path(target, error);
-    if (error) {
+    Files& files = p_.platform.files();
+    const std::string target = expandHome(files, path);
+    if (files.changeDirectory(target) != 0) {
         s.fillColour = 12;
         s.drawFramedWindow(18, 23, 4, 34);
         s.setCursor(19, 25);
@@ -108,7 +95,7 @@ void Lists::changeDirectory(const std::string& path) {
 }
 
 int Lists::deleteListFile() {
-    return listfs::deleteListFile(listNameView());
+    return listfs::deleteListFile(p_.platform.files(), listNameView());
 }
 
 void Lists::recordStartupIfNeeded() {

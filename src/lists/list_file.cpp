@@ -16,7 +16,7 @@ void Lists::saveWordList() {
         s.textColour = 0;
         s.showOptionsLineFront(17);
         askListName();
-        const int probe = listfs::probeListFile(listNameView());
+        const int probe = listfs::probeListFile(p_.platform.files(), listNameView());
         if (probe == listfs::kFileNotFound) break;
         if (probe != 0) {
             showFileError(probe);
@@ -32,7 +32,9 @@ void Lists::saveWordList() {
             if (answer == 'N') break;
         }
     }
-    if (const int error = listfs::writeListFile(listNameView(), toImage(p_.wordList)); error != 0) {
+    if (const int error =
+            listfs::writeListFile(p_.platform.files(), listNameView(), toImage(p_.wordList));
+        error != 0) {
         showFileError(error);
     }
 }
@@ -42,7 +44,7 @@ bool Lists::loadWordList() {
     s.fillColour = 0;
     s.fillBox(33);
     s.fillColour = 15;
-    const listfs::ReadOutcome read = listfs::readListFile(listNameView());
+    const listfs::ReadOutcome read = listfs::readListFile(p_.platform.files(), listNameView());
     if (read.openError != 0) {
         showNameAndMessage(21);
         return false;

@@ -1,10 +1,13 @@
 // The platform layer: the only boundary between LEXIMORA and the machine it
 // runs on. Everything above it sees two pages of colour numbers, a byte stream
-// of keys, a tick clock with a speaker, and a way to end the process.
+// of keys, a tick clock with a speaker, the files with their current
+// directory, and a way to end the process.
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "platform/files.h"
 
 namespace lex {
 
@@ -66,6 +69,10 @@ public:
     virtual void toneOff() = 0;
     // Sounds the console bell and returns when it has finished.
     virtual void bell() = 0;
+
+    // Files -----------------------------------------------------------------
+    // All file and directory access, with the program's current directory.
+    virtual Files& files() = 0;
 
     // Process ---------------------------------------------------------------
     // Ends the program with status; throws ProgramExit, never returns.

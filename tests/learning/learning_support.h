@@ -216,8 +216,7 @@ public:
 
     std::optional<int> run(std::string_view script) {
         platform_.addScript(script);
-        const std::filesystem::path before = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.path());
+        platform_.files().changeDirectory(dir_.path());
         std::optional<int> status;
         try {
             program_->run();
@@ -225,8 +224,6 @@ public:
             status = exit.status;
         } catch (const ScriptExhausted&) {
         }
-        std::error_code ignored;
-        std::filesystem::current_path(before, ignored);
         return status;
     }
 

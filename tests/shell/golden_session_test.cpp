@@ -130,13 +130,11 @@ SessionResult runSession() {
     fs::remove_all(kSessionRoot);
     fs::create_directories(kSessionDir / "sub");
     RecordingPlatform platform(kSessionScript);
-    const fs::path before = fs::current_path();
-    fs::current_path(kSessionDir);
+    platform.files().changeDirectory(kSessionDir);
     try {
         result.status = runLeximora(platform);
     } catch (const ScriptExhausted&) {
     }
-    fs::current_path(before);
     // The page the program ended on.
     const Page& last = platform.frame().pages[platform.shownPage()];
     if (platform.screens.empty() || platform.screens.back() != last)

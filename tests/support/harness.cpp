@@ -41,8 +41,7 @@ void ProgramRun::restart() {
 
 std::optional<int> ProgramRun::run(std::string_view script) {
     platform_.addScript(script);
-    const fs::path before = fs::current_path();
-    fs::current_path(dir_.path());
+    platform_.files().changeDirectory(dir_.path());
     std::optional<int> status;
     try {
         program_->run();
@@ -50,9 +49,13 @@ std::optional<int> ProgramRun::run(std::string_view script) {
         status = exit.status;
     } catch (const ScriptExhausted&) {
     }
-    std::error_code ignored;
-    fs::current_path(before, ignored);
     return status;
+}
+
+fs::path currentDirectoryOf(Platform& platform) {
+    std::string path;
+    if (platform.files().currentDirectory(path) != 0) return {};
+    return path;
 }
 
 namespace {
@@ -103,7 +106,9 @@ CellReading readCell(const Page& page, int row, int column) {
 
 }  // namespace
 
-char charAt(const Page& page, int row, int column) { return readCell(page, row, column).character; }
+char charAt(const Page& page, int row, int column) {
+    return readCell(page, row, column).character;
+}
 
 std::string textAt(const Page& page, int row, int column, int len) {
     std::string text;

@@ -9,6 +9,7 @@
 
 #include "platform/headless/key_script.h"
 #include "platform/platform.h"
+#include "platform/posix/posix_files.h"
 
 namespace lex {
 
@@ -50,6 +51,9 @@ public:
     void toneOn(uint16_t divisor) override;
     void toneOff() override;
     void bell() override;
+    // Real files, starting in the process's working directory; tests point
+    // it at their own folder with files().changeDirectory.
+    Files& files() override { return files_; }
     [[noreturn]] void exitProcess(int status) override;
 
 private:
@@ -66,6 +70,7 @@ private:
     uint64_t now_ = 0;
     bool toneSounding_ = false;
     std::vector<ToneRecord> soundLog_;
+    PosixFiles files_;
 };
 
 }  // namespace lex

@@ -10,6 +10,7 @@
 
 #include "platform/audio/speaker_synth.h"
 #include "platform/platform.h"
+#include "platform/posix/posix_files.h"
 #include "platform/sdl/trace.h"
 
 struct SDL_Window;
@@ -43,6 +44,9 @@ public:
     void toneOn(uint16_t divisor) override;
     void toneOff() override;
     void bell() override;
+
+    // The files of the directory the program was started in.
+    Files& files() override { return files_; }
 
     [[noreturn]] void exitProcess(int status) override;
 
@@ -86,7 +90,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* pageTexture_ = nullptr;   // 640x350, colours of the shown page
+    SDL_Texture* pageTexture_ = nullptr;    // 640x350, colours of the shown page
     SDL_Texture* scaledTexture_ = nullptr;  // the page enlarged by whole numbers
     int scaledWidth_ = 0;
     int scaledHeight_ = 0;
@@ -114,6 +118,8 @@ private:
     int64_t audioLatencySamples_ = 0;
     int64_t audioBlockSamples_ = 0;
     bool toneSounding_ = false;
+
+    PosixFiles files_;
 };
 
 }  // namespace lex
