@@ -1,5 +1,6 @@
 // Build: new lists typed from scratch, each optionally saved.
 #include "authoring/authoring.h"
+#include "shell/esc_scope.h"
 #include "shell/program.h"
 
 namespace lex {
@@ -11,16 +12,15 @@ constexpr uint16_t kRowsNineToTwentyThree = 30;
 
 void Authoring::buildProcess() {
     Screen& s = p_.screen;
-    p_.keyboard.escReturns = 1;
-    s.drawProcessFrame(10);
-    s.flipPage();
     // Esc is armed once for the whole Build: once an answer to a question
     // has used it up, later lists have no way to abandon themselves.
+    const EscScope esc(p_.keyboard);
+    s.drawProcessFrame(10);
+    s.flipPage();
     while (buildOneList()) {
         s.fillColour = 0;
         s.fillBox(kRowsNineToTwentyThree);
     }
-    p_.keyboard.escReturns = 0;
 }
 
 bool Authoring::buildOneList() {

@@ -5,6 +5,7 @@
 
 #include "authoring/authoring.h"
 #include "screen/colours.h"
+#include "shell/esc_scope.h"
 #include "shell/program.h"
 
 namespace lex {
@@ -47,7 +48,7 @@ void Authoring::editProcess() {
     Screen& s = p_.screen;
     Keyboard& k = p_.keyboard;
     WordGrid& g = p_.wordGrid;
-    k.escReturns = 1;
+    EscScope esc(k);
     s.drawProcessFrame(82);
     s.flipPage();
     s.fillColour = kWhite;
@@ -70,7 +71,6 @@ void Authoring::editProcess() {
         s.textColour = 0;
         s.printMessage(24);
         k.waitKey();
-        k.escReturns = 0;
         return;
     }
 
@@ -94,7 +94,6 @@ void Authoring::editProcess() {
             key = selectWord();
             if (key == kKeyEsc) {
                 // Leaves at once: the changes stay in memory, unsaved.
-                k.escReturns = 0;
                 return;
             }
         } while (key != kKeyEnter && foldKey(key) != 'Q');
@@ -121,6 +120,8 @@ void Authoring::editProcess() {
                 ending = true;
                 continue;
         }
+        // Each function may have used up Esc; the word choice has it again.
+        esc.arm();
         s.setCursor(3, 13);
         s.fillColour = kWhite;
         s.textColour = 0;
@@ -148,7 +149,6 @@ void Authoring::editProcess() {
         default:
             break;
     }
-    k.escReturns = 0;
 }
 
 uint8_t Authoring::selectWord() {
@@ -226,7 +226,6 @@ void Authoring::changeFunction() {
     p_.sound.pageAttention();
     if (p_.wordList.wordCount == 0) {
         showEditNotice(24, false);
-        k.escReturns = 1;
         return;
     }
     s.fillColour = kWhite;
@@ -256,7 +255,6 @@ void Authoring::changeFunction() {
             break;
         }
     }
-    k.escReturns = 1;
 }
 
 uint8_t Authoring::changeWord() {
@@ -324,7 +322,6 @@ void Authoring::insertOrAppend(uint16_t label, bool append) {
         // An abandoned new entry is taken out again, as Delete would.
         if (!insertEntry()) deleteFunction();
     }
-    p_.keyboard.escReturns = 1;
 }
 
 bool Authoring::insertEntry() {
@@ -386,7 +383,6 @@ void Authoring::deleteFunction() {
     } else {
         removeEntry();
     }
-    p_.keyboard.escReturns = 1;
 }
 
 void Authoring::removeEntry() {

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "screen/colours.h"
+#include "shell/esc_scope.h"
 #include "shell/program.h"
 
 namespace lex {
 
 namespace {
-
 
 constexpr int kMaxAnswerLength = 25;
 constexpr uint8_t kLastAnswerColumn = 76;  // no character is taken from here on
@@ -79,7 +79,7 @@ int SpellTest::currentLength() const {
 
 void SpellTest::spellProcess() {
     Screen& s = p_.screen;
-    p_.keyboard.escReturns = 1;
+    const EscScope esc(p_.keyboard);
     correctCount = 0;
     missedCount = 0;
     answeredCount = 0;
@@ -117,9 +117,8 @@ void SpellTest::spellProcess() {
         s.fillColour = kWhite;
         s.printMessageOnFill(93);
 
-        runQuestions();
+        runQuestions(esc);
     }
-    p_.keyboard.escReturns = 0;
 }
 
 void SpellTest::printMark(uint8_t row, uint8_t column, uint8_t flagOff) {
@@ -145,7 +144,7 @@ void SpellTest::showQuestion() {
     showDefinition();
 }
 
-void SpellTest::runQuestions() {
+void SpellTest::runQuestions(const EscScope& esc) {
     Screen& s = p_.screen;
     Keyboard& k = p_.keyboard;
     for (;;) {
@@ -167,7 +166,8 @@ void SpellTest::runQuestions() {
                 printMark(24, 64, p_.sound.spellingSoundsOff);
             } else if (key == 'Q') {
                 return;
-            } else if (k.escReturns == 0) {
+            } else if (esc.taken()) {
+                // Also once the answer has taken Esc: every other key leaves.
                 return;
             } else {
                 redraw = true;
@@ -185,7 +185,7 @@ void SpellTest::runQuestions() {
             for (;;) {
                 const uint8_t key = foldKey(k.waitKey());
                 if (key == 'N') break;
-                if (key == 'Q' || k.escReturns == 0) return;
+                if (key == 'Q' || esc.taken()) return;
             }
         }
         if (nextQuestion() == Next::kEnd) {

@@ -10,6 +10,7 @@
 
 namespace lex {
 
+class EscScope;
 class Program;
 
 class SpellTest {
@@ -48,7 +49,7 @@ private:
     enum class Next { kQuestion, kEnd };
 
     // The question loop; returns when the test ends.
-    void runQuestions();
+    void runQuestions(const EscScope& esc);
     void showQuestionOptions();
     void showQuestion();
     void readAnswer();

@@ -2,6 +2,7 @@
 
 #include "learning/spell_test.h"
 #include "screen/colours.h"
+#include "shell/esc_scope.h"
 #include "shell/program.h"
 
 namespace lex {
@@ -21,7 +22,7 @@ void Study::printDisplayMark() {
 void Study::studyProcess() {
     Screen& s = p_.screen;
     Keyboard& k = p_.keyboard;
-    k.escReturns = 1;
+    const EscScope esc(k);
     s.drawPage = s.backPage;
     s.fillColour = kYellow;
     s.fillBox(0);
@@ -31,10 +32,7 @@ void Study::studyProcess() {
     s.flipPage();
 
     drawListWindow(p_, 12, 56, 33, 14, 81);
-    if (refuseEmptyList(p_)) {
-        k.escReturns = 0;
-        return;
-    }
+    if (refuseEmptyList(p_)) return;
 
     uint16_t& current = p_.wordGrid.currentWord;
     current = 0;
@@ -56,7 +54,8 @@ void Study::studyProcess() {
 
     for (;;) {
         const int count = usableWordCount(p_);
-        const uint8_t key = foldKey(k.waitKey());
+        const KeyPress press = k.waitKeyPress();
+        const uint8_t key = foldKey(press.code);
         if (key == 'D' && current < count) {
             display();
         } else if (key == 'N' && current < count) {
@@ -72,11 +71,10 @@ void Study::studyProcess() {
         } else if (key == 'S') {
             p_.sound.spellingSoundsOff ^= 1;
             printSoundMark();
-        } else if (key == 'Q' || k.escReturns == 0) {
+        } else if (key == 'Q' || press.escReturned) {
             break;
         }
     }
-    k.escReturns = 0;
 }
 
 void Study::showEntry() {

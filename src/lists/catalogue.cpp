@@ -128,7 +128,7 @@ uint8_t Lists::pickWordList() {
             default:
                 break;
         }
-        if (p_.keyboard.escReturns == 0) return key;
+        if (!p_.keyboard.escArmed()) return key;
         if (key == kKeyEnter && shown > 0) {
             setListName(catalogue[index]);
             return kKeyEnter;

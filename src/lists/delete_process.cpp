@@ -1,5 +1,6 @@
 // The Delete process: pick a list from the catalogue, confirm, delete it.
 #include "lists/lists.h"
+#include "shell/esc_scope.h"
 #include "shell/program.h"
 
 namespace lex {
@@ -10,7 +11,7 @@ void Lists::deleteProcess() {
     recordStartupIfNeeded();
     s.drawProcessFrame(94);
     s.flipPage();
-    k.escReturns = 1;
+    const EscScope esc(k);
     s.fillColour = 11;
     s.drawFramedWindow(1, 20, 5, 40);
     s.setCursor(2, 22);
@@ -35,10 +36,9 @@ void Lists::deleteProcess() {
             s.textColour = 0;
             s.showOptionsLineFront(23);
             const uint8_t key = pickWordList();
-            if (key == 'Q' || k.escReturns == 0) {
-                k.escReturns = 0;
-                return;
-            }
+            // Once Esc has been used up, even at the question, any key
+            // that is no arrow leaves.
+            if (key == 'Q' || esc.taken()) return;
             s.textColour = 0;
             s.showOptionsLineFront(27);
             p_.sound.playIncorrect();
@@ -69,7 +69,6 @@ void Lists::deleteProcess() {
         s.fillColour = 0;
         s.fillBox(30);
     }
-    k.escReturns = 0;
 }
 
 }  // namespace lex

@@ -5,6 +5,7 @@
 
 #include "lists/list_files.h"
 #include "lists/lists.h"
+#include "shell/esc_scope.h"
 #include "shell/program.h"
 
 namespace lex {
@@ -106,7 +107,7 @@ void Lists::changeDirectoryProcess() {
     Screen& s = p_.screen;
     Keyboard& k = p_.keyboard;
     recordStartupIfNeeded();
-    k.escReturns = 1;
+    const EscScope esc(k);
     // catalogueCount keeps the last scan's count: an aborted change must not
     // open the way past the 50-list limit.
     s.drawProcessFrame(67);
@@ -139,8 +140,9 @@ void Lists::changeDirectoryProcess() {
     int position = 0;
     bool aborted = false;
     for (int keys = 0; keys < kMaxTypedKeys;) {
-        const uint8_t key = k.waitKey();
-        if (k.escReturns == 0) {
+        const KeyPress press = k.waitKeyPress();
+        const uint8_t key = press.code;
+        if (press.escReturned) {
             aborted = true;
             break;
         }
@@ -164,7 +166,6 @@ void Lists::changeDirectoryProcess() {
         selectDrive(typed[0]);
         changeDirectory(std::string(typed, typed + position));
     }
-    k.escReturns = 0;
 }
 
 void Lists::restoreStartupDirectory() {

@@ -76,7 +76,7 @@ public:
     void drawCatalogue();
     void drawCatalogueCell();
     // Moves the highlight until Enter, Q or Esc; Enter copies the name into
-    // listName. Returns 13, 'Q', or the key that came with escReturns clear.
+    // listName. Returns 13, 'Q', or any other key once Esc has been taken.
     uint8_t pickWordList();
 
     // ---- Directories -----------------------------------------------------

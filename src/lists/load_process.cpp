@@ -1,5 +1,6 @@
 // The Load process: pick a list from the catalogue, load it, show its words.
 #include "lists/lists.h"
+#include "shell/esc_scope.h"
 #include "shell/program.h"
 
 namespace lex {
@@ -14,8 +15,10 @@ void Lists::loadProcess() {
     s.drawFramedWindow(1, 15, 5, 50);
     s.setCursor(2, 22);
     s.printMessage(44);
+    EscScope esc(k, EscScope::armLater);
     for (;;) {
-        k.escReturns = 1;
+        // Armed again for every visit of the catalogue.
+        esc.arm();
         scanDirectory();
         s.fillColour = 15;
         s.fillBox(32);
@@ -27,10 +30,7 @@ void Lists::loadProcess() {
         const ListName before = currentName();
         // Q only waits again, with the highlight where it was.
         while (pickWordList() != kKeyEnter) {
-            if (k.escReturns == 0) {
-                k.escReturns = 0;
-                return;
-            }
+            if (esc.taken()) return;
         }
         // A list that did not load leaves the current one under its own
         // name, so the name shown always belongs to the words under it.
@@ -55,7 +55,6 @@ void Lists::loadProcess() {
         s.fillColour = 0;
         s.fillBox(33);
     }
-    k.escReturns = 0;
 }
 
 }  // namespace lex

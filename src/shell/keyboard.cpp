@@ -15,7 +15,9 @@ uint8_t Keyboard::readKey() {
     return lastKey;
 }
 
-bool Keyboard::keyWaiting() { return p_.platform.keyWaiting(); }
+bool Keyboard::keyWaiting() {
+    return p_.platform.keyWaiting();
+}
 
 void Keyboard::applyGlobalKeys() {
     if (lastKey == kKeyCtrlX) p_.menu.quitProgram();
@@ -30,6 +32,12 @@ void Keyboard::pollKey() {
     if (!p_.platform.keyWaiting()) return;
     readKey();
     applyGlobalKeys();
+}
+
+KeyPress Keyboard::waitKeyPress() {
+    const bool armed = escReturns != 0;
+    const uint8_t code = waitKey();
+    return {code, extendedKey != 0, armed && escReturns == 0 && code == kKeyEsc};
 }
 
 uint8_t Keyboard::waitKey() {

@@ -22,8 +22,17 @@ inline constexpr uint8_t kKeyF2 = 60;
 inline constexpr uint8_t kKeyInsert = 82;
 inline constexpr uint8_t kKeyDelete = 83;
 
+// One key as a key wait delivers it.
+struct KeyPress {
+    uint8_t code = 0;          // the character code, or the scan code of an extended key
+    bool extended = false;     // code is a scan code
+    bool escReturned = false;  // the Esc that an armed process asked for
+};
+
 // Folds a letter answer to its capital the way every prompt does (code AND 95).
-constexpr uint8_t foldKey(uint8_t key) { return key & 95; }
+constexpr uint8_t foldKey(uint8_t key) {
+    return key & 95;
+}
 
 class Keyboard {
 public:
@@ -36,6 +45,10 @@ public:
     uint8_t readKey();
     void pollKey();
     uint8_t waitKey();
+    // The same wait, with the whole key in the result.
+    KeyPress waitKeyPress();
+    // True while a process has Esc armed and it has not been taken yet.
+    bool escArmed() const { return escReturns != 0; }
     // True when a key is waiting; takes nothing.
     bool keyWaiting();
 

@@ -23,7 +23,6 @@ void Program::run() {
     screen.drawPage = 0;
     startup.runStartupSequence();
     menu.drawMainMenu();
-    keyboard.escReturns = 0;
     screen.flipPage();
     for (;;) {
         menu.runMainMenu();

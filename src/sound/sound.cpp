@@ -1,5 +1,6 @@
 #include "sound/sound.h"
 
+#include "shell/esc_scope.h"
 #include "shell/program.h"
 
 namespace lex {
@@ -42,7 +43,7 @@ void Sound::showSwitch(uint8_t row, uint8_t off) {
 void Sound::setupSoundProcess() {
     Screen& screen = p_.screen;
     Keyboard& keyboard = p_.keyboard;
-    keyboard.escReturns = 1;
+    const EscScope esc(keyboard);
 
     screen.drawPage = screen.backPage;
     screen.fillColour = 11;
@@ -67,7 +68,8 @@ void Sound::setupSoundProcess() {
     // The extended-key flag is not looked at: Down (80) acts as P, Del (83)
     // as S and PgDn (81) as Q.
     for (;;) {
-        const uint8_t key = foldKey(keyboard.waitKey());
+        const KeyPress press = keyboard.waitKeyPress();
+        const uint8_t key = foldKey(press.code);
         if (key == 'E') {
             errorSoundOff ^= 1;
             showSwitch(kErrorRow, errorSoundOff);
@@ -77,12 +79,10 @@ void Sound::setupSoundProcess() {
         } else if (key == 'S') {
             spellingSoundsOff ^= 1;
             showSwitch(kSpellingRow, spellingSoundsOff);
-        } else if (key == 'Q' || keyboard.escReturns == 0) {
-            // escReturns is clear only when the key was Esc.
+        } else if (key == 'Q' || press.escReturned) {
             break;
         }
     }
-    keyboard.escReturns = 0;
 }
 
 }  // namespace lex
