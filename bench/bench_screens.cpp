@@ -145,7 +145,6 @@ void BM_Screen_Build20(benchmark::State& state) {
         s.fillBox(6);
         p.wordGrid.drawWordGrid();
         p.wordGrid.currentWord = lex::kMaxWords - 1;
-        p.wordGrid.locateEntry();
         untilKeyWait([&] { p.wordGrid.enterWord(); });
         type(7, 12, lastWord);
         untilKeyWait([&] { p.authoring.enterDefinition(); });

@@ -62,7 +62,7 @@ inline void putFullList(Program& program, const char* name = "SESSION ") {
         std::copy(text.begin(), text.end(), list.definitions[n].begin());
         list.definitionLengths[n] = static_cast<uint8_t>(text.size());
     }
-    std::copy_n(name, 8, program.screen.messages.field(13));
+    program.lists.setListName(std::string_view(name, 8));
 }
 
 // The keys of the Spell test on the full list, from its first question to

@@ -8,17 +8,8 @@
 namespace lex {
 
 namespace {
-constexpr int kListNameBytes = 8;
-constexpr uint16_t kNoListName = 77;  // "* NONE *"
-constexpr uint16_t kListName = 13;
 constexpr int kListsPerDirectory = 50;
 }  // namespace
-
-void Authoring::clearWordList() {
-    MessageTable& m = p_.screen.messages;
-    std::copy_n(m.field(kNoListName), kListNameBytes, m.field(kListName));
-    p_.wordList.wordCount = 0;
-}
 
 uint8_t Authoring::enterDefinition() {
     Screen& s = p_.screen;

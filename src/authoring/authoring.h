@@ -21,9 +21,6 @@ public:
     // Edits the current list in memory, then saves, replaces or leaves it.
     void editProcess();
 
-    // No list is current: listName "* NONE *" and no words. The word and
-    // definition fields keep their bytes.
-    void clearWordList();
     // Takes a new definition for entry currentWord. Returns the ending key:
     // 59 (F1, stored with length 184), 60 (F2) or 27 (Esc).
     uint8_t enterDefinition();

@@ -34,7 +34,7 @@ bool Authoring::buildOneList() {
         showDirectoryFull();
         return false;
     }
-    clearWordList();
+    p_.lists.clearWordList();
     if (!takeEntries()) return false;
     if (p_.wordList.wordCount == 0) return false;
 
@@ -64,7 +64,6 @@ bool Authoring::takeEntries() {
         g.currentWord = list.wordCount;
         s.fillColour = 0;
         s.fillBox(kRowsSevenToTwelve);
-        g.locateEntry();
         uint8_t key = g.enterWord();
         if (key == kKeyF2) return true;
         if (key == kKeyEsc) break;
@@ -80,7 +79,7 @@ bool Authoring::takeEntries() {
             return true;
         }
     }
-    clearWordList();
+    p_.lists.clearWordList();
     return false;
 }
 

@@ -69,8 +69,8 @@ void DefinitionEditor::clearDefinitionBuffer() {
 
 void DefinitionEditor::loadDefinitionBuffer() {
     WordGrid& g = p_.wordGrid;
-    g.locateEntry();
-    std::copy_n(g.definitionField, kDefinitionFieldBytes, definitionBuffer.begin());
+    const std::span<const uint8_t> field = g.definitionField();
+    std::copy(field.begin(), field.end(), definitionBuffer.begin());
     shownCodes_ = blankCells();
     editPosition = 0;
 }
@@ -102,8 +102,7 @@ void DefinitionEditor::storeDefinitionBuffer() {
     // stored always has the layout every reader expects.
     putBreaks(definitionBuffer);
     WordGrid& g = p_.wordGrid;
-    g.locateEntry();
-    std::copy(definitionBuffer.begin(), definitionBuffer.end(), g.definitionField);
+    std::copy(definitionBuffer.begin(), definitionBuffer.end(), g.definitionField().begin());
     const int entry = std::min<int>(g.currentWord, kMaxWords - 1);
     p_.wordList.definitionLengths[entry] = kDefinitionFieldBytes;
 }

@@ -195,13 +195,13 @@ void Authoring::showOldDefinition() {
     s.setCursor(7, 3);
     s.printMessage(28);
     s.advanceCursor();
-    g.locateEntry();
+    const std::span<const uint8_t> definition = g.definitionField();
     const int entry = std::min<int>(g.currentWord, kMaxWords - 1);
     // A length read from a file is never allowed to reach past the field.
     const int length = std::min<int>(p_.wordList.definitionLengths[entry], kDefinitionFieldBytes);
     s.textColour = kYellow;
     for (int i = 0; i < length; ++i) {
-        const uint8_t b = g.definitionField[i];
+        const uint8_t b = definition[i];
         if (b == 13) {
             s.cursor.column = s.cursorStart.column;
         } else if (b == 10) {
@@ -262,7 +262,6 @@ uint8_t Authoring::changeWord() {
     WordGrid& g = p_.wordGrid;
     s.fillColour = 0;
     s.fillBox(kRowsSevenToTwelve);
-    g.locateEntry();
     const uint8_t key = g.enterWord();
     g.eraseWordCell();
     s.textColour = kYellow;
@@ -341,7 +340,6 @@ bool Authoring::insertEntry() {
     list = before;
     // The word is taken into the first unused entry meanwhile.
     g.currentWord = static_cast<uint16_t>(n);
-    g.locateEntry();
     s.fillColour = 0;
     s.fillBox(kRowsSevenToTwelve);
     p_.sound.pageAttention();
@@ -350,7 +348,6 @@ bool Authoring::insertEntry() {
     const uint8_t typedLength = list.wordLengths[n];
     openEntry(list, i, n);
     g.currentWord = static_cast<uint16_t>(i);
-    g.locateEntry();
     if (wordKey == kKeyF2 || wordKey == kKeyEsc) return false;
     std::copy_n(typed.begin(), typedLength, list.words[i].begin());
     list.wordLengths[i] = typedLength;

@@ -13,13 +13,17 @@ constexpr uint8_t kInputCursorGlyph = 95;
 constexpr uint8_t kFieldColour = 8;
 constexpr uint8_t kTypedColour = 12;
 
-bool isWordCharacter(uint8_t code) { return code >= 32 && code <= 122; }
+bool isWordCharacter(uint8_t code) {
+    return code >= 32 && code <= 122;
+}
 }  // namespace
 
-void WordGrid::locateEntry() {
-    const int entry = std::min<int>(currentWord, kMaxWords - 1);
-    wordField = p_.wordList.words[entry].data();
-    definitionField = p_.wordList.definitions[entry].data();
+std::span<uint8_t, kWordFieldBytes> WordGrid::wordField() {
+    return p_.wordList.words[std::min<int>(currentWord, kMaxWords - 1)];
+}
+
+std::span<uint8_t, kDefinitionFieldBytes> WordGrid::definitionField() {
+    return p_.wordList.definitions[std::min<int>(currentWord, kMaxWords - 1)];
 }
 
 void WordGrid::drawBlocks(uint8_t row, uint8_t column, int count, uint8_t colour) {
@@ -46,7 +50,6 @@ void WordGrid::eraseNumberCell() {
 }
 
 void WordGrid::eraseWordCell() {
-    locateEntry();
     drawBlocks(entryRow(currentWord), wordColumn(currentWord), kMaxWordLength, 0);
 }
 
@@ -54,7 +57,7 @@ void WordGrid::drawWordCell() {
     Screen& s = p_.screen;
     eraseWordCell();
     s.setCursor(entryRow(currentWord), wordColumn(currentWord));
-    locateEntry();
+    const std::span<const uint8_t> word = wordField();
     const int length = std::min<int>(p_.wordList.wordLengths[currentWord], kMaxWordLength);
     const uint8_t colour = s.textColour;
     for (int i = 0; i < length; ++i) {
@@ -62,7 +65,7 @@ void WordGrid::drawWordCell() {
         s.drawChar(kBlockGlyph);
         --s.cursor.column;
         s.textColour = colour;
-        s.drawChar(wordField[i]);
+        s.drawChar(word[i]);
     }
 }
 
@@ -118,7 +121,7 @@ uint8_t WordGrid::enterWord() {
                     message = 116;
                 } else {
                     if (inputCount < kMaxWordLength) paintCursorCell(kBlockGlyph, kFieldColour);
-                    std::copy_n(typed.begin(), inputCount, wordField);
+                    std::copy_n(typed.begin(), inputCount, wordField().begin());
                     p_.wordList.wordLengths[currentWord] = static_cast<uint8_t>(inputCount);
                     k.lastKey = kKeyEnter;
                     return kKeyEnter;

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "lists/word_list.h"
 
 namespace lex {
 
@@ -14,10 +17,12 @@ public:
     explicit WordGrid(Program& program) : p_(program) {}
 
     uint16_t currentWord = 0;
-    uint8_t* wordField = nullptr;
-    uint8_t* definitionField = nullptr;
 
-    void locateEntry();
+    // The word and definition fields of entry currentWord (the last entry
+    // for a currentWord past it).
+    std::span<uint8_t, kWordFieldBytes> wordField();
+    std::span<uint8_t, kDefinitionFieldBytes> definitionField();
+
     void drawNumberCell();
     void eraseNumberCell();
     void eraseWordCell();

@@ -221,7 +221,6 @@ void SpellTest::readAnswer() {
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.showOptionsLineFront(103);
-    p_.wordGrid.locateEntry();
     // Each typed character takes two columns, so a right answer ends up centred.
     s.setCursor(kAnswerRow, static_cast<uint8_t>(40 - currentLength()));
     answerLength = 0;
@@ -264,10 +263,9 @@ void SpellTest::eraseAnswerChar() {
 void SpellTest::judgeAnswer() {
     Screen& s = p_.screen;
     const uint16_t current = p_.wordGrid.currentWord;
-    p_.wordGrid.locateEntry();
     const bool correct = answerLength == p_.wordList.wordLengths[current] &&
                          std::equal(answerBuffer.begin(), answerBuffer.begin() + answerLength,
-                                    p_.wordGrid.wordField);
+                                    p_.wordGrid.wordField().begin());
     if (correct) {
         // The ripple comes first; the score follows it.
         p_.sound.playCorrect();
@@ -330,18 +328,17 @@ void SpellTest::listMissedWords() {
         }
         ++k;
         p_.wordGrid.currentWord = static_cast<uint16_t>(entry);
-        p_.wordGrid.locateEntry();
+        const std::span<const uint8_t> word = p_.wordGrid.wordField();
         const int length = currentLength();
         for (int i = 0; i < length; ++i) {
             s.textColour = kYellow;
             s.drawChar(kBlockGlyph);
             --s.cursor.column;
             s.textColour = kBlack;
-            s.drawChar(p_.wordGrid.wordField[i]);
+            s.drawChar(word[i]);
         }
     }
     p_.wordGrid.currentWord = saved;
-    p_.wordGrid.locateEntry();
 }
 
 void SpellTest::toggleGraphics() {
@@ -360,7 +357,7 @@ void SpellTest::toggleGraphics() {
 void SpellTest::showDefinition() {
     Screen& s = p_.screen;
     WordGrid& grid = p_.wordGrid;
-    grid.locateEntry();
+    const std::span<const uint8_t> definition = grid.definitionField();
     const int length =
         std::min<int>(p_.wordList.definitionLengths[grid.currentWord], kDefinitionFieldBytes);
     if (length == 0) {
@@ -369,7 +366,7 @@ void SpellTest::showDefinition() {
     }
     s.textColour = kBlack;
     for (int i = 0; i < length; ++i) {
-        const uint8_t b = grid.definitionField[i];
+        const uint8_t b = definition[i];
         if (b == 13) {
             s.cursor.column = s.cursorStart.column;
         } else if (b == 10) {
@@ -385,13 +382,13 @@ void SpellTest::showDefinition() {
 
 void SpellTest::showWordBox() {
     Screen& s = p_.screen;
-    p_.wordGrid.locateEntry();
+    const std::span<const uint8_t> word = p_.wordGrid.wordField();
     const int length = currentLength();
     s.setCursor(17, static_cast<uint8_t>(40 - length));
     s.drawFramedWindow(16, static_cast<uint8_t>(38 - length), 3,
                        static_cast<uint8_t>(2 * length + 3));
     for (int i = 0; i < length; ++i) {
-        s.drawChar(p_.wordGrid.wordField[i]);
+        s.drawChar(word[i]);
         s.drawChar(' ');
     }
 }

@@ -29,7 +29,7 @@ void Lists::deleteProcess() {
         drawCatalogue();
         catalogueIndex = 0;
 
-        const ListName before = currentName();
+        const ListName before = listName_;
         bool confirmed = false;
         while (!confirmed) {
             s.fillColour = 15;
@@ -57,12 +57,12 @@ void Lists::deleteProcess() {
 
         // Only deleting the current list's own file ends the current list:
         // unsaved work is never thrown away for another file.
-        const bool deletedCurrent = currentName() == before;
+        const bool deletedCurrent = listName_ == before;
         if (const int error = deleteListFile(); error != 0) {
             showFileError(error);
             setListName(before);
         } else if (deletedCurrent) {
-            p_.authoring.clearWordList();
+            clearWordList();
         } else {
             setListName(before);
         }

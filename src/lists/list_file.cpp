@@ -70,8 +70,9 @@ void Lists::showFileError(int errorNumber) {
     uint8_t* line = s.messages.field(15);
     line[9] = static_cast<uint8_t>('0' + n / 10);
     line[10] = static_cast<uint8_t>('0' + n % 10);
-    // The list name and ".DTA" lie back to back (messages 13 and 14).
-    std::copy_n(listName(), 12, line + 12);
+    // The name, then ".DTA" from message 14.
+    std::copy(listName_.begin(), listName_.end(), line + 12);
+    std::copy_n(s.messages.text(14).begin(), 4, line + 12 + kNameBytes);
     s.textColour = 0;
     s.showOptionsLineFront(15);
     p_.keyboard.waitKey();
@@ -80,13 +81,14 @@ void Lists::showFileError(int errorNumber) {
 void Lists::askListName() {
     Screen& s = p_.screen;
     s.advanceCursor();
-    uint8_t* name = listName();
+    ListName name = listName_;
     int typed = 0;
     int position = 0;
     for (;;) {
         const uint8_t key = p_.keyboard.waitKey();
         if (key == kKeyEnter) {
-            std::fill(name + position, name + kNameBytes, ' ');
+            std::fill(name.begin() + position, name.end(), ' ');
+            setListName(name);
             return;
         }
         if (key == kKeyBackspace) {
@@ -103,6 +105,7 @@ void Lists::askListName() {
         }
         const uint8_t c = key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key;
         name[position] = c;
+        setListName(name);
         s.textColour = 4;
         s.drawChar(c);
         ++typed;

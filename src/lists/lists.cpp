@@ -6,22 +6,38 @@
 
 namespace lex {
 
-uint8_t* Lists::listName() {
-    return p_.screen.messages.field(13);
+namespace {
+constexpr uint16_t kListNameMessage = 13;
+constexpr uint16_t kNoListName = 77;  // "* NONE *"
+}  // namespace
+
+Lists::Lists(Program& program) : p_(program) {
+    const std::span<const uint8_t> initial = p_.screen.messages.text(kListNameMessage);
+    std::copy_n(initial.begin(), kNameBytes, listName_.begin());
 }
 
-std::string_view Lists::listNameView() {
-    return {reinterpret_cast<const char*>(listName()), kNameBytes};
-}
-
-Lists::ListName Lists::currentName() {
-    ListName name{};
-    std::copy_n(listName(), kNameBytes, name.begin());
-    return name;
+std::string_view Lists::listNameView() const {
+    return {reinterpret_cast<const char*>(listName_.data()), kNameBytes};
 }
 
 void Lists::setListName(const ListName& name) {
-    std::copy(name.begin(), name.end(), listName());
+    listName_ = name;
+    std::copy(name.begin(), name.end(), p_.screen.messages.field(kListNameMessage));
+}
+
+void Lists::setListName(std::string_view name) {
+    ListName padded;
+    padded.fill(' ');
+    std::copy_n(name.begin(), std::min<size_t>(name.size(), kNameBytes), padded.begin());
+    setListName(padded);
+}
+
+void Lists::clearWordList() {
+    const std::span<const uint8_t> none = p_.screen.messages.text(kNoListName);
+    ListName name;
+    std::copy_n(none.begin(), kNameBytes, name.begin());
+    setListName(name);
+    p_.wordList.wordCount = 0;
 }
 
 // The list name in red from column 1 of the bottom line, a message behind it

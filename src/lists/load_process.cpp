@@ -27,7 +27,7 @@ void Lists::loadProcess() {
         drawCatalogue();
         catalogueIndex = 0;
 
-        const ListName before = currentName();
+        const ListName before = listName_;
         // Q only waits again, with the highlight where it was.
         while (pickWordList() != kKeyEnter) {
             if (esc.taken()) return;

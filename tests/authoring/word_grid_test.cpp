@@ -20,7 +20,6 @@ struct WordInput {
         platform.addScript(keys);
         program->screen.drawPage = 0;
         program->wordGrid.currentWord = entry;
-        program->wordGrid.locateEntry();
         try {
             return program->wordGrid.enterWord();
         } catch (const ScriptExhausted&) {
@@ -47,12 +46,14 @@ TEST(WordGrid, EntriesSitInTwoColumnsOfTenWithTheirNumbers) {
     program->screen.drawPage = 0;
     program->wordGrid.drawWordGrid();
     const Page& page = platform.frame().pages[0];
-    struct Case { int row, numberColumn; std::string number, word; };
+    struct Case {
+        int row, numberColumn;
+        std::string number, word;
+    };
     for (const Case& c : {Case{13, 8, " 1. ", "word0"}, Case{22, 8, "10. ", "word9"},
                           Case{13, 48, "11. ", "word10"}, Case{22, 48, "20. ", "word19"}}) {
         EXPECT_EQ(textAt(page, c.row, c.numberColumn, 4), c.number);
-        EXPECT_EQ(textAt(page, c.row, c.numberColumn + 4, static_cast<int>(c.word.size())),
-                  c.word);
+        EXPECT_EQ(textAt(page, c.row, c.numberColumn + 4, static_cast<int>(c.word.size())), c.word);
         EXPECT_EQ(glyphColourAt(page, c.row, c.numberColumn + 4), 12);
     }
     EXPECT_EQ(program->wordGrid.currentWord, 20);
@@ -81,14 +82,14 @@ TEST(WordEntry, MessagesAndTheKeyThatDismissesThem) {
         std::string word;
     };
     const Case cases[] = {
-        {"{Enter}a{Enter}", "a"},        // nothing typed: 116, then 'a' is typed
-        {"{F1}b{Enter}", "b"},           // extended key: 115
-        {"{Up}{Enter}x{Enter}", "x"},    // 115 dismissed by Enter: 116
-        {"{LBrace}c{Enter}", "c"},       // '{' is illegal
+        {"{Enter}a{Enter}", "a"},      // nothing typed: 116, then 'a' is typed
+        {"{F1}b{Enter}", "b"},         // extended key: 115
+        {"{Up}{Enter}x{Enter}", "x"},  // 115 dismissed by Enter: 116
+        {"{LBrace}c{Enter}", "c"},     // '{' is illegal
         {"{127}d{Enter}", "d"},
         {"{200}e{Enter}", "e"},
-        {" {Enter}", " "},               // a single blank is a word
-        {"[\\]^_`{Enter}", "[\\]^_`"},   // 91..96 are legal
+        {" {Enter}", " "},              // a single blank is a word
+        {"[\\]^_`{Enter}", "[\\]^_`"},  // 91..96 are legal
         {"{Backspace}ab{Backspace}c{Enter}", "ac"},
     };
     for (const Case& c : cases) {

@@ -87,9 +87,7 @@ DirectRun::DirectRun() : program_(platform_) {
 DirectRun::~DirectRun() = default;
 
 void DirectRun::setListName(std::string_view name) {
-    std::string padded(name);
-    padded.resize(8, ' ');
-    std::copy(padded.begin(), padded.end(), program_.screen.messages.field(13));
+    program_.lists.setListName(name);
 }
 
 std::string DirectRun::listName() {
