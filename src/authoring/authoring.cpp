@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lists/list_window.h"
 #include "shell/program.h"
 
 namespace lex {
@@ -41,13 +42,7 @@ uint8_t Authoring::waitForLetter(const char* letters) {
 }
 
 void Authoring::showDirectoryFull() {
-    Screen& s = p_.screen;
-    s.fillColour = 12;
-    s.drawFramedWindow(9, 13, 4, 55);
-    s.setCursor(10, 15);
-    s.textColour = 0;
-    s.printMessage(75);
-    p_.keyboard.waitKey();
+    showRefusalWindow(p_.screen, p_.keyboard, 75);
 }
 
 int Authoring::entryCount() const {

@@ -43,6 +43,14 @@ public:
     void removeEntry();
 
 private:
+    enum class WordChoice { chosen, quit, escaped };
+
+    // Edit's steps.
+    void showWordChoice();
+    WordChoice chooseWord();
+    bool runEditFunction();
+    void finishEdit();
+
     // The list-file side of saving, kept in one place.
     bool directoryFull() const;
     void saveList();

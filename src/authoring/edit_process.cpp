@@ -4,6 +4,7 @@
 #include <array>
 
 #include "authoring/authoring.h"
+#include "lists/list_window.h"
 #include "screen/colours.h"
 #include "shell/esc_scope.h"
 #include "shell/program.h"
@@ -14,6 +15,11 @@ namespace {
 
 constexpr uint16_t kRowsSevenToTwelve = 6;
 constexpr uint16_t kDefinitionArea = 35;
+
+constexpr uint16_t kEditWindowText = 76;
+constexpr uint16_t kWordChoiceOptions = 92;
+constexpr uint16_t kFunctionOptions = 83;
+constexpr uint16_t kSaveOptions = 30;
 
 // The function labels at row 5, column 27.
 constexpr uint16_t kEditLabel = 87;
@@ -46,93 +52,94 @@ void openEntry(WordList& list, int i, int n) {
 
 void Authoring::editProcess() {
     Screen& s = p_.screen;
-    Keyboard& k = p_.keyboard;
-    WordGrid& g = p_.wordGrid;
-    EscScope esc(k);
+    EscScope esc(p_.keyboard);
     s.drawProcessFrame(82);
     s.flipPage();
-    s.fillColour = kWhite;
-    s.drawFramedWindow(1, 11, 6, 58);
-    s.setCursor(2, 31);
-    s.textColour = kRed;
-    s.printMessage(13);
-    s.advanceCursor();
-    s.textColour = 0;
-    s.printMessage(22);
-    s.setCursor(3, 13);
-    s.fillColour = kWhite;
-    s.textColour = 0;
-    s.printMessageOnFill(76);
+    drawListWindow(s, {.left = 11,
+                       .width = 58,
+                       .nameColumn = 31,
+                       .textColumn = 13,
+                       .introMessage = kEditWindowText,
+                       .height = 6,
+                       .introOnFill = true});
+    if (refuseEmptyList(s, p_.keyboard, p_.wordList)) return;
 
-    if (p_.wordList.wordCount == 0) {
-        s.fillColour = kLightRed;
-        s.drawFramedWindow(9, 13, 4, 55);
-        s.setCursor(10, 15);
-        s.textColour = 0;
-        s.printMessage(24);
-        k.waitKey();
-        return;
-    }
-
-    g.drawWordGrid();
-    g.currentWord = 0;
-    bool ending = false;
-    while (!ending) {
-        s.textColour = kYellow;
-        g.drawWordCell();
-        showOldDefinition();
-        s.setCursor(5, 27);
-        s.fillColour = kWhite;
-        s.textColour = kRed;
-        s.printMessageOnFill(kEditLabel);
-        s.fillColour = kWhite;
-        s.textColour = 0;
-        s.showOptionsLineFront(92);
-
-        uint8_t key = 0;
-        do {
-            key = selectWord();
-            if (key == kKeyEsc) {
-                // Leaves at once: the changes stay in memory, unsaved.
-                return;
-            }
-        } while (key != kKeyEnter && foldKey(key) != 'Q');
-        if (foldKey(key) == 'Q') break;
-
-        s.fillColour = kWhite;
-        s.textColour = 0;
-        s.showOptionsLineFront(83);
-        p_.sound.pageAttention();
-        switch (waitForLetter("QCIAD")) {
-            case 'C':
-                changeFunction();
-                break;
-            case 'I':
-                insertFunction();
-                break;
-            case 'A':
-                appendFunction();
-                break;
-            case 'D':
-                deleteFunction();
-                break;
-            default:
-                ending = true;
-                continue;
-        }
+    p_.wordGrid.drawWordGrid();
+    p_.wordGrid.currentWord = 0;
+    for (;;) {
+        showWordChoice();
+        const WordChoice choice = chooseWord();
+        // Esc leaves at once: the changes stay in memory, unsaved.
+        if (choice == WordChoice::escaped) return;
+        if (choice == WordChoice::quit || !runEditFunction()) break;
         // Each function may have used up Esc; the word choice has it again.
         esc.arm();
         s.setCursor(3, 13);
         s.fillColour = kWhite;
-        s.textColour = 0;
-        s.printMessageOnFill(76);
+        s.textColour = kBlack;
+        s.printMessageOnFill(kEditWindowText);
         p_.sound.pageAttention();
     }
+    finishEdit();
+}
 
+// The highlighted word with its definition, the EDIT label and the options.
+void Authoring::showWordChoice() {
+    Screen& s = p_.screen;
+    s.textColour = kYellow;
+    p_.wordGrid.drawWordCell();
+    showOldDefinition();
+    s.setCursor(5, 27);
+    s.fillColour = kWhite;
+    s.textColour = kRed;
+    s.printMessageOnFill(kEditLabel);
+    s.fillColour = kWhite;
+    s.textColour = kBlack;
+    s.showOptionsLineFront(kWordChoiceOptions);
+}
+
+Authoring::WordChoice Authoring::chooseWord() {
+    for (;;) {
+        const uint8_t key = selectWord();
+        if (key == kKeyEsc) return WordChoice::escaped;
+        if (foldKey(key) == 'Q') return WordChoice::quit;
+        if (key == kKeyEnter) return WordChoice::chosen;
+    }
+}
+
+// Asks for the function and runs it; false when the answer was Q.
+bool Authoring::runEditFunction() {
+    Screen& s = p_.screen;
+    s.fillColour = kWhite;
+    s.textColour = kBlack;
+    s.showOptionsLineFront(kFunctionOptions);
+    p_.sound.pageAttention();
+    switch (waitForLetter("QCIAD")) {
+        case 'C':
+            changeFunction();
+            return true;
+        case 'I':
+            insertFunction();
+            return true;
+        case 'A':
+            appendFunction();
+            return true;
+        case 'D':
+            deleteFunction();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The closing question: Save under a name, Replace the list's file, or
+// Neither.
+void Authoring::finishEdit() {
+    Screen& s = p_.screen;
     p_.sound.pageAttention();
     s.fillColour = kWhite;
-    s.textColour = 0;
-    s.showOptionsLineFront(30);
+    s.textColour = kBlack;
+    s.showOptionsLineFront(kSaveOptions);
     switch (waitForLetter("SRN")) {
         case 'S':
             if (directoryFull()) {

@@ -3,6 +3,7 @@
 // word input.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -38,6 +39,20 @@ public:
     static uint8_t wordColumn(int n) { return n < 10 ? 12 : 52; }
 
 private:
+    // The word typed so far.
+    struct WordInput {
+        std::array<uint8_t, kWordFieldBytes> typed{};
+        int count = 0;
+        int position = 0;
+    };
+    // What a key did: ended the input with ending, or asks for warning.
+    struct WordKey {
+        uint8_t ending = 0;
+        uint16_t warning = 0;
+    };
+    WordKey takeWordKey(WordInput& input, uint8_t key);
+    // Paints the cell under the input cursor; the cursor itself stays put.
+    void paintCursorCell(uint8_t glyph, uint8_t colour);
     void drawBlocks(uint8_t row, uint8_t column, int count, uint8_t colour);
     Program& p_;
 };

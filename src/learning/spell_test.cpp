@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lists/list_window.h"
 #include "screen/colours.h"
 #include "shell/esc_scope.h"
 #include "shell/program.h"
@@ -20,6 +21,11 @@ constexpr uint8_t kGirlsStanding = 50;
 constexpr uint8_t kBoysStanding = 60;
 constexpr int kTilesPerFigure = 10;
 
+constexpr uint16_t kAnsweredOptions = 107;
+// The On/Off marks of the options line.
+constexpr uint8_t kSoundMarkColumn = 64;
+constexpr uint8_t kGraphicsMarkColumn = 47;
+
 // The cells a stored text may be drawn in; anything a foreign file would put
 // beyond them is not drawn.
 bool onScreen(const CellPosition& at) {
@@ -28,48 +34,8 @@ bool onScreen(const CellPosition& at) {
 
 }  // namespace
 
-int usableWordCount(const Program& p) {
-    return std::min<int>(p.wordList.wordCount, kMaxWords);
-}
-
-void printTwoDigits(Program& p, uint8_t row, uint8_t column, int number, uint8_t colour) {
-    Screen& s = p.screen;
-    s.formatTwoDigits(number);
-    s.setCursor(row, column);
-    s.fillColour = kBrown;
-    s.textColour = colour;
-    s.printMessageOnFill(65);
-}
-
-void drawListWindow(Program& p, uint8_t left, uint8_t width, uint8_t nameColumn, uint8_t textColumn,
-                    uint16_t introMessage) {
-    Screen& s = p.screen;
-    s.fillColour = kWhite;
-    s.drawFramedWindow(1, left, 5, width);
-    s.setCursor(2, nameColumn);
-    s.textColour = kRed;
-    s.printMessage(13);
-    s.advanceCursor();
-    s.textColour = kBlack;
-    s.printMessage(22);
-    s.setCursor(3, textColumn);
-    s.printMessage(introMessage);
-}
-
-bool refuseEmptyList(Program& p) {
-    if (p.wordList.wordCount != 0) return false;
-    Screen& s = p.screen;
-    s.fillColour = kLightRed;
-    s.drawFramedWindow(9, 13, 4, 55);
-    s.setCursor(10, 15);
-    s.textColour = kBlack;
-    s.printMessage(24);
-    p.keyboard.waitKey();
-    return true;
-}
-
 int SpellTest::wordCount() const {
-    return usableWordCount(p_);
+    return usableWordCount(p_.wordList);
 }
 
 int SpellTest::currentLength() const {
@@ -93,16 +59,17 @@ void SpellTest::spellProcess() {
     s.fillBox(5);
     s.flipPage();
 
-    drawListWindow(p_, 17, 46, 32, 19, 97);
-    if (!refuseEmptyList(p_)) {
+    drawListWindow(
+        s, {.left = 17, .width = 46, .nameColumn = 32, .textColumn = 19, .introMessage = 97});
+    if (!refuseEmptyList(s, p_.keyboard, p_.wordList)) {
         p_.wordGrid.currentWord = 0;
         s.fillColour = kBrown;
         s.drawFramedWindow(1, 2, 5, 9);
         s.setCursor(2, 4);
         s.textColour = kLightGrey;
         s.printMessage(101);
-        printTwoDigits(p_, 4, 7, wordCount(), kLightGrey);
-        printTwoDigits(p_, 3, 5, 1, kWhite);
+        s.printTwoDigits(4, 7, wordCount(), kLightGrey);
+        s.printTwoDigits(3, 5, 1, kWhite);
 
         s.fillColour = kBrown;
         s.drawFramedWindow(1, 65, 6, 14);
@@ -132,68 +99,69 @@ void SpellTest::showQuestionOptions() {
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.showOptionsLineFront(98);
-    printMark(24, 64, p_.sound.spellingSoundsOff);
-    printMark(24, 47, spellGraphicsOff);
+    printMark(24, kSoundMarkColumn, p_.sound.spellingSoundsOff);
+    printMark(24, kGraphicsMarkColumn, spellGraphicsOff);
 }
 
 void SpellTest::showQuestion() {
     Screen& s = p_.screen;
     if (spellGraphicsOff == 0) drawFiguresStanding();
-    printTwoDigits(p_, 3, 5, answeredCount + 1, kWhite);
+    s.printTwoDigits(3, 5, answeredCount + 1, kWhite);
     s.setCursor(9, 10);
     showDefinition();
 }
 
 void SpellTest::runQuestions(const EscScope& esc) {
-    Screen& s = p_.screen;
-    Keyboard& k = p_.keyboard;
     for (;;) {
         showQuestionOptions();
         showQuestion();
-        // Asking: G and A change a switch and wait again in place.
-        bool answered = false;
-        bool redraw = false;
-        while (!answered && !redraw) {
-            const uint8_t key = foldKey(k.waitKey());
-            if (key == 'S') {
-                answered = true;
-            } else if (key == 'N') {
-                break;
-            } else if (key == 'G') {
-                toggleGraphics();
-            } else if (key == 'A') {
-                p_.sound.spellingSoundsOff ^= 1;
-                printMark(24, 64, p_.sound.spellingSoundsOff);
-            } else if (key == 'Q') {
-                return;
-            } else if (esc.taken()) {
-                // Also once the answer has taken Esc: every other key leaves.
-                return;
-            } else {
-                redraw = true;
-            }
-        }
-        if (redraw) continue;
-        if (answered) {
-            p_.sound.pageAttention();
-            readAnswer();
-            judgeAnswer();
-            s.fillColour = kWhite;
-            s.textColour = kBlack;
-            s.showOptionsLineFront(107);
-            // Answered: only N and Q are offered, so each word is answered once.
-            for (;;) {
-                const uint8_t key = foldKey(k.waitKey());
-                if (key == 'N') break;
-                if (key == 'Q' || esc.taken()) return;
-            }
-        }
+        const Choice choice = askQuestion(esc);
+        if (choice == Choice::leave) return;
+        if (choice == Choice::redraw) continue;
+        if (choice == Choice::spell && !answerQuestion(esc)) return;
         if (nextQuestion() == Next::kEnd) {
             showScore();
             return;
         }
         showQuestion();
         p_.sound.pageAttention();
+    }
+}
+
+// The question's key wait: G and A change a switch and wait again in place.
+SpellTest::Choice SpellTest::askQuestion(const EscScope& esc) {
+    for (;;) {
+        const uint8_t key = foldKey(p_.keyboard.waitKey());
+        if (key == 'S') return Choice::spell;
+        if (key == 'N') return Choice::skip;
+        if (key == 'G') {
+            toggleGraphics();
+        } else if (key == 'A') {
+            p_.sound.spellingSoundsOff ^= 1;
+            printMark(24, kSoundMarkColumn, p_.sound.spellingSoundsOff);
+        } else if (key == 'Q' || esc.taken()) {
+            // Also once the answer has taken Esc: every other key leaves.
+            return Choice::leave;
+        } else {
+            return Choice::redraw;
+        }
+    }
+}
+
+// Reads and judges the answer; false when the user leaves the test.
+bool SpellTest::answerQuestion(const EscScope& esc) {
+    Screen& s = p_.screen;
+    p_.sound.pageAttention();
+    readAnswer();
+    judgeAnswer();
+    s.fillColour = kWhite;
+    s.textColour = kBlack;
+    s.showOptionsLineFront(kAnsweredOptions);
+    // Answered: only N and Q are offered, so each word is answered once.
+    for (;;) {
+        const uint8_t key = foldKey(p_.keyboard.waitKey());
+        if (key == 'N') return true;
+        if (key == 'Q' || esc.taken()) return false;
     }
 }
 
@@ -275,7 +243,7 @@ void SpellTest::judgeAnswer() {
         s.setCursor(18, 32);
         s.textColour = kBlack;
         s.printMessage(99);
-        printTwoDigits(p_, 4, 75, correctCount, kWhite);
+        s.printTwoDigits(4, 75, correctCount, kWhite);
         if (spellGraphicsOff == 0) drawFiguresCheering();
     } else {
         s.fillColour = kLightRed;
@@ -287,7 +255,7 @@ void SpellTest::judgeAnswer() {
         s.setCursor(19, 29);
         s.textColour = kBlack;
         s.printMessage(100);
-        printTwoDigits(p_, 5, 75, missedCount, kWhite);
+        s.printTwoDigits(5, 75, missedCount, kWhite);
         p_.sound.playIncorrect();
     }
 }
@@ -351,7 +319,7 @@ void SpellTest::toggleGraphics() {
         spellGraphicsOff = 0;
         drawFiguresStanding();
     }
-    printMark(24, 47, spellGraphicsOff);
+    printMark(24, kGraphicsMarkColumn, spellGraphicsOff);
 }
 
 void SpellTest::showDefinition() {

@@ -47,9 +47,12 @@ public:
 
 private:
     enum class Next { kQuestion, kEnd };
+    enum class Choice { spell, skip, redraw, leave };
 
     // The question loop; returns when the test ends.
     void runQuestions(const EscScope& esc);
+    Choice askQuestion(const EscScope& esc);
+    bool answerQuestion(const EscScope& esc);
     void showQuestionOptions();
     void showQuestion();
     void readAnswer();
@@ -68,17 +71,5 @@ private:
 
     Program& p_;
 };
-
-// The list window, the empty-list refusal and the number fields are the same
-// on both screens.
-void drawListWindow(Program& p, uint8_t left, uint8_t width, uint8_t nameColumn, uint8_t textColumn,
-                    uint16_t introMessage);
-// Shows the "no list" window and waits for a key; true when it was shown.
-bool refuseEmptyList(Program& p);
-// Two digits in white (or the caller's colour) on brown at (row, column).
-void printTwoDigits(Program& p, uint8_t row, uint8_t column, int number, uint8_t colour);
-// The word count a screen may trust: a loaded record is never allowed to
-// index past its twenty entries.
-int usableWordCount(const Program& p);
 
 }  // namespace lex

@@ -1,6 +1,7 @@
 #include "learning/study.h"
 
 #include "learning/spell_test.h"
+#include "lists/list_window.h"
 #include "screen/colours.h"
 #include "shell/esc_scope.h"
 #include "shell/program.h"
@@ -31,8 +32,9 @@ void Study::studyProcess() {
     s.fillBox(5);
     s.flipPage();
 
-    drawListWindow(p_, 12, 56, 33, 14, 81);
-    if (refuseEmptyList(p_)) return;
+    drawListWindow(
+        s, {.left = 12, .width = 56, .nameColumn = 33, .textColumn = 14, .introMessage = 81});
+    if (refuseEmptyList(s, k, p_.wordList)) return;
 
     uint16_t& current = p_.wordGrid.currentWord;
     current = 0;
@@ -48,12 +50,13 @@ void Study::studyProcess() {
         s.setCursor(2, static_cast<uint8_t>(left + 2));
         s.textColour = kLightGrey;
         s.printMessage(101);
-        printTwoDigits(p_, 4, static_cast<uint8_t>(left + 5), usableWordCount(p_), kLightGrey);
+        s.printTwoDigits(4, static_cast<uint8_t>(left + 5), usableWordCount(p_.wordList),
+                         kLightGrey);
     }
     showEntry();
 
     for (;;) {
-        const int count = usableWordCount(p_);
+        const int count = usableWordCount(p_.wordList);
         const KeyPress press = k.waitKeyPress();
         const uint8_t key = foldKey(press.code);
         if (key == 'D' && current < count) {
@@ -87,13 +90,13 @@ void Study::showEntry() {
     s.setCursor(9, 10);
     p_.learning.spell.showDefinition();
     const int number = p_.wordGrid.currentWord + 1;
-    printTwoDigits(p_, 3, 5, number, kWhite);
-    printTwoDigits(p_, 3, 72, number, kWhite);
+    s.printTwoDigits(3, 5, number, kWhite);
+    s.printTwoDigits(3, 72, number, kWhite);
     if (autoDisplay) display();
 }
 
 void Study::display() {
-    if (p_.wordGrid.currentWord >= usableWordCount(p_)) return;
+    if (p_.wordGrid.currentWord >= usableWordCount(p_.wordList)) return;
     Screen& s = p_.screen;
     s.fillColour = kLightCyan;
     s.textColour = kBlack;
@@ -106,7 +109,7 @@ void Study::move() {
     s.fillBox(28);
     s.fillColour = kLightGreen;
     s.fillBox(29);
-    if (p_.wordGrid.currentWord < usableWordCount(p_)) {
+    if (p_.wordGrid.currentWord < usableWordCount(p_.wordList)) {
         p_.sound.playCorrect();
         showEntry();
         return;

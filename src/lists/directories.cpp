@@ -5,6 +5,7 @@
 
 #include "lists/list_files.h"
 #include "lists/lists.h"
+#include "screen/colours.h"
 #include "shell/esc_scope.h"
 #include "shell/program.h"
 
@@ -15,6 +16,13 @@ namespace {
 constexpr int kDirectoryFieldBytes = 68;
 constexpr int kLabelLength = 16;
 constexpr int kMaxTypedKeys = 65;
+
+constexpr uint16_t kChangeDirectoryTitle = 67;
+constexpr uint16_t kCriticalWarning = 68;
+constexpr uint16_t kCurrentIsLabel = 70;
+constexpr uint16_t kTypeNewLabel = 71;
+constexpr uint16_t kAbortOptions = 74;
+constexpr uint16_t kNotFoundMessage = 106;
 
 // A path byte that the message printer would take for a colour switch or a
 // line break is shown as '?'.
@@ -84,11 +92,11 @@ void Lists::changeDirectory(const std::string& path) {
     Files& files = p_.platform.files();
     const std::string target = expandHome(files, path);
     if (files.changeDirectory(target) != 0) {
-        s.fillColour = 12;
+        s.fillColour = kLightRed;
         s.drawFramedWindow(18, 23, 4, 34);
         s.setCursor(19, 25);
-        s.textColour = 0;
-        s.printMessage(106);
+        s.textColour = kBlack;
+        s.printMessage(kNotFoundMessage);
         p_.keyboard.waitKey();
     }
     readCurrentDirectory(newDirectory);
@@ -104,68 +112,76 @@ void Lists::recordStartupIfNeeded() {
 }
 
 void Lists::changeDirectoryProcess() {
-    Screen& s = p_.screen;
-    Keyboard& k = p_.keyboard;
     recordStartupIfNeeded();
+    Keyboard& k = p_.keyboard;
     const EscScope esc(k);
     // catalogueCount keeps the last scan's count: an aborted change must not
     // open the way past the 50-list limit.
-    s.drawProcessFrame(67);
-    s.fillColour = 15;
-    s.drawFramedWindow(1, 19, 5, 42);
-    s.setCursor(2, 21);
-    s.printMessage(68);
-    s.flipPage();
-
-    s.setCursor(8, 2);
-    s.textColour = 12;
-    s.printMessage(70);
-    s.setCursor(10, 2);
-    s.textColour = 14;
-    uint8_t* typed = s.messages.field(newDirectory);
-    s.printMessage(typed[0] == 'Z' ? startupDirectory : newDirectory);
-    s.fillColour = 15;
-    s.textColour = 0;
-    s.showOptionsLineFront(74);
-    s.setCursor(12, 2);
-    s.textColour = 12;
-    s.printMessage(71);
-
+    drawChangeDirectoryScreen();
+    uint8_t* typed = p_.screen.messages.field(newDirectory);
     // The path is taken as typed: folding it to capitals would name another
     // directory here.
     std::array<uint8_t, kDirectoryFieldBytes> before{};
     std::copy_n(typed, kDirectoryFieldBytes, before.begin());
+    const int length = typeDirectory(typed);
+    if (length < 0) {
+        std::copy(before.begin(), before.end(), typed);
+        return;
+    }
+    typed[length] = 0;
+    selectDrive(typed[0]);
+    changeDirectory(std::string(typed, typed + length));
+}
+
+void Lists::drawChangeDirectoryScreen() {
+    Screen& s = p_.screen;
+    s.drawProcessFrame(kChangeDirectoryTitle);
+    s.fillColour = kWhite;
+    s.drawFramedWindow(1, 19, 5, 42);
+    s.setCursor(2, 21);
+    s.printMessage(kCriticalWarning);
+    s.flipPage();
+
+    s.setCursor(8, 2);
+    s.textColour = kLightRed;
+    s.printMessage(kCurrentIsLabel);
+    s.setCursor(10, 2);
+    s.textColour = kYellow;
+    const uint8_t* typed = s.messages.field(newDirectory);
+    s.printMessage(typed[0] == 'Z' ? startupDirectory : newDirectory);
+    s.fillColour = kWhite;
+    s.textColour = kBlack;
+    s.showOptionsLineFront(kAbortOptions);
+    s.setCursor(12, 2);
+    s.textColour = kLightRed;
+    s.printMessage(kTypeNewLabel);
     s.setCursor(14, 2);
+}
+
+// Takes up to 65 character keys into typed from the cursor; returns how many
+// bytes it holds, or -1 after Esc.
+int Lists::typeDirectory(uint8_t* typed) {
+    Screen& s = p_.screen;
     int count = 0;
     int position = 0;
-    bool aborted = false;
     for (int keys = 0; keys < kMaxTypedKeys;) {
-        const KeyPress press = k.waitKeyPress();
+        const KeyPress press = p_.keyboard.waitKeyPress();
         const uint8_t key = press.code;
-        if (press.escReturned) {
-            aborted = true;
-            break;
-        }
+        if (press.escReturned) return -1;
         if (key == kKeyEnter) break;
         if (key == kKeyBackspace) {
-            s.textColour = 0;
+            s.textColour = kBlack;
             s.eraseLastChar(count, position);
             continue;
         }
         typed[position] = key;
-        s.textColour = 14;
+        s.textColour = kYellow;
         s.drawChar(key);
         ++count;
         ++position;
         ++keys;
     }
-    if (aborted) {
-        std::copy(before.begin(), before.end(), typed);
-    } else {
-        typed[position] = 0;
-        selectDrive(typed[0]);
-        changeDirectory(std::string(typed, typed + position));
-    }
+    return position;
 }
 
 void Lists::restoreStartupDirectory() {

@@ -15,6 +15,7 @@
 
 namespace lex {
 
+class EscScope;
 class Program;
 
 // The main menu's short form of an absolute directory path, 16 characters:
@@ -124,6 +125,10 @@ public:
 private:
     std::string_view listNameView() const;
     void recordStartupIfNeeded();
+    bool pickListToDelete(const ListName& before, const EscScope& esc);
+    void deletePickedList(const ListName& before);
+    void drawChangeDirectoryScreen();
+    int typeDirectory(uint8_t* typed);
     void showNameAndMessage(uint16_t message);
     int shownNames() const;
 

@@ -1,5 +1,6 @@
 #include "screen/screen.h"
 
+#include "screen/colours.h"
 #include "shell/program.h"
 
 namespace lex {
@@ -79,8 +80,12 @@ void Screen::drawMessage(bool onFill) {
     textColour = savedColour;
 }
 
-void Screen::printMessage() { drawMessage(false); }
-void Screen::printMessageOnFill() { drawMessage(true); }
+void Screen::printMessage() {
+    drawMessage(false);
+}
+void Screen::printMessageOnFill() {
+    drawMessage(true);
+}
 
 void Screen::eraseLastChar(int& inputCount, int& writePosition) {
     if (cursor.column == cursorStart.column) return;
@@ -95,12 +100,23 @@ void Screen::advanceCursor() {
     cursorStart.column = static_cast<uint8_t>(cursorStart.column + messages.length(messageNumber));
 }
 
-void Screen::formatTwoDigits(int number) {
-    uint8_t* field = messages.field(65);
+void Screen::writeTwoDigits(uint8_t* field, int number) {
     const int tens = (number / 10) % 10;
     field[0] = number < 10 ? ' ' : static_cast<uint8_t>('0' + tens);
     field[1] = static_cast<uint8_t>('0' + number % 10);
+}
+
+void Screen::formatTwoDigits(int number) {
+    writeTwoDigits(messages.field(65), number);
     messages.setLength(65, 2);
+}
+
+void Screen::printTwoDigits(uint8_t row, uint8_t column, int number, uint8_t colour) {
+    formatTwoDigits(number);
+    setCursor(row, column);
+    fillColour = kBrown;
+    textColour = colour;
+    printMessageOnFill(65);
 }
 
 uint8_t Screen::showMessageLine() {

@@ -54,25 +54,51 @@ public:
     void printMessage();
     void printMessageOnFill();
     // Convenience: messageNumber = n, then print.
-    void printMessage(uint16_t n) { messageNumber = n; printMessage(); }
-    void printMessageOnFill(uint16_t n) { messageNumber = n; printMessageOnFill(); }
+    void printMessage(uint16_t n) {
+        messageNumber = n;
+        printMessage();
+    }
+    void printMessageOnFill(uint16_t n) {
+        messageNumber = n;
+        printMessageOnFill();
+    }
     void drawChar(uint8_t code);
     // Screen BackSpace of a single-line input; inputCount and writePosition
     // are the caller's counters, stepped back together.
     void eraseLastChar(int& inputCount, int& writePosition);
     void advanceCursor();
+    // Two digits, a blank for the tens below 10, into message 65 (and its
+    // length set to 2), or into the first two bytes of field.
     void formatTwoDigits(int number);
+    static void writeTwoDigits(uint8_t* field, int number);
+    // Message 65 with number, on brown in colour at (row, column).
+    void printTwoDigits(uint8_t row, uint8_t column, int number, uint8_t colour);
     uint8_t showMessageLine();
-    uint8_t showMessageLine(uint16_t n) { messageNumber = n; return showMessageLine(); }
+    uint8_t showMessageLine(uint16_t n) {
+        messageNumber = n;
+        return showMessageLine();
+    }
     void showOptionsLine();
-    void showOptionsLine(uint16_t n) { messageNumber = n; showOptionsLine(); }
+    void showOptionsLine(uint16_t n) {
+        messageNumber = n;
+        showOptionsLine();
+    }
     void showOptionsLineFront();
-    void showOptionsLineFront(uint16_t n) { messageNumber = n; showOptionsLineFront(); }
+    void showOptionsLineFront(uint16_t n) {
+        messageNumber = n;
+        showOptionsLineFront();
+    }
     void clearScreen();
     void showTitleBar();
-    void showTitleBar(uint16_t n) { messageNumber = n; showTitleBar(); }
+    void showTitleBar(uint16_t n) {
+        messageNumber = n;
+        showTitleBar();
+    }
     void drawProcessFrame();
-    void drawProcessFrame(uint16_t n) { messageNumber = n; drawProcessFrame(); }
+    void drawProcessFrame(uint16_t n) {
+        messageNumber = n;
+        drawProcessFrame();
+    }
 
     // Boxes and rectangles.
     void fillBox(uint16_t box);

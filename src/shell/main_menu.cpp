@@ -11,16 +11,16 @@ namespace {
 // Positions of messages 45..63; every help text starts at row 4, column 32.
 constexpr MenuPosition kHelpPosition{4, 32};
 constexpr std::array<MenuPosition, 10> kItemPositions{{
-    {2, 2},    // 45 side-panel headings
-    {9, 5},    // 46 Build
-    {10, 5},   // 48 Load
-    {11, 5},   // 50 Edit
-    {14, 5},   // 52 Spell
-    {15, 5},   // 54 Study
-    {18, 5},   // 56 Change Directory
-    {19, 5},   // 58 Delete
-    {20, 5},   // 60 Setup Sound
-    {21, 5},   // 62 Quit
+    {2, 2},   // 45 side-panel headings
+    {9, 5},   // 46 Build
+    {10, 5},  // 48 Load
+    {11, 5},  // 50 Edit
+    {14, 5},  // 52 Spell
+    {15, 5},  // 54 Study
+    {18, 5},  // 56 Change Directory
+    {19, 5},  // 58 Delete
+    {20, 5},  // 60 Setup Sound
+    {21, 5},  // 62 Quit
 }};
 
 MenuPosition menuPosition(uint16_t n) {
@@ -111,15 +111,32 @@ void MainMenu::runMainMenu() {
 
 void MainMenu::runSelectedItem() {
     switch (menuSelection) {
-        case 46: p_.authoring.buildProcess(); break;
-        case 48: p_.lists.loadProcess(); break;
-        case 50: p_.authoring.editProcess(); break;
-        case 52: p_.learning.spellProcess(); break;
-        case 54: p_.learning.studyProcess(); break;
-        case 56: p_.lists.changeDirectoryProcess(); break;
-        case 58: p_.lists.deleteProcess(); break;
-        case 60: p_.sound.setupSoundProcess(); break;
-        default: quitProgram();
+        case 46:
+            p_.authoring.buildProcess();
+            break;
+        case 48:
+            p_.lists.loadProcess();
+            break;
+        case 50:
+            p_.authoring.editProcess();
+            break;
+        case 52:
+            p_.learning.spellProcess();
+            break;
+        case 54:
+            p_.learning.studyProcess();
+            break;
+        case 56:
+            p_.lists.changeDirectoryProcess();
+            break;
+        case 58:
+            p_.lists.deleteProcess();
+            break;
+        case 60:
+            p_.sound.setupSoundProcess();
+            break;
+        default:
+            quitProgram();
     }
 }
 
@@ -127,7 +144,8 @@ void MainMenu::quitProgram() {
     p_.lists.restoreStartupDirectory();
     // The window closes with the process, which gives the user's desktop back.
     p_.platform.exitProcess(3);
-    std::abort();  // exitProcess never returns
+    // The compiler cannot see through the virtual call that it never returns.
+    std::abort();
 }
 
 }  // namespace lex
