@@ -4,10 +4,11 @@
 # user keeps it.
 #
 # From the source tree (make run):
-#   tools/run-leximora.sh build/release/leximora
+#   tools/run-leximora.sh build/release/leximora [ARGUMENT...]
 #   lists in lists/ at the top of the tree, examples from the build tree.
-# Installed (the desktop entry runs it as leximora-launcher):
+# Installed (the desktop entry runs it as leximora-launcher [ARGUMENT...]):
 #   lists in $XDG_DATA_HOME/leximora (normally ~/.local/share/leximora).
+# The arguments are the program's (--full-screen, --help, --version).
 # LEXIMORA_LISTS names another folder for the lists.
 set -euo pipefail
 
@@ -26,15 +27,21 @@ if [ -n "$installed_program" ]; then
   esac
   default_folder=$data_home/leximora
 else
-  if [ $# -ne 1 ]; then
-    echo "usage: $0 PROGRAM" >&2
+  if [ $# -lt 1 ]; then
+    echo "usage: $0 PROGRAM [ARGUMENT...]" >&2
     exit 2
   fi
   program=$(realpath "$1")
+  shift
   examples=$(dirname "$program")/examples
   default_folder=$(dirname "$(realpath "$0")")/../lists
 fi
 folder=${LEXIMORA_LISTS:-$default_folder}
+
+# Help and version need no lists folder.
+case ${1:-} in
+  --help | --version) exec "$program" "$@" ;;
+esac
 
 if [ ! -e "$folder" ]; then
   # Filled beside the final place and moved there in one step, so that a
@@ -58,7 +65,7 @@ if [ ! -e "$folder" ]; then
 fi
 cd "$folder"
 status=0
-"$program" || status=$?
+"$program" "$@" || status=$?
 # Quitting from the menu ends with status 3, the program's normal exit.
 [ "$status" -eq 3 ] && exit 0
 exit "$status"
