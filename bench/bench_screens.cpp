@@ -44,7 +44,7 @@ void BM_Screen_Campus(benchmark::State& state) {
     BenchProgram b;
     lex::Screen& s = b.program->screen;
     for (auto _ : state) {
-        lex::drawCampusPicture(*b.program);
+        lex::drawCampusPicture(b.program->screen, b.program->graphics);
         s.fillColour = 15;
         s.textColour = 0;
         s.showOptionsLine(7);

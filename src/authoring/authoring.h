@@ -8,11 +8,23 @@
 
 namespace lex {
 
-class Program;
+class Keyboard;
+class Lists;
+class Screen;
+class Sound;
+class WordGrid;
 
 class Authoring {
 public:
-    explicit Authoring(Program& program) : editor(program), p_(program) {}
+    Authoring(Screen& screen, Keyboard& keyboard, Sound& sound, WordList& wordList,
+              WordGrid& wordGrid, Lists& lists)
+        : editor(screen, keyboard, wordList, wordGrid),
+          screen_(screen),
+          keyboard_(keyboard),
+          sound_(sound),
+          wordList_(wordList),
+          wordGrid_(wordGrid),
+          lists_(lists) {}
 
     DefinitionEditor editor;
 
@@ -72,7 +84,12 @@ private:
     int entryCount() const;
     void insertOrAppend(uint16_t label, bool append);
 
-    Program& p_;
+    Screen& screen_;
+    Keyboard& keyboard_;
+    Sound& sound_;
+    WordList& wordList_;
+    WordGrid& wordGrid_;
+    Lists& lists_;
 };
 
 }  // namespace lex

@@ -1,7 +1,11 @@
 // Build: new lists typed from scratch, each optionally saved.
 #include "authoring/authoring.h"
-#include "shell/esc_scope.h"
-#include "shell/program.h"
+#include "authoring/word_grid.h"
+#include "keys/esc_scope.h"
+#include "keys/keyboard.h"
+#include "lists/lists.h"
+#include "screen/screen.h"
+#include "sound/sound.h"
 
 namespace lex {
 
@@ -11,10 +15,10 @@ constexpr uint16_t kRowsNineToTwentyThree = 30;
 }  // namespace
 
 void Authoring::buildProcess() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     // Esc is armed once for the whole Build: once an answer to a question
     // has used it up, later lists have no way to abandon themselves.
-    const EscScope esc(p_.keyboard);
+    const EscScope esc(keyboard_);
     s.drawProcessFrame(10);
     s.flipPage();
     while (buildOneList()) {
@@ -24,7 +28,7 @@ void Authoring::buildProcess() {
 }
 
 bool Authoring::buildOneList() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = 15;
     s.drawFramedWindow(1, 11, 5, 58);
     s.setCursor(2, 13);
@@ -34,9 +38,9 @@ bool Authoring::buildOneList() {
         showDirectoryFull();
         return false;
     }
-    p_.lists.clearWordList();
+    lists_.clearWordList();
     if (!takeEntries()) return false;
-    if (p_.wordList.wordCount == 0) return false;
+    if (wordList_.wordCount == 0) return false;
 
     s.fillColour = 0;
     s.fillBox(kRowsSevenToTwelve);
@@ -57,9 +61,9 @@ bool Authoring::buildOneList() {
 }
 
 bool Authoring::takeEntries() {
-    Screen& s = p_.screen;
-    WordGrid& g = p_.wordGrid;
-    WordList& list = p_.wordList;
+    Screen& s = screen_;
+    WordGrid& g = wordGrid_;
+    WordList& list = wordList_;
     for (;;) {
         g.currentWord = list.wordCount;
         s.fillColour = 0;
@@ -79,7 +83,7 @@ bool Authoring::takeEntries() {
             return true;
         }
     }
-    p_.lists.clearWordList();
+    lists_.clearWordList();
     return false;
 }
 

@@ -4,10 +4,14 @@
 #include <array>
 
 #include "authoring/authoring.h"
+#include "authoring/word_grid.h"
+#include "keys/esc_scope.h"
+#include "keys/keyboard.h"
 #include "lists/list_window.h"
+#include "lists/lists.h"
 #include "screen/colours.h"
-#include "shell/esc_scope.h"
-#include "shell/program.h"
+#include "screen/screen.h"
+#include "sound/sound.h"
 
 namespace lex {
 
@@ -51,8 +55,8 @@ void openEntry(WordList& list, int i, int n) {
 }  // namespace
 
 void Authoring::editProcess() {
-    Screen& s = p_.screen;
-    EscScope esc(p_.keyboard);
+    Screen& s = screen_;
+    EscScope esc(keyboard_);
     s.drawProcessFrame(82);
     s.flipPage();
     drawListWindow(s, {.left = 11,
@@ -62,10 +66,10 @@ void Authoring::editProcess() {
                        .introMessage = kEditWindowText,
                        .height = 6,
                        .introOnFill = true});
-    if (refuseEmptyList(s, p_.keyboard, p_.wordList)) return;
+    if (refuseEmptyList(s, keyboard_, wordList_)) return;
 
-    p_.wordGrid.drawWordGrid();
-    p_.wordGrid.currentWord = 0;
+    wordGrid_.drawWordGrid();
+    wordGrid_.currentWord = 0;
     for (;;) {
         showWordChoice();
         const WordChoice choice = chooseWord();
@@ -78,16 +82,16 @@ void Authoring::editProcess() {
         s.fillColour = kWhite;
         s.textColour = kBlack;
         s.printMessageOnFill(kEditWindowText);
-        p_.sound.pageAttention();
+        sound_.pageAttention();
     }
     finishEdit();
 }
 
 // The highlighted word with its definition, the EDIT label and the options.
 void Authoring::showWordChoice() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.textColour = kYellow;
-    p_.wordGrid.drawWordCell();
+    wordGrid_.drawWordCell();
     showOldDefinition();
     s.setCursor(5, 27);
     s.fillColour = kWhite;
@@ -109,11 +113,11 @@ Authoring::WordChoice Authoring::chooseWord() {
 
 // Asks for the function and runs it; false when the answer was Q.
 bool Authoring::runEditFunction() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.showOptionsLineFront(kFunctionOptions);
-    p_.sound.pageAttention();
+    sound_.pageAttention();
     switch (waitForLetter("QCIAD")) {
         case 'C':
             changeFunction();
@@ -135,8 +139,8 @@ bool Authoring::runEditFunction() {
 // The closing question: Save under a name, Replace the list's file, or
 // Neither.
 void Authoring::finishEdit() {
-    Screen& s = p_.screen;
-    p_.sound.pageAttention();
+    Screen& s = screen_;
+    sound_.pageAttention();
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.showOptionsLineFront(kSaveOptions);
@@ -159,12 +163,12 @@ void Authoring::finishEdit() {
 }
 
 uint8_t Authoring::selectWord() {
-    Screen& s = p_.screen;
-    WordGrid& g = p_.wordGrid;
+    Screen& s = screen_;
+    WordGrid& g = wordGrid_;
     const int count = entryCount();
     for (;;) {
         // Codes alone: the capitals H, P, K and M move like the arrows.
-        const uint8_t key = p_.keyboard.waitKey();
+        const uint8_t key = keyboard_.waitKey();
         const int current = g.currentWord;
         int next = -1;
         switch (key) {
@@ -194,8 +198,8 @@ uint8_t Authoring::selectWord() {
 }
 
 void Authoring::showOldDefinition() {
-    Screen& s = p_.screen;
-    WordGrid& g = p_.wordGrid;
+    Screen& s = screen_;
+    WordGrid& g = wordGrid_;
     s.fillColour = 0;
     s.fillBox(kRowsSevenToTwelve);
     s.textColour = kLightRed;
@@ -205,7 +209,7 @@ void Authoring::showOldDefinition() {
     const std::span<const uint8_t> definition = g.definitionField();
     const int entry = std::min<int>(g.currentWord, kMaxWords - 1);
     // A length read from a file is never allowed to reach past the field.
-    const int length = std::min<int>(p_.wordList.definitionLengths[entry], kDefinitionFieldBytes);
+    const int length = std::min<int>(wordList_.definitionLengths[entry], kDefinitionFieldBytes);
     s.textColour = kYellow;
     for (int i = 0; i < length; ++i) {
         const uint8_t b = definition[i];
@@ -224,14 +228,14 @@ void Authoring::showOldDefinition() {
 }
 
 void Authoring::changeFunction() {
-    Screen& s = p_.screen;
-    Keyboard& k = p_.keyboard;
+    Screen& s = screen_;
+    Keyboard& k = keyboard_;
     s.setCursor(5, 27);
     s.fillColour = kWhite;
     s.textColour = kRed;
     s.printMessageOnFill(kChangeLabel);
-    p_.sound.pageAttention();
-    if (p_.wordList.wordCount == 0) {
+    sound_.pageAttention();
+    if (wordList_.wordCount == 0) {
         showEditNotice(24, false);
         return;
     }
@@ -265,8 +269,8 @@ void Authoring::changeFunction() {
 }
 
 uint8_t Authoring::changeWord() {
-    Screen& s = p_.screen;
-    WordGrid& g = p_.wordGrid;
+    Screen& s = screen_;
+    WordGrid& g = wordGrid_;
     s.fillColour = 0;
     s.fillBox(kRowsSevenToTwelve);
     const uint8_t key = g.enterWord();
@@ -275,12 +279,12 @@ uint8_t Authoring::changeWord() {
     g.drawWordCell();
     s.fillColour = 0;
     s.fillBox(kRowsSevenToTwelve);
-    p_.keyboard.lastKey = key;
+    keyboard_.lastKey = key;
     return key;
 }
 
 uint8_t Authoring::changeDefinition() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = kWhite;
     s.textColour = 0;
     s.showOptionsLineFront(12);
@@ -296,14 +300,14 @@ uint8_t Authoring::changeDefinition() {
 }
 
 void Authoring::showEditNotice(uint16_t message, bool beep) {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = 0;
     s.fillBox(kRowsSevenToTwelve);
     s.setCursor(8, 9);
     s.textColour = kYellow;
     s.printMessage(message);
-    if (beep) p_.sound.errorBeep();
-    p_.keyboard.waitKey();
+    if (beep) sound_.errorBeep();
+    keyboard_.waitKey();
 }
 
 void Authoring::insertFunction() {
@@ -314,26 +318,26 @@ void Authoring::appendFunction() {
 }
 
 void Authoring::insertOrAppend(uint16_t label, bool append) {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.setCursor(5, 27);
     s.fillColour = kWhite;
     s.textColour = kRed;
     s.printMessageOnFill(label);
-    if (p_.wordList.wordCount == 0) {
+    if (wordList_.wordCount == 0) {
         showEditNotice(24, append);
-    } else if (p_.wordList.wordCount >= kMaxWords) {
+    } else if (wordList_.wordCount >= kMaxWords) {
         showEditNotice(78, append);
     } else {
-        if (append) ++p_.wordGrid.currentWord;
+        if (append) ++wordGrid_.currentWord;
         // An abandoned new entry is taken out again, as Delete would.
         if (!insertEntry()) deleteFunction();
     }
 }
 
 bool Authoring::insertEntry() {
-    Screen& s = p_.screen;
-    WordGrid& g = p_.wordGrid;
-    WordList& list = p_.wordList;
+    Screen& s = screen_;
+    WordGrid& g = wordGrid_;
+    WordList& list = wordList_;
     const int n = entryCount();
     const int i = std::min<int>(g.currentWord, n);
     // The grid shows the blank entry open at once, but the record takes it
@@ -349,7 +353,7 @@ bool Authoring::insertEntry() {
     g.currentWord = static_cast<uint16_t>(n);
     s.fillColour = 0;
     s.fillBox(kRowsSevenToTwelve);
-    p_.sound.pageAttention();
+    sound_.pageAttention();
     const uint8_t wordKey = g.enterWord();
     const std::array<uint8_t, kWordFieldBytes> typed = list.words[n];
     const uint8_t typedLength = list.wordLengths[n];
@@ -360,7 +364,7 @@ bool Authoring::insertEntry() {
     list.wordLengths[i] = typedLength;
     s.textColour = kYellow;
     g.drawWordCell();
-    p_.sound.pageAttention();
+    sound_.pageAttention();
     // It ends by printing the Build window's text at row 2, which stays
     // over the list name until Edit ends.
     const uint8_t definitionKey = enterDefinition();
@@ -369,12 +373,12 @@ bool Authoring::insertEntry() {
 }
 
 void Authoring::deleteFunction() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.setCursor(5, 27);
     s.fillColour = kWhite;
     s.textColour = kRed;
     s.printMessageOnFill(kDeleteLabel);
-    if (p_.wordList.wordCount <= 1) {
+    if (wordList_.wordCount <= 1) {
         s.fillColour = 0;
         s.fillBox(kRowsSevenToTwelve);
         s.fillColour = kLightRed;
@@ -382,17 +386,17 @@ void Authoring::deleteFunction() {
         s.setCursor(8, 24);
         s.textColour = 0;
         s.printMessage(108);
-        p_.sound.errorBeep();
-        p_.keyboard.waitKey();
+        sound_.errorBeep();
+        keyboard_.waitKey();
     } else {
         removeEntry();
     }
 }
 
 void Authoring::removeEntry() {
-    Screen& s = p_.screen;
-    WordGrid& g = p_.wordGrid;
-    WordList& list = p_.wordList;
+    Screen& s = screen_;
+    WordGrid& g = wordGrid_;
+    WordList& list = wordList_;
     const int n = entryCount();
     const int i = std::min<int>(g.currentWord, n - 1);
     for (int j = i; j < n - 1; ++j) copyEntry(list, j, j + 1);

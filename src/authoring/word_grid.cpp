@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "keys/keyboard.h"
 #include "screen/colours.h"
-#include "shell/program.h"
+#include "screen/screen.h"
 
 namespace lex {
 
@@ -27,15 +28,15 @@ bool isWordCharacter(uint8_t code) {
 }  // namespace
 
 std::span<uint8_t, kWordFieldBytes> WordGrid::wordField() {
-    return p_.wordList.words[std::min<int>(currentWord, kMaxWords - 1)];
+    return wordList_.words[std::min<int>(currentWord, kMaxWords - 1)];
 }
 
 std::span<uint8_t, kDefinitionFieldBytes> WordGrid::definitionField() {
-    return p_.wordList.definitions[std::min<int>(currentWord, kMaxWords - 1)];
+    return wordList_.definitions[std::min<int>(currentWord, kMaxWords - 1)];
 }
 
 void WordGrid::drawBlocks(uint8_t row, uint8_t column, int count, uint8_t colour) {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     const uint8_t savedColour = s.textColour;
     s.setCursor(row, column);
     s.textColour = colour;
@@ -44,7 +45,7 @@ void WordGrid::drawBlocks(uint8_t row, uint8_t column, int count, uint8_t colour
 }
 
 void WordGrid::drawNumberCell() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     const int number = currentWord + 1;
     Screen::writeTwoDigits(s.messages.field(5), number);
     s.setCursor(entryRow(currentWord), numberColumn(currentWord));
@@ -60,11 +61,11 @@ void WordGrid::eraseWordCell() {
 }
 
 void WordGrid::drawWordCell() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     eraseWordCell();
     s.setCursor(entryRow(currentWord), wordColumn(currentWord));
     const std::span<const uint8_t> word = wordField();
-    const int length = std::min<int>(p_.wordList.wordLengths[currentWord], kMaxWordLength);
+    const int length = std::min<int>(wordList_.wordLengths[currentWord], kMaxWordLength);
     const uint8_t colour = s.textColour;
     for (int i = 0; i < length; ++i) {
         s.textColour = 0;
@@ -76,9 +77,9 @@ void WordGrid::drawWordCell() {
 }
 
 void WordGrid::drawWordGrid() {
-    p_.screen.textColour = 12;
+    screen_.textColour = 12;
     // A loaded count is never trusted to index past the record.
-    const int count = std::min<int>(p_.wordList.wordCount, kMaxWords);
+    const int count = std::min<int>(wordList_.wordCount, kMaxWords);
     for (int n = 0; n < count; ++n) {
         currentWord = static_cast<uint16_t>(n);
         drawNumberCell();
@@ -88,7 +89,7 @@ void WordGrid::drawWordGrid() {
 }
 
 uint8_t WordGrid::enterWord() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.showOptionsLineFront(kWordOptions);
@@ -102,7 +103,7 @@ uint8_t WordGrid::enterWord() {
     WordInput input;
     for (;;) {
         if (input.count < kMaxWordLength) paintCursorCell(kInputCursorGlyph, kTypedColour);
-        uint8_t key = p_.keyboard.waitKey();
+        uint8_t key = keyboard_.waitKey();
         // A warning's dismissing key is handled as if just typed.
         for (;;) {
             const WordKey outcome = takeWordKey(input, key);
@@ -114,15 +115,15 @@ uint8_t WordGrid::enterWord() {
 }
 
 void WordGrid::paintCursorCell(uint8_t glyph, uint8_t colour) {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.textColour = colour;
     s.drawChar(glyph);
     --s.cursor.column;
 }
 
 WordGrid::WordKey WordGrid::takeWordKey(WordInput& input, uint8_t key) {
-    Screen& s = p_.screen;
-    Keyboard& k = p_.keyboard;
+    Screen& s = screen_;
+    Keyboard& k = keyboard_;
     if (k.extendedKey) {
         if (key != kKeyF2) return {0, kNotAWordCharacter};
         k.extendedKey = 0;
@@ -132,7 +133,7 @@ WordGrid::WordKey WordGrid::takeWordKey(WordInput& input, uint8_t key) {
         if (input.count == 0) return {0, kEmptyWord};
         if (input.count < kMaxWordLength) paintCursorCell(kBlockGlyph, kFieldColour);
         std::copy_n(input.typed.begin(), input.count, wordField().begin());
-        p_.wordList.wordLengths[currentWord] = static_cast<uint8_t>(input.count);
+        wordList_.wordLengths[currentWord] = static_cast<uint8_t>(input.count);
         k.lastKey = kKeyEnter;
         return {kKeyEnter, 0};
     }

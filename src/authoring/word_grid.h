@@ -7,15 +7,18 @@
 #include <cstdint>
 #include <span>
 
+#include "lists/lists.h"
 #include "lists/word_list.h"
 
 namespace lex {
 
-class Program;
+class Keyboard;
+class Screen;
 
-class WordGrid {
+class WordGrid : public WordGridDrawing {
 public:
-    explicit WordGrid(Program& program) : p_(program) {}
+    WordGrid(Screen& screen, Keyboard& keyboard, WordList& wordList)
+        : screen_(screen), keyboard_(keyboard), wordList_(wordList) {}
 
     uint16_t currentWord = 0;
 
@@ -28,7 +31,7 @@ public:
     void eraseNumberCell();
     void eraseWordCell();
     void drawWordCell();
-    void drawWordGrid();
+    void drawWordGrid() override;
     // Reads one word on row 7; returns the ending key: 13 (stored), 60 (F2)
     // or 27 (Esc), also left in lastKey.
     uint8_t enterWord();
@@ -54,7 +57,9 @@ private:
     // Paints the cell under the input cursor; the cursor itself stays put.
     void paintCursorCell(uint8_t glyph, uint8_t colour);
     void drawBlocks(uint8_t row, uint8_t column, int count, uint8_t colour);
-    Program& p_;
+    Screen& screen_;
+    Keyboard& keyboard_;
+    WordList& wordList_;
 };
 
 }  // namespace lex

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "authoring/word_grid.h"
+#include "keys/esc_scope.h"
+#include "keys/keyboard.h"
 #include "lists/list_window.h"
 #include "screen/colours.h"
-#include "shell/esc_scope.h"
-#include "shell/program.h"
+#include "screen/graphics/graphics.h"
+#include "screen/screen.h"
+#include "sound/sound.h"
 
 namespace lex {
 
@@ -35,17 +39,17 @@ bool onScreen(const CellPosition& at) {
 }  // namespace
 
 int SpellTest::wordCount() const {
-    return usableWordCount(p_.wordList);
+    return usableWordCount(wordList_);
 }
 
 int SpellTest::currentLength() const {
     // A stored length past the field would centre the answer off the screen.
-    return std::min<int>(p_.wordList.wordLengths[p_.wordGrid.currentWord], kWordFieldBytes);
+    return std::min<int>(wordList_.wordLengths[wordGrid_.currentWord], kWordFieldBytes);
 }
 
 void SpellTest::spellProcess() {
-    Screen& s = p_.screen;
-    const EscScope esc(p_.keyboard);
+    Screen& s = screen_;
+    const EscScope esc(keyboard_);
     correctCount = 0;
     missedCount = 0;
     answeredCount = 0;
@@ -61,8 +65,8 @@ void SpellTest::spellProcess() {
 
     drawListWindow(
         s, {.left = 17, .width = 46, .nameColumn = 32, .textColumn = 19, .introMessage = 97});
-    if (!refuseEmptyList(s, p_.keyboard, p_.wordList)) {
-        p_.wordGrid.currentWord = 0;
+    if (!refuseEmptyList(s, keyboard_, wordList_)) {
+        wordGrid_.currentWord = 0;
         s.fillColour = kBrown;
         s.drawFramedWindow(1, 2, 5, 9);
         s.setCursor(2, 4);
@@ -89,22 +93,22 @@ void SpellTest::spellProcess() {
 }
 
 void SpellTest::printMark(uint8_t row, uint8_t column, uint8_t flagOff) {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.setCursor(row, column);
     s.printMessage(flagOff ? 111 : 112);
 }
 
 void SpellTest::showQuestionOptions() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.showOptionsLineFront(98);
-    printMark(24, kSoundMarkColumn, p_.sound.spellingSoundsOff);
+    printMark(24, kSoundMarkColumn, sound_.spellingSoundsOff);
     printMark(24, kGraphicsMarkColumn, spellGraphicsOff);
 }
 
 void SpellTest::showQuestion() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     if (spellGraphicsOff == 0) drawFiguresStanding();
     s.printTwoDigits(3, 5, answeredCount + 1, kWhite);
     s.setCursor(9, 10);
@@ -124,21 +128,21 @@ void SpellTest::runQuestions(const EscScope& esc) {
             return;
         }
         showQuestion();
-        p_.sound.pageAttention();
+        sound_.pageAttention();
     }
 }
 
 // The question's key wait: G and A change a switch and wait again in place.
 SpellTest::Choice SpellTest::askQuestion(const EscScope& esc) {
     for (;;) {
-        const uint8_t key = foldKey(p_.keyboard.waitKey());
+        const uint8_t key = foldKey(keyboard_.waitKey());
         if (key == 'S') return Choice::spell;
         if (key == 'N') return Choice::skip;
         if (key == 'G') {
             toggleGraphics();
         } else if (key == 'A') {
-            p_.sound.spellingSoundsOff ^= 1;
-            printMark(24, kSoundMarkColumn, p_.sound.spellingSoundsOff);
+            sound_.spellingSoundsOff ^= 1;
+            printMark(24, kSoundMarkColumn, sound_.spellingSoundsOff);
         } else if (key == 'Q' || esc.taken()) {
             // Also once the answer has taken Esc: every other key leaves.
             return Choice::leave;
@@ -150,8 +154,8 @@ SpellTest::Choice SpellTest::askQuestion(const EscScope& esc) {
 
 // Reads and judges the answer; false when the user leaves the test.
 bool SpellTest::answerQuestion(const EscScope& esc) {
-    Screen& s = p_.screen;
-    p_.sound.pageAttention();
+    Screen& s = screen_;
+    sound_.pageAttention();
     readAnswer();
     judgeAnswer();
     s.fillColour = kWhite;
@@ -159,21 +163,21 @@ bool SpellTest::answerQuestion(const EscScope& esc) {
     s.showOptionsLineFront(kAnsweredOptions);
     // Answered: only N and Q are offered, so each word is answered once.
     for (;;) {
-        const uint8_t key = foldKey(p_.keyboard.waitKey());
+        const uint8_t key = foldKey(keyboard_.waitKey());
         if (key == 'N') return true;
         if (key == 'Q' || esc.taken()) return false;
     }
 }
 
 SpellTest::Next SpellTest::nextQuestion() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = kYellow;
     s.fillBox(28);
     s.fillColour = kLightGreen;
     s.fillBox(29);
     const int count = wordCount();
     if (answeredCount >= count) return Next::kEnd;
-    uint16_t& current = p_.wordGrid.currentWord;
+    uint16_t& current = wordGrid_.currentWord;
     // Bounded by the list: some word is still unanswered, so it is found
     // within one round.
     for (int step = 0; step < count; ++step) {
@@ -184,8 +188,8 @@ SpellTest::Next SpellTest::nextQuestion() {
 }
 
 void SpellTest::readAnswer() {
-    Screen& s = p_.screen;
-    Keyboard& k = p_.keyboard;
+    Screen& s = screen_;
+    Keyboard& k = keyboard_;
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.showOptionsLineFront(103);
@@ -202,19 +206,19 @@ void SpellTest::readAnswer() {
         } else if (key == kKeyEsc) {
             return;
         } else if (key < 32 || key > 122) {
-            p_.sound.errorBeep();
+            sound_.errorBeep();
         } else if (s.cursor.column < kLastAnswerColumn && answerLength < kMaxAnswerLength) {
             answerBuffer[answerLength++] = key;
-            p_.graphics.drawLargeGlyph(static_cast<uint16_t>(8 * s.cursor.column),
-                                       static_cast<uint16_t>(14 * s.cursor.row), kBlack, s.drawPage,
-                                       key);
+            graphics_.drawLargeGlyph(static_cast<uint16_t>(8 * s.cursor.column),
+                                     static_cast<uint16_t>(14 * s.cursor.row), kBlack, s.drawPage,
+                                     key);
             s.cursor.column = static_cast<uint8_t>(s.cursor.column + 2);
         }
     }
 }
 
 void SpellTest::eraseAnswerChar() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     if (s.cursor.column == s.cursorStart.column) return;
     const CellPosition at = s.cursor;
     s.textColour = kYellow;
@@ -229,14 +233,14 @@ void SpellTest::eraseAnswerChar() {
 }
 
 void SpellTest::judgeAnswer() {
-    Screen& s = p_.screen;
-    const uint16_t current = p_.wordGrid.currentWord;
-    const bool correct = answerLength == p_.wordList.wordLengths[current] &&
+    Screen& s = screen_;
+    const uint16_t current = wordGrid_.currentWord;
+    const bool correct = answerLength == wordList_.wordLengths[current] &&
                          std::equal(answerBuffer.begin(), answerBuffer.begin() + answerLength,
-                                    p_.wordGrid.wordField().begin());
+                                    wordGrid_.wordField().begin());
     if (correct) {
         // The ripple comes first; the score follows it.
-        p_.sound.playCorrect();
+        sound_.playCorrect();
         ++correctCount;
         wordStatus[current] = kCorrect;
         ++answeredCount;
@@ -256,12 +260,12 @@ void SpellTest::judgeAnswer() {
         s.textColour = kBlack;
         s.printMessage(100);
         s.printTwoDigits(5, 75, missedCount, kWhite);
-        p_.sound.playIncorrect();
+        sound_.playIncorrect();
     }
 }
 
 void SpellTest::showScore() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.setCursor(8, 29);
     s.fillColour = kLightGreen;
     s.printMessageOnFill(33);
@@ -279,13 +283,13 @@ void SpellTest::showScore() {
         listMissedWords();
     }
     // Only Q leaves the score; Esc is still the key layer's to judge.
-    while (foldKey(p_.keyboard.waitKey()) != 'Q') {
+    while (foldKey(keyboard_.waitKey()) != 'Q') {
     }
 }
 
 void SpellTest::listMissedWords() {
-    Screen& s = p_.screen;
-    const uint16_t saved = p_.wordGrid.currentWord;
+    Screen& s = screen_;
+    const uint16_t saved = wordGrid_.currentWord;
     int k = 0;
     for (int entry = 0; entry < wordCount(); ++entry) {
         if (wordStatus[entry] != kMissed) continue;
@@ -295,8 +299,8 @@ void SpellTest::listMissedWords() {
             s.setCursor(static_cast<uint8_t>(4 + k), 52);
         }
         ++k;
-        p_.wordGrid.currentWord = static_cast<uint16_t>(entry);
-        const std::span<const uint8_t> word = p_.wordGrid.wordField();
+        wordGrid_.currentWord = static_cast<uint16_t>(entry);
+        const std::span<const uint8_t> word = wordGrid_.wordField();
         const int length = currentLength();
         for (int i = 0; i < length; ++i) {
             s.textColour = kYellow;
@@ -306,11 +310,11 @@ void SpellTest::listMissedWords() {
             s.drawChar(word[i]);
         }
     }
-    p_.wordGrid.currentWord = saved;
+    wordGrid_.currentWord = saved;
 }
 
 void SpellTest::toggleGraphics() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     if (spellGraphicsOff == 0) {
         spellGraphicsOff = 1;
         s.fillColour = kYellow;
@@ -323,11 +327,11 @@ void SpellTest::toggleGraphics() {
 }
 
 void SpellTest::showDefinition() {
-    Screen& s = p_.screen;
-    WordGrid& grid = p_.wordGrid;
+    Screen& s = screen_;
+    WordGrid& grid = wordGrid_;
     const std::span<const uint8_t> definition = grid.definitionField();
     const int length =
-        std::min<int>(p_.wordList.definitionLengths[grid.currentWord], kDefinitionFieldBytes);
+        std::min<int>(wordList_.definitionLengths[grid.currentWord], kDefinitionFieldBytes);
     if (length == 0) {
         s.printMessage(34);
         return;
@@ -349,8 +353,8 @@ void SpellTest::showDefinition() {
 }
 
 void SpellTest::showWordBox() {
-    Screen& s = p_.screen;
-    const std::span<const uint8_t> word = p_.wordGrid.wordField();
+    Screen& s = screen_;
+    const std::span<const uint8_t> word = wordGrid_.wordField();
     const int length = currentLength();
     s.setCursor(17, static_cast<uint8_t>(40 - length));
     s.drawFramedWindow(16, static_cast<uint8_t>(38 - length), 3,
@@ -362,8 +366,8 @@ void SpellTest::showWordBox() {
 }
 
 void SpellTest::drawFigures(uint8_t girlTile, uint8_t boyTile) {
-    Graphics& g = p_.graphics;
-    const uint8_t page = p_.screen.drawPage;
+    Graphics& g = graphics_;
+    const uint8_t page = screen_.drawPage;
     // Girls a row above the boys, alternating across the screen without gaps.
     for (uint8_t column = 2; column < 77; column = static_cast<uint8_t>(column + 6)) {
         for (int k = 0; k < kTilesPerFigure; ++k) {

@@ -11,11 +11,22 @@
 namespace lex {
 
 class EscScope;
-class Program;
+class Graphics;
+class Keyboard;
+class Screen;
+class Sound;
+class WordGrid;
 
 class SpellTest {
 public:
-    explicit SpellTest(Program& program) : p_(program) {}
+    SpellTest(Screen& screen, Graphics& graphics, Keyboard& keyboard, Sound& sound,
+              WordList& wordList, WordGrid& wordGrid)
+        : screen_(screen),
+          graphics_(graphics),
+          keyboard_(keyboard),
+          sound_(sound),
+          wordList_(wordList),
+          wordGrid_(wordGrid) {}
 
     void spellProcess();
 
@@ -69,7 +80,12 @@ private:
     int wordCount() const;
     int currentLength() const;
 
-    Program& p_;
+    Screen& screen_;
+    Graphics& graphics_;
+    Keyboard& keyboard_;
+    Sound& sound_;
+    WordList& wordList_;
+    WordGrid& wordGrid_;
 };
 
 }  // namespace lex

@@ -1,28 +1,31 @@
 #include "learning/study.h"
 
+#include "authoring/word_grid.h"
+#include "keys/esc_scope.h"
+#include "keys/keyboard.h"
 #include "learning/spell_test.h"
 #include "lists/list_window.h"
 #include "screen/colours.h"
-#include "shell/esc_scope.h"
-#include "shell/program.h"
+#include "screen/screen.h"
+#include "sound/sound.h"
 
 namespace lex {
 
 void Study::printSoundMark() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.setCursor(24, 65);
-    s.printMessage(p_.sound.spellingSoundsOff ? 111 : 112);
+    s.printMessage(sound_.spellingSoundsOff ? 111 : 112);
 }
 
 void Study::printDisplayMark() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.setCursor(24, 45);
     s.printMessage(autoDisplay ? 114 : 113);
 }
 
 void Study::studyProcess() {
-    Screen& s = p_.screen;
-    Keyboard& k = p_.keyboard;
+    Screen& s = screen_;
+    Keyboard& k = keyboard_;
     const EscScope esc(k);
     s.drawPage = s.backPage;
     s.fillColour = kYellow;
@@ -34,9 +37,9 @@ void Study::studyProcess() {
 
     drawListWindow(
         s, {.left = 12, .width = 56, .nameColumn = 33, .textColumn = 14, .introMessage = 81});
-    if (refuseEmptyList(s, k, p_.wordList)) return;
+    if (refuseEmptyList(s, k, wordList_)) return;
 
-    uint16_t& current = p_.wordGrid.currentWord;
+    uint16_t& current = wordGrid_.currentWord;
     current = 0;
     s.fillColour = kLightGreen;
     s.drawFramedWindow(7, 8, 6, 64);
@@ -50,13 +53,12 @@ void Study::studyProcess() {
         s.setCursor(2, static_cast<uint8_t>(left + 2));
         s.textColour = kLightGrey;
         s.printMessage(101);
-        s.printTwoDigits(4, static_cast<uint8_t>(left + 5), usableWordCount(p_.wordList),
-                         kLightGrey);
+        s.printTwoDigits(4, static_cast<uint8_t>(left + 5), usableWordCount(wordList_), kLightGrey);
     }
     showEntry();
 
     for (;;) {
-        const int count = usableWordCount(p_.wordList);
+        const int count = usableWordCount(wordList_);
         const KeyPress press = k.waitKeyPress();
         const uint8_t key = foldKey(press.code);
         if (key == 'D' && current < count) {
@@ -72,7 +74,7 @@ void Study::studyProcess() {
             printDisplayMark();
             display();
         } else if (key == 'S') {
-            p_.sound.spellingSoundsOff ^= 1;
+            sound_.spellingSoundsOff ^= 1;
             printSoundMark();
         } else if (key == 'Q' || press.escReturned) {
             break;
@@ -81,43 +83,43 @@ void Study::studyProcess() {
 }
 
 void Study::showEntry() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.showOptionsLineFront(32);
     printSoundMark();
     printDisplayMark();
     s.setCursor(9, 10);
-    p_.learning.spell.showDefinition();
-    const int number = p_.wordGrid.currentWord + 1;
+    spell_.showDefinition();
+    const int number = wordGrid_.currentWord + 1;
     s.printTwoDigits(3, 5, number, kWhite);
     s.printTwoDigits(3, 72, number, kWhite);
     if (autoDisplay) display();
 }
 
 void Study::display() {
-    if (p_.wordGrid.currentWord >= usableWordCount(p_.wordList)) return;
-    Screen& s = p_.screen;
+    if (wordGrid_.currentWord >= usableWordCount(wordList_)) return;
+    Screen& s = screen_;
     s.fillColour = kLightCyan;
     s.textColour = kBlack;
-    p_.learning.spell.showWordBox();
+    spell_.showWordBox();
 }
 
 void Study::move() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = kYellow;
     s.fillBox(28);
     s.fillColour = kLightGreen;
     s.fillBox(29);
-    if (p_.wordGrid.currentWord < usableWordCount(p_.wordList)) {
-        p_.sound.playCorrect();
+    if (wordGrid_.currentWord < usableWordCount(wordList_)) {
+        sound_.playCorrect();
         showEntry();
         return;
     }
     s.setCursor(9, 29);
     s.textColour = kBlack;
     s.printMessage(33);
-    p_.sound.errorBeep();
+    sound_.errorBeep();
 }
 
 }  // namespace lex

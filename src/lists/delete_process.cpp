@@ -1,8 +1,10 @@
 // The Delete process: pick a list from the catalogue, confirm, delete it.
+#include "keys/esc_scope.h"
+#include "keys/keyboard.h"
 #include "lists/lists.h"
 #include "screen/colours.h"
-#include "shell/esc_scope.h"
-#include "shell/program.h"
+#include "screen/screen.h"
+#include "sound/sound.h"
 
 namespace lex {
 
@@ -16,11 +18,11 @@ constexpr uint16_t kRowsNineToTwentyThree = 30;
 }  // namespace
 
 void Lists::deleteProcess() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     recordStartupIfNeeded();
     s.drawProcessFrame(kDeleteTitle);
     s.flipPage();
-    const EscScope esc(p_.keyboard);
+    const EscScope esc(keyboard_);
     s.fillColour = kLightCyan;
     s.drawFramedWindow(1, 20, 5, 40);
     s.setCursor(2, 22);
@@ -31,8 +33,8 @@ void Lists::deleteProcess() {
             s.setCursor(14, 2);
             s.textColour = kLightRed;
             s.printMessage(kNoListsHere);
-            p_.sound.errorBeep();
-            p_.keyboard.waitKey();
+            sound_.errorBeep();
+            keyboard_.waitKey();
             return;
         }
         drawCatalogue();
@@ -48,7 +50,7 @@ void Lists::deleteProcess() {
 // Picks a list and asks until the answer is Y; false when the user leaves.
 // A list not confirmed gives the current list its own name back.
 bool Lists::pickListToDelete(const ListName& before, const EscScope& esc) {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     for (;;) {
         s.fillColour = kWhite;
         s.textColour = kBlack;
@@ -59,9 +61,9 @@ bool Lists::pickListToDelete(const ListName& before, const EscScope& esc) {
         if (key == 'Q' || esc.taken()) return false;
         s.textColour = kBlack;
         s.showOptionsLineFront(kDeleteQuestion);
-        p_.sound.playIncorrect();
+        sound_.playIncorrect();
         for (;;) {
-            const uint8_t answer = foldKey(p_.keyboard.waitKey());
+            const uint8_t answer = foldKey(keyboard_.waitKey());
             if (answer == 'Y') return true;
             if (answer == 'N') {
                 setListName(before);

@@ -3,11 +3,13 @@
 // list file.
 #include <algorithm>
 
+#include "keys/esc_scope.h"
+#include "keys/keyboard.h"
 #include "lists/list_files.h"
 #include "lists/lists.h"
 #include "screen/colours.h"
-#include "shell/esc_scope.h"
-#include "shell/program.h"
+#include "screen/screen.h"
+#include "sound/sound.h"
 
 namespace lex {
 
@@ -66,14 +68,14 @@ std::string directoryLabelFor(std::string_view path) {
 
 void Lists::readCurrentDirectory(DirectoryField field) {
     std::string path;
-    const bool error = p_.platform.files().currentDirectory(path) != 0;
+    const bool error = files_.currentDirectory(path) != 0;
     // A directory removed while current has no path any more.
     const std::string text = error ? std::string("?") : shownPath(path);
     if (field == startupDirectory && !error) {
         startupPath_ = path;
         startupRecorded_ = true;
     }
-    uint8_t* bytes = p_.screen.messages.field(field);
+    uint8_t* bytes = screen_.messages.field(field);
     std::copy(text.begin(), text.end(), bytes);
     bytes[text.size()] = 0;
     // The older text behind the end byte is drawn in black and stays, but
@@ -81,15 +83,15 @@ void Lists::readCurrentDirectory(DirectoryField field) {
     for (size_t i = text.size() + 1; i < kDirectoryFieldBytes; ++i) {
         if (bytes[i] < 32 || bytes[i] >= 127) bytes[i] = ' ';
     }
-    p_.screen.messages.setText(66, error ? directoryLabelFor("?") : directoryLabelFor(path));
-    p_.screen.messages.setLength(66, kLabelLength);
+    screen_.messages.setText(66, error ? directoryLabelFor("?") : directoryLabelFor(path));
+    screen_.messages.setLength(66, kLabelLength);
 }
 
 void Lists::selectDrive(uint8_t) {}
 
 void Lists::changeDirectory(const std::string& path) {
-    Screen& s = p_.screen;
-    Files& files = p_.platform.files();
+    Screen& s = screen_;
+    Files& files = files_;
     const std::string target = expandHome(files, path);
     if (files.changeDirectory(target) != 0) {
         s.fillColour = kLightRed;
@@ -97,14 +99,14 @@ void Lists::changeDirectory(const std::string& path) {
         s.setCursor(19, 25);
         s.textColour = kBlack;
         s.printMessage(kNotFoundMessage);
-        p_.keyboard.waitKey();
+        keyboard_.waitKey();
     }
     readCurrentDirectory(newDirectory);
     scanDirectory();
 }
 
 int Lists::deleteListFile() {
-    return listfs::deleteListFile(p_.platform.files(), listNameView());
+    return listfs::deleteListFile(files_, listNameView());
 }
 
 void Lists::recordStartupIfNeeded() {
@@ -113,12 +115,12 @@ void Lists::recordStartupIfNeeded() {
 
 void Lists::changeDirectoryProcess() {
     recordStartupIfNeeded();
-    Keyboard& k = p_.keyboard;
+    Keyboard& k = keyboard_;
     const EscScope esc(k);
     // catalogueCount keeps the last scan's count: an aborted change must not
     // open the way past the 50-list limit.
     drawChangeDirectoryScreen();
-    uint8_t* typed = p_.screen.messages.field(newDirectory);
+    uint8_t* typed = screen_.messages.field(newDirectory);
     // The path is taken as typed: folding it to capitals would name another
     // directory here.
     std::array<uint8_t, kDirectoryFieldBytes> before{};
@@ -134,7 +136,7 @@ void Lists::changeDirectoryProcess() {
 }
 
 void Lists::drawChangeDirectoryScreen() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.drawProcessFrame(kChangeDirectoryTitle);
     s.fillColour = kWhite;
     s.drawFramedWindow(1, 19, 5, 42);
@@ -161,11 +163,11 @@ void Lists::drawChangeDirectoryScreen() {
 // Takes up to 65 character keys into typed from the cursor; returns how many
 // bytes it holds, or -1 after Esc.
 int Lists::typeDirectory(uint8_t* typed) {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     int count = 0;
     int position = 0;
     for (int keys = 0; keys < kMaxTypedKeys;) {
-        const KeyPress press = p_.keyboard.waitKeyPress();
+        const KeyPress press = keyboard_.waitKeyPress();
         const uint8_t key = press.code;
         if (press.escReturned) return -1;
         if (key == kKeyEnter) break;
@@ -191,7 +193,7 @@ void Lists::restoreStartupDirectory() {
         ~Guard() { flag = false; }
     } guard{restoring_};
     restoring_ = true;
-    selectDrive(p_.screen.messages.field(startupDirectory)[0]);
+    selectDrive(screen_.messages.field(startupDirectory)[0]);
     changeDirectory(startupPath_);
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "keys/keyboard.h"
 #include "screen/colours.h"
 #include "screen/screen.h"
-#include "shell/keyboard.h"
 
 namespace lex {
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "shell/program.h"
+#include "keys/keyboard.h"
+#include "screen/screen.h"
+#include "sound/sound.h"
 
 namespace lex {
 
@@ -11,8 +13,15 @@ constexpr uint16_t kListNameMessage = 13;
 constexpr uint16_t kNoListName = 77;  // "* NONE *"
 }  // namespace
 
-Lists::Lists(Program& program) : p_(program) {
-    const std::span<const uint8_t> initial = p_.screen.messages.text(kListNameMessage);
+Lists::Lists(Screen& screen, Keyboard& keyboard, Sound& sound, WordList& wordList, Files& files,
+             WordGridDrawing& wordGrid)
+    : screen_(screen),
+      keyboard_(keyboard),
+      sound_(sound),
+      wordList_(wordList),
+      files_(files),
+      wordGrid_(wordGrid) {
+    const std::span<const uint8_t> initial = screen_.messages.text(kListNameMessage);
     std::copy_n(initial.begin(), kNameBytes, listName_.begin());
 }
 
@@ -22,7 +31,7 @@ std::string_view Lists::listNameView() const {
 
 void Lists::setListName(const ListName& name) {
     listName_ = name;
-    std::copy(name.begin(), name.end(), p_.screen.messages.field(kListNameMessage));
+    std::copy(name.begin(), name.end(), screen_.messages.field(kListNameMessage));
 }
 
 void Lists::setListName(std::string_view name) {
@@ -33,17 +42,17 @@ void Lists::setListName(std::string_view name) {
 }
 
 void Lists::clearWordList() {
-    const std::span<const uint8_t> none = p_.screen.messages.text(kNoListName);
+    const std::span<const uint8_t> none = screen_.messages.text(kNoListName);
     ListName name;
     std::copy_n(none.begin(), kNameBytes, name.begin());
     setListName(name);
-    p_.wordList.wordCount = 0;
+    wordList_.wordCount = 0;
 }
 
 // The list name in red from column 1 of the bottom line, a message behind it
 // in black.
 void Lists::showNameAndMessage(uint16_t message) {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.textColour = 4;
     s.showOptionsLineFront(13);
     s.textColour = 0;

@@ -13,10 +13,22 @@
 #include <string>
 #include <string_view>
 
+#include "lists/word_list.h"
+
 namespace lex {
 
 class EscScope;
-class Program;
+class Files;
+class Keyboard;
+class Screen;
+class Sound;
+
+// The word grid as Load shows a loaded list with it.
+class WordGridDrawing {
+public:
+    virtual ~WordGridDrawing() = default;
+    virtual void drawWordGrid() = 0;
+};
 
 // The main menu's short form of an absolute directory path, 16 characters:
 // "/" for the root, "/words" for one level, and for deeper paths one dot
@@ -26,7 +38,8 @@ std::string directoryLabelFor(std::string_view path);
 
 class Lists {
 public:
-    explicit Lists(Program& program);
+    Lists(Screen& screen, Keyboard& keyboard, Sound& sound, WordList& wordList, Files& files,
+          WordGridDrawing& wordGrid);
 
     static constexpr int kNameBytes = 8;
     static constexpr int kCatalogueCapacity = 99;
@@ -132,7 +145,12 @@ private:
     void showNameAndMessage(uint16_t message);
     int shownNames() const;
 
-    Program& p_;
+    Screen& screen_;
+    Keyboard& keyboard_;
+    Sound& sound_;
+    WordList& wordList_;
+    Files& files_;
+    WordGridDrawing& wordGrid_;
     ListName listName_{};
     // The real start-up directory; the field holds only what fits.
     std::string startupPath_;

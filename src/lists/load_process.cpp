@@ -1,13 +1,15 @@
 // The Load process: pick a list from the catalogue, load it, show its words.
+#include "keys/esc_scope.h"
+#include "keys/keyboard.h"
 #include "lists/lists.h"
-#include "shell/esc_scope.h"
-#include "shell/program.h"
+#include "screen/screen.h"
+#include "sound/sound.h"
 
 namespace lex {
 
 void Lists::loadProcess() {
-    Screen& s = p_.screen;
-    Keyboard& k = p_.keyboard;
+    Screen& s = screen_;
+    Keyboard& k = keyboard_;
     recordStartupIfNeeded();
     s.drawProcessFrame(20);
     s.flipPage();
@@ -44,8 +46,8 @@ void Lists::loadProcess() {
         s.printMessage(22);
         s.setCursor(3, 17);
         s.printMessage(73);
-        p_.wordGrid.drawWordGrid();
-        p_.sound.pageAttention();
+        wordGrid_.drawWordGrid();
+        sound_.pageAttention();
 
         uint8_t key = 0;
         do {

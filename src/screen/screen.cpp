@@ -1,7 +1,8 @@
 #include "screen/screen.h"
 
+#include "platform/platform.h"
 #include "screen/colours.h"
-#include "shell/program.h"
+#include "screen/graphics/graphics.h"
 
 namespace lex {
 
@@ -52,8 +53,8 @@ void Screen::setCursor(uint8_t row, uint8_t column) {
 }
 
 void Screen::drawChar(uint8_t code) {
-    p_.graphics.drawGlyph(static_cast<uint16_t>(8 * cursor.column),
-                          static_cast<uint16_t>(14 * cursor.row), textColour, drawPage, code);
+    graphics_.drawGlyph(static_cast<uint16_t>(8 * cursor.column),
+                        static_cast<uint16_t>(14 * cursor.row), textColour, drawPage, code);
     ++cursor.column;
 }
 
@@ -120,7 +121,7 @@ void Screen::printTwoDigits(uint8_t row, uint8_t column, int number, uint8_t col
 }
 
 uint8_t Screen::showMessageLine() {
-    p_.sound.errorBeep();
+    cues_.errorBeep();
     const CellPosition savedCursor = cursor;
     const CellPosition savedStart = cursorStart;
     const uint8_t savedColour = textColour;
@@ -129,7 +130,7 @@ uint8_t Screen::showMessageLine() {
     setCursor(23, 3);
     textColour = 0;
     printMessage();
-    const uint8_t key = p_.keyboard.waitKey();
+    const uint8_t key = keys_.waitKey();
     fillColour = 0;
     fillBox(3);
     textColour = savedColour;
@@ -176,7 +177,7 @@ void Screen::drawProcessFrame() {
 
 void Screen::fillBox(uint16_t box) {
     const ScreenBox& b = screenBoxes[box];
-    p_.graphics.fillRect(b.x1, b.y1, b.x2, b.y2, fillColour, drawPage);
+    graphics_.fillRect(b.x1, b.y1, b.x2, b.y2, fillColour, drawPage);
 }
 
 void Screen::fillCellRect() {
@@ -184,9 +185,8 @@ void Screen::fillCellRect() {
     const int y1 = 14 * cellRect.top;
     const int x2 = 8 * (cellRect.left + cellRect.width) - 1;
     const int y2 = 14 * (cellRect.top + cellRect.height) - 1;
-    p_.graphics.fillRect(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1),
-                         static_cast<uint16_t>(x2), static_cast<uint16_t>(y2), fillColour,
-                         drawPage);
+    graphics_.fillRect(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1),
+                       static_cast<uint16_t>(x2), static_cast<uint16_t>(y2), fillColour, drawPage);
 }
 
 void Screen::drawFramedWindow() {
@@ -195,7 +195,7 @@ void Screen::drawFramedWindow() {
     const int x2 = 8 * (cellRect.left + cellRect.width) - 1;
     const int y1 = 14 * cellRect.top + 8;
     const int y2 = 14 * (cellRect.top + cellRect.height) - 8;
-    Graphics& g = p_.graphics;
+    Graphics& g = graphics_;
     g.fillRect(u(x1), u(y1), u(x2), u(y2), fillColour, drawPage);
     g.fillRect(u(x1 + 3), u(y1 + 3), u(x2 - 3), u(y1 + 4), 0, drawPage);
     g.fillRect(u(x1 + 3), u(y2 - 4), u(x2 - 3), u(y2 - 3), 0, drawPage);
@@ -204,10 +204,10 @@ void Screen::drawFramedWindow() {
 }
 
 void Screen::flipPage() {
-    p_.platform.showPage(backPage);
+    display_.showPage(backPage);
     std::swap(frontPage, backPage);
     drawPage = frontPage;
-    p_.sound.pageAttention();
+    cues_.pageAttention();
 }
 
 }  // namespace lex

@@ -10,7 +10,22 @@
 
 namespace lex {
 
-class Program;
+class Graphics;
+class Platform;
+
+// What the screen needs from outside it: the sounds that go with a page
+// flip and a warning line, and a key wait.
+class ScreenCues {
+public:
+    virtual ~ScreenCues() = default;
+    virtual void errorBeep() = 0;
+    virtual void pageAttention() = 0;
+};
+class KeyWait {
+public:
+    virtual ~KeyWait() = default;
+    virtual uint8_t waitKey() = 0;
+};
 
 struct CellPosition {
     uint8_t row = 0;
@@ -35,7 +50,8 @@ inline constexpr uint8_t kBlockGlyph = 126;
 
 class Screen {
 public:
-    explicit Screen(Program& program) : p_(program) {}
+    Screen(Graphics& graphics, Platform& display, ScreenCues& cues, KeyWait& keys)
+        : graphics_(graphics), display_(display), cues_(cues), keys_(keys) {}
 
     // Drawing state.
     uint8_t frontPage = 0;
@@ -118,7 +134,10 @@ public:
 
 private:
     void drawMessage(bool onFill);
-    Program& p_;
+    Graphics& graphics_;
+    Platform& display_;
+    ScreenCues& cues_;
+    KeyWait& keys_;
 };
 
 }  // namespace lex

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "keys/keyboard.h"
+
 namespace lex {
 
 class Program;
@@ -14,7 +16,7 @@ struct MenuPosition {
     uint8_t column;
 };
 
-class MainMenu {
+class MainMenu : public QuitAction {
 public:
     explicit MainMenu(Program& program) : p_(program) {}
 
@@ -30,7 +32,7 @@ public:
     void unhighlightMenuItem();
     // Runs the process of the chosen item (Quit does not return).
     void runSelectedItem();
-    [[noreturn]] void quitProgram();
+    [[noreturn]] void quitProgram() override;
 
 private:
     void refreshStatusPanel();

@@ -5,13 +5,13 @@ namespace lex {
 Program::Program(Platform& platformIn)
     : platform(platformIn),
       graphics(platformIn.frame()),
-      screen(*this),
-      keyboard(*this),
-      sound(*this),
-      wordGrid(*this),
-      lists(*this),
-      authoring(*this),
-      learning(*this),
+      screen(graphics, platformIn, sound, keyboard),
+      keyboard(platformIn, menu),
+      sound(platformIn, screen, keyboard),
+      wordGrid(screen, keyboard, wordList),
+      lists(screen, keyboard, sound, wordList, platformIn.files(), wordGrid),
+      authoring(screen, keyboard, sound, wordList, wordGrid, lists),
+      learning(screen, graphics, keyboard, sound, wordList, wordGrid),
       startup(*this),
       menu(*this) {}
 

@@ -1,7 +1,7 @@
 #include "shell/startup.h"
 
+#include "keys/esc_scope.h"
 #include "screen/pictures/campus_picture.h"
-#include "shell/esc_scope.h"
 #include "shell/program.h"
 #include "sound/tunes.h"
 
@@ -30,7 +30,7 @@ void Startup::runStartupSequence() {
     // An empty directory is reported on the opening screen, now shown.
     p_.lists.scanDirectory();
 
-    drawCampusPicture(p_);
+    drawCampusPicture(p_.screen, p_.graphics);
     s.fillColour = 15;
     s.textColour = 0;
     s.showOptionsLine(kQuestionMessage);

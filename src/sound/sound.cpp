@@ -1,7 +1,8 @@
 #include "sound/sound.h"
 
-#include "shell/esc_scope.h"
-#include "shell/program.h"
+#include "keys/esc_scope.h"
+#include "keys/keyboard.h"
+#include "platform/platform.h"
 
 namespace lex {
 
@@ -14,10 +15,11 @@ constexpr uint8_t kMarkColumn = 57;
 
 }  // namespace
 
-Sound::Sound(Program& program) : player(program.platform), p_(program) {}
+Sound::Sound(Platform& platform, Screen& screen, Keyboard& keyboard)
+    : player(platform), platform_(platform), screen_(screen), keyboard_(keyboard) {}
 
 void Sound::errorBeep() {
-    if (errorSoundOff == 0) p_.platform.bell();
+    if (errorSoundOff == 0) platform_.bell();
 }
 
 void Sound::pageAttention() {
@@ -35,14 +37,14 @@ void Sound::playIncorrect() {
 void Sound::showSwitch(uint8_t row, uint8_t off) {
     // Drawn over the words "On/Off" of the help text: the word in black names
     // the state in force, the other is grey.
-    Screen& screen = p_.screen;
+    Screen& screen = screen_;
     screen.setCursor(row, kMarkColumn);
     screen.printMessage(off != 0 ? 111 : 112);
 }
 
 void Sound::setupSoundProcess() {
-    Screen& screen = p_.screen;
-    Keyboard& keyboard = p_.keyboard;
+    Screen& screen = screen_;
+    Keyboard& keyboard = keyboard_;
     const EscScope esc(keyboard);
 
     screen.drawPage = screen.backPage;

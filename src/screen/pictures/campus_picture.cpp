@@ -1,11 +1,18 @@
 #include "screen/pictures/campus_picture.h"
 
 #include "screen/colours.h"
-#include "shell/program.h"
+#include "screen/graphics/graphics.h"
+#include "screen/screen.h"
 
 namespace lex {
 
 namespace {
+
+// What the picture is drawn with.
+struct Canvas {
+    Screen& screen;
+    Graphics& graphics;
+};
 
 constexpr uint8_t kCloudTile = 88;
 constexpr uint8_t kWindowBarTile = 89;
@@ -41,14 +48,14 @@ constexpr std::array<uint8_t, 4> kUpperWindowColumns = {26, 34, 42, 50};
 constexpr std::array<uint8_t, 8> kLowerWindowColumns = {2, 10, 18, 26, 50, 58, 66, 74};
 constexpr std::array<TileCell, 3> kBirds = {{{4, 2}, {5, 5}, {7, 6}}};
 
-void drawFigure(Program& p, const FigurePlacement& figure) {
+void drawFigure(const Canvas& p, const FigurePlacement& figure) {
     for (int t = 0; t < figure.tileCount; ++t) {
         p.graphics.drawTile(static_cast<uint8_t>(figure.firstTile + t), figure.cell.row,
                             figure.cell.column, p.screen.drawPage);
     }
 }
 
-void drawTile(Program& p, uint8_t tile, uint8_t row, uint8_t column) {
+void drawTile(const Canvas& p, uint8_t tile, uint8_t row, uint8_t column) {
     p.graphics.drawTile(tile, row, column, p.screen.drawPage);
 }
 
@@ -56,7 +63,7 @@ void drawTile(Program& p, uint8_t tile, uint8_t row, uint8_t column) {
 
 namespace {
 
-void drawSkyAndLawn(Program& p) {
+void drawSkyAndLawn(const Canvas& p) {
     Screen& s = p.screen;
     s.fillColour = kLightCyan;
     s.clearScreen();
@@ -68,7 +75,7 @@ void drawSkyAndLawn(Program& p) {
 
 // The main block and the two wings with their windows, the door with its
 // handles and the line between its leaves, the steps and the walkway.
-void drawBuilding(Program& p) {
+void drawBuilding(const Canvas& p) {
     Screen& s = p.screen;
     s.fillColour = kLightRed;
     s.fillCellRect(2, 21, 12, 38);
@@ -100,7 +107,7 @@ void drawBuilding(Program& p) {
 
 // The banner, its holders, the bars from their hands to its corners, and
 // the lettering.
-void drawBanner(Program& p) {
+void drawBanner(const Canvas& p) {
     Screen& s = p.screen;
     s.fillColour = kWhite;
     s.fillBox(kBannerBox);
@@ -116,7 +123,8 @@ void drawBanner(Program& p) {
 
 }  // namespace
 
-void drawCampusPicture(Program& p) {
+void drawCampusPicture(Screen& screen, Graphics& graphics) {
+    const Canvas p{screen, graphics};
     Screen& s = p.screen;
     s.drawPage = s.backPage;
     drawSkyAndLawn(p);

@@ -7,7 +7,7 @@
 
 #include <exception>
 
-#include "shell/keyboard.h"
+#include "keys/keyboard.h"
 
 namespace lex {
 

@@ -1,35 +1,35 @@
-#include "shell/keyboard.h"
+#include "keys/keyboard.h"
 
-#include "shell/program.h"
+#include "platform/platform.h"
 
 namespace lex {
 
 uint8_t Keyboard::readKey() {
     lastKey = 0;
     extendedKey = 0;
-    lastKey = p_.platform.readKeyByte();
+    lastKey = keys_.readKeyByte();
     if (lastKey == 0 || lastKey == 224) {
         extendedKey = 1;
-        lastKey = p_.platform.readKeyByte();
+        lastKey = keys_.readKeyByte();
     }
     return lastKey;
 }
 
 bool Keyboard::keyWaiting() {
-    return p_.platform.keyWaiting();
+    return keys_.keyWaiting();
 }
 
 void Keyboard::applyGlobalKeys() {
-    if (lastKey == kKeyCtrlX) p_.menu.quitProgram();
+    if (lastKey == kKeyCtrlX) quit_.quitProgram();
     if (lastKey == kKeyEsc) {
-        if (escReturns == 0) p_.menu.quitProgram();
+        if (escReturns == 0) quit_.quitProgram();
         escReturns = 0;
     }
 }
 
 void Keyboard::pollKey() {
     lastKey = 0;
-    if (!p_.platform.keyWaiting()) return;
+    if (!keys_.keyWaiting()) return;
     readKey();
     applyGlobalKeys();
 }

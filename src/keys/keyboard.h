@@ -5,9 +5,18 @@
 
 #include <cstdint>
 
+#include "screen/screen.h"
+
 namespace lex {
 
-class Program;
+class Platform;
+
+// The program's one way out, which Ctrl-X and an unarmed Esc take.
+class QuitAction {
+public:
+    virtual ~QuitAction() = default;
+    [[noreturn]] virtual void quitProgram() = 0;
+};
 
 inline constexpr uint8_t kKeyEnter = 13;
 inline constexpr uint8_t kKeyBackspace = 8;
@@ -34,9 +43,9 @@ constexpr uint8_t foldKey(uint8_t key) {
     return key & 95;
 }
 
-class Keyboard {
+class Keyboard : public KeyWait {
 public:
-    explicit Keyboard(Program& program) : p_(program) {}
+    Keyboard(Platform& keys, QuitAction& quit) : keys_(keys), quit_(quit) {}
 
     uint8_t lastKey = 0;
     uint8_t extendedKey = 0;
@@ -44,7 +53,7 @@ public:
 
     uint8_t readKey();
     void pollKey();
-    uint8_t waitKey();
+    uint8_t waitKey() override;
     // The same wait, with the whole key in the result.
     KeyPress waitKeyPress();
     // True while a process has Esc armed and it has not been taken yet.
@@ -54,7 +63,8 @@ public:
 
 private:
     void applyGlobalKeys();
-    Program& p_;
+    Platform& keys_;
+    QuitAction& quit_;
 };
 
 }  // namespace lex
