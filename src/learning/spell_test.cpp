@@ -209,9 +209,9 @@ void SpellTest::readAnswer() {
             sound_.errorBeep();
         } else if (s.cursor.column < kLastAnswerColumn && answerLength < kMaxAnswerLength) {
             answerBuffer[answerLength++] = key;
-            graphics_.drawLargeGlyph(static_cast<uint16_t>(8 * s.cursor.column),
-                                     static_cast<uint16_t>(14 * s.cursor.row), kBlack, s.drawPage,
-                                     key);
+            graphics_.on(s.drawPage)
+                .drawLargeGlyph(static_cast<uint16_t>(8 * s.cursor.column),
+                                static_cast<uint16_t>(14 * s.cursor.row), kBlack, key);
             s.cursor.column = static_cast<uint8_t>(s.cursor.column + 2);
         }
     }
@@ -371,12 +371,12 @@ void SpellTest::drawFigures(uint8_t girlTile, uint8_t boyTile) {
     // Girls a row above the boys, alternating across the screen without gaps.
     for (uint8_t column = 2; column < 77; column = static_cast<uint8_t>(column + 6)) {
         for (int k = 0; k < kTilesPerFigure; ++k) {
-            g.drawTile(static_cast<uint8_t>(girlTile + k), 20, column, page);
+            g.on(page).drawTile(static_cast<uint8_t>(girlTile + k), 20, column);
         }
     }
     for (uint8_t column = 5; column < 77; column = static_cast<uint8_t>(column + 6)) {
         for (int k = 0; k < kTilesPerFigure; ++k) {
-            g.drawTile(static_cast<uint8_t>(boyTile + k), 21, column, page);
+            g.on(page).drawTile(static_cast<uint8_t>(boyTile + k), 21, column);
         }
     }
 }

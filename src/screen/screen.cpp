@@ -53,8 +53,8 @@ void Screen::setCursor(uint8_t row, uint8_t column) {
 }
 
 void Screen::drawChar(uint8_t code) {
-    graphics_.drawGlyph(static_cast<uint16_t>(8 * cursor.column),
-                        static_cast<uint16_t>(14 * cursor.row), textColour, drawPage, code);
+    graphics_.on(drawPage).drawGlyph(static_cast<uint16_t>(8 * cursor.column),
+                                     static_cast<uint16_t>(14 * cursor.row), textColour, code);
     ++cursor.column;
 }
 
@@ -177,7 +177,7 @@ void Screen::drawProcessFrame() {
 
 void Screen::fillBox(uint16_t box) {
     const ScreenBox& b = screenBoxes[box];
-    graphics_.fillRect(b.x1, b.y1, b.x2, b.y2, fillColour, drawPage);
+    graphics_.on(drawPage).fillRect(b.x1, b.y1, b.x2, b.y2, fillColour);
 }
 
 void Screen::fillCellRect() {
@@ -185,8 +185,9 @@ void Screen::fillCellRect() {
     const int y1 = 14 * cellRect.top;
     const int x2 = 8 * (cellRect.left + cellRect.width) - 1;
     const int y2 = 14 * (cellRect.top + cellRect.height) - 1;
-    graphics_.fillRect(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1),
-                       static_cast<uint16_t>(x2), static_cast<uint16_t>(y2), fillColour, drawPage);
+    graphics_.on(drawPage).fillRect(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1),
+                                    static_cast<uint16_t>(x2), static_cast<uint16_t>(y2),
+                                    fillColour);
 }
 
 void Screen::drawFramedWindow() {
@@ -196,11 +197,11 @@ void Screen::drawFramedWindow() {
     const int y1 = 14 * cellRect.top + 8;
     const int y2 = 14 * (cellRect.top + cellRect.height) - 8;
     Graphics& g = graphics_;
-    g.fillRect(u(x1), u(y1), u(x2), u(y2), fillColour, drawPage);
-    g.fillRect(u(x1 + 3), u(y1 + 3), u(x2 - 3), u(y1 + 4), 0, drawPage);
-    g.fillRect(u(x1 + 3), u(y2 - 4), u(x2 - 3), u(y2 - 3), 0, drawPage);
-    g.fillRect(u(x1 + 3), u(y1 + 3), u(x1 + 4), u(y2 - 3), 0, drawPage);
-    g.fillRect(u(x2 - 4), u(y1 + 3), u(x2 - 3), u(y2 - 3), 0, drawPage);
+    g.on(drawPage).fillRect(u(x1), u(y1), u(x2), u(y2), fillColour);
+    g.on(drawPage).fillRect(u(x1 + 3), u(y1 + 3), u(x2 - 3), u(y1 + 4), 0);
+    g.on(drawPage).fillRect(u(x1 + 3), u(y2 - 4), u(x2 - 3), u(y2 - 3), 0);
+    g.on(drawPage).fillRect(u(x1 + 3), u(y1 + 3), u(x1 + 4), u(y2 - 3), 0);
+    g.on(drawPage).fillRect(u(x2 - 4), u(y1 + 3), u(x2 - 3), u(y2 - 3), 0);
 }
 
 void Screen::flipPage() {

@@ -50,13 +50,14 @@ constexpr std::array<TileCell, 3> kBirds = {{{4, 2}, {5, 5}, {7, 6}}};
 
 void drawFigure(const Canvas& p, const FigurePlacement& figure) {
     for (int t = 0; t < figure.tileCount; ++t) {
-        p.graphics.drawTile(static_cast<uint8_t>(figure.firstTile + t), figure.cell.row,
-                            figure.cell.column, p.screen.drawPage);
+        p.graphics.on(p.screen.drawPage)
+            .drawTile(static_cast<uint8_t>(figure.firstTile + t), figure.cell.row,
+                      figure.cell.column);
     }
 }
 
 void drawTile(const Canvas& p, uint8_t tile, uint8_t row, uint8_t column) {
-    p.graphics.drawTile(tile, row, column, p.screen.drawPage);
+    p.graphics.on(p.screen.drawPage).drawTile(tile, row, column);
 }
 
 }  // namespace
