@@ -15,7 +15,7 @@ namespace lex {
 
 namespace {
 
-constexpr int kMaxAnswerLength = 25;
+constexpr int kMaxAnswerLength = kWordFieldBytes;
 constexpr uint8_t kLastAnswerColumn = 76;  // no character is taken from here on
 constexpr uint8_t kAnswerRow = 14;
 

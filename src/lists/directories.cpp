@@ -15,7 +15,6 @@ namespace lex {
 
 namespace {
 
-constexpr int kDirectoryFieldBytes = 68;
 constexpr int kLabelLength = 16;
 constexpr int kMaxTypedKeys = 65;
 

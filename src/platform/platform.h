@@ -23,7 +23,8 @@ struct Frame {
 };
 
 // Ticks of the fast timer that tunes are measured in: 1,193,182 / 16,384 Hz.
-inline constexpr double kTimerClockHz = 1193182.0;
+inline constexpr uint64_t kTimerClock = 1193182;
+inline constexpr double kTimerClockHz = static_cast<double>(kTimerClock);
 inline constexpr double kTicksPerSecond = kTimerClockHz / 16384.0;
 
 // The bell's tone: the timer divisor and length the PC firmware used for the

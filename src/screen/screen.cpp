@@ -6,6 +6,15 @@
 
 namespace lex {
 
+namespace {
+constexpr uint16_t kTwoDigitsMessage = 65;
+// Bytes of a message that move the cursor; bytes up to 15 and from 128 on
+// switch the text colour.
+constexpr uint8_t kCarriageReturn = 13;
+constexpr uint8_t kLineFeed = 10;
+constexpr uint8_t kHighColourSwitch = 128;
+}  // namespace
+
 // Stored bottom y, right x, top y, left x.
 const std::array<ScreenBox, kScreenBoxCount> screenBoxes = {{
     {349, 639, 0, 0},      // 0 whole screen
@@ -61,11 +70,11 @@ void Screen::drawChar(uint8_t code) {
 void Screen::drawMessage(bool onFill) {
     const uint8_t savedColour = textColour;
     for (const uint8_t b : messages.text(messageNumber)) {
-        if (b == 13) {
+        if (b == kCarriageReturn) {
             cursor.column = cursorStart.column;
-        } else if (b == 10) {
+        } else if (b == kLineFeed) {
             ++cursor.row;
-        } else if (b <= 15 || b >= 128) {
+        } else if (b <= kWhite || b >= kHighColourSwitch) {
             textColour = b;
         } else {
             if (onFill) {
@@ -108,8 +117,8 @@ void Screen::writeTwoDigits(uint8_t* field, int number) {
 }
 
 void Screen::formatTwoDigits(int number) {
-    writeTwoDigits(messages.field(65), number);
-    messages.setLength(65, 2);
+    writeTwoDigits(messages.field(kTwoDigitsMessage), number);
+    messages.setLength(kTwoDigitsMessage, 2);
 }
 
 void Screen::printTwoDigits(uint8_t row, uint8_t column, int number, uint8_t colour) {
@@ -117,7 +126,7 @@ void Screen::printTwoDigits(uint8_t row, uint8_t column, int number, uint8_t col
     setCursor(row, column);
     fillColour = kBrown;
     textColour = colour;
-    printMessageOnFill(65);
+    printMessageOnFill(kTwoDigitsMessage);
 }
 
 uint8_t Screen::showMessageLine() {
@@ -125,14 +134,14 @@ uint8_t Screen::showMessageLine() {
     const CellPosition savedCursor = cursor;
     const CellPosition savedStart = cursorStart;
     const uint8_t savedColour = textColour;
-    fillColour = 12;
-    fillBox(3);
+    fillColour = kLightRed;
+    fillBox(kMessageLineBox);
     setCursor(23, 3);
-    textColour = 0;
+    textColour = kBlack;
     printMessage();
     const uint8_t key = keys_.waitKey();
-    fillColour = 0;
-    fillBox(3);
+    fillColour = kBlack;
+    fillBox(kMessageLineBox);
     textColour = savedColour;
     cursor = savedCursor;
     cursorStart = savedStart;
@@ -140,7 +149,7 @@ uint8_t Screen::showMessageLine() {
 }
 
 void Screen::showOptionsLine() {
-    fillBox(5);
+    fillBox(kBottomLineBox);
     setCursor(24, 1);
     printMessage();
 }
@@ -151,28 +160,28 @@ void Screen::showOptionsLineFront() {
 }
 
 void Screen::clearScreen() {
-    fillBox(0);
-    fillColour = 11;
-    fillBox(5);
+    fillBox(kWholeScreenBox);
+    fillColour = kLightCyan;
+    fillBox(kBottomLineBox);
 }
 
 void Screen::showTitleBar() {
-    fillColour = 11;
-    fillBox(2);
+    fillColour = kLightCyan;
+    fillBox(kTitleBarBox);
     setCursor(0, 31);
-    textColour = 0;
+    textColour = kBlack;
     printMessage();
 }
 
 void Screen::drawProcessFrame() {
     drawPage = backPage;
-    fillColour = 0;
-    fillBox(7);
-    fillColour = 11;
-    fillBox(8);
-    fillBox(9);
+    fillColour = kBlack;
+    fillBox(kWorkAreaBox);
+    fillColour = kLightCyan;
+    fillBox(kLeftEdgeBox);
+    fillBox(kRightEdgeBox);
     showTitleBar();
-    fillBox(5);
+    fillBox(kBottomLineBox);
 }
 
 void Screen::fillBox(uint16_t box) {

@@ -44,6 +44,14 @@ struct ScreenBox {
 };
 
 inline constexpr int kScreenBoxCount = 37;
+// The boxes the screen routines fill by name; the table below names them all.
+inline constexpr uint16_t kWholeScreenBox = 0;
+inline constexpr uint16_t kTitleBarBox = 2;
+inline constexpr uint16_t kMessageLineBox = 3;
+inline constexpr uint16_t kBottomLineBox = 5;
+inline constexpr uint16_t kWorkAreaBox = 7;
+inline constexpr uint16_t kLeftEdgeBox = 8;
+inline constexpr uint16_t kRightEdgeBox = 9;
 extern const std::array<ScreenBox, kScreenBoxCount> screenBoxes;
 
 inline constexpr uint8_t kBlockGlyph = 126;
