@@ -48,16 +48,21 @@ bool SpeakerSynth::toneOn(uint64_t tick, uint16_t divisor) {
     return toneOnAtSample(sampleForTick(tick), divisor);
 }
 
-bool SpeakerSynth::toneOff(uint64_t tick) { return toneOffAtSample(sampleForTick(tick)); }
+bool SpeakerSynth::toneOff(uint64_t tick) {
+    return toneOffAtSample(sampleForTick(tick));
+}
 
 bool SpeakerSynth::toneOnAtSample(int64_t sample, uint16_t divisor) {
     return push(sample, divisor == 0 ? 65536u : divisor);
 }
 
-bool SpeakerSynth::toneOffAtSample(int64_t sample) { return push(sample, 0); }
+bool SpeakerSynth::toneOffAtSample(int64_t sample) {
+    return push(sample, 0);
+}
 
 bool SpeakerSynth::ringFull() const {
-    return tail_.load(std::memory_order_relaxed) - head_.load(std::memory_order_acquire) >= kRingSize;
+    return tail_.load(std::memory_order_relaxed) - head_.load(std::memory_order_acquire) >=
+           kRingSize;
 }
 
 bool SpeakerSynth::push(int64_t sample, uint32_t divisor) {
@@ -132,7 +137,8 @@ std::vector<int16_t> renderSpeaker(std::span<const SpeakerEvent> events, size_t 
     // Renders up to (not including) sample `until`, which frees the ring of
     // every event before it.
     auto renderUntil = [&](int64_t until) {
-        const size_t target = std::min(sample_count, static_cast<size_t>(std::max<int64_t>(until, 0)));
+        const size_t target =
+            std::min(sample_count, static_cast<size_t>(std::max<int64_t>(until, 0)));
         const size_t count = target > rendered ? target - rendered : 0;
         synth.render(samples.data() + rendered, count);
         rendered += count;

@@ -20,7 +20,9 @@ void put32(std::vector<char>& out, uint32_t value) {
     put16(out, value >> 16);
 }
 
-void putTag(std::vector<char>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
+void putTag(std::vector<char>& out, const char (&tag)[5]) {
+    out.insert(out.end(), tag, tag + 4);
+}
 
 }  // namespace
 

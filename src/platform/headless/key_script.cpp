@@ -16,9 +16,12 @@ std::optional<int> parseNumber(std::string_view text) {
     return value;
 }
 
-std::vector<uint8_t> extended(int scan) { return {0, static_cast<uint8_t>(scan)}; }
+std::vector<uint8_t> extended(int scan) {
+    return {0, static_cast<uint8_t>(scan)};
+}
 
 std::vector<uint8_t> namedKey(std::string_view name) {
+    // clang-format off
     static const std::map<std::string, std::vector<uint8_t>, std::less<>> kNames = {
         {"Enter", {13}},      {"Esc", {27}},         {"Tab", {9}},
         {"Backspace", {8}},   {"BS", {8}},           {"Space", {32}},
@@ -28,6 +31,7 @@ std::vector<uint8_t> namedKey(std::string_view name) {
         {"Insert", extended(82)}, {"Ins", extended(82)}, {"Delete", extended(83)},
         {"Del", extended(83)}, {"F12", extended(134)}, {"Shift-Tab", extended(15)},
     };
+    // clang-format on
     if (const auto it = kNames.find(name); it != kNames.end()) return it->second;
     if (name.size() >= 2 && name[0] == 'F') {
         if (const auto n = parseNumber(name.substr(1)); n && *n >= 1 && *n <= 10) {

@@ -136,7 +136,8 @@ FileStatus PosixFiles::status(const std::string& name) {
     struct stat info {};
     if (dirFd_ < 0) return {ENOENT};
     if (::fstatat(dirFd_, name.c_str(), &info, 0) != 0) return {errno};
-    return {0, S_ISREG(info.st_mode), isReadOnly(info), static_cast<uint32_t>(info.st_mode & 07777)};
+    return {0, S_ISREG(info.st_mode), isReadOnly(info),
+            static_cast<uint32_t>(info.st_mode & 07777)};
 }
 
 int PosixFiles::checkOpen(const std::string& name, OpenCheck how) {

@@ -14,7 +14,8 @@ namespace {
 
 // A fresh temporary name beside name; O_EXCL makes a clash harmless.
 int createTemporary(int dirFd, const std::string& name, std::string& temporary) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device random;
     uint64_t seed = (static_cast<uint64_t>(random()) << 32) ^ random();
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -7,6 +7,7 @@ namespace lex {
 namespace {
 
 // Bytes 128..255 of code page 437 as Unicode code points.
+// clang-format off
 constexpr std::array<char32_t, 128> kUpperHalf = {
     // 128
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
@@ -33,6 +34,7 @@ constexpr std::array<char32_t, 128> kUpperHalf = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // Characters that look the same as one of the code page's and were typed for
 // it: Greek beta and mu, the ohm sign.

@@ -12,8 +12,12 @@ struct Code {
     bool present = false;
 };
 
-constexpr Code ch(uint8_t value) { return {value, false, true}; }
-constexpr Code ex(uint8_t scan) { return {scan, true, true}; }
+constexpr Code ch(uint8_t value) {
+    return {value, false, true};
+}
+constexpr Code ex(uint8_t scan) {
+    return {scan, true, true};
+}
 constexpr Code same{};  // as the unmodified key
 
 // The keys that do not type a character, with what the PC BIOS gave for them

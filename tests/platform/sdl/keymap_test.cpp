@@ -14,7 +14,9 @@ std::vector<uint8_t> bytesFor(SDL_Keycode key, SDL_Scancode scancode, uint16_t m
     return {kb.bytes.begin(), kb.bytes.begin() + kb.count};
 }
 
-std::vector<uint8_t> extended(uint8_t scan) { return {0, scan}; }
+std::vector<uint8_t> extended(uint8_t scan) {
+    return {0, scan};
+}
 
 struct KeyCase {
     const char* name;
@@ -104,7 +106,8 @@ TEST(KeyMap, GivesThePcBytesOfEachKey) {
         {"Alt+-", SDLK_MINUS, SDL_SCANCODE_MINUS, KMOD_LALT, extended(130)},
         {"Alt+=", SDLK_EQUALS, SDL_SCANCODE_EQUALS, KMOD_LALT, extended(131)},
         // The digit row by position, whatever the layout prints on it.
-        {"Alt+1 on a layout with & there", SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_LALT, extended(120)},
+        {"Alt+1 on a layout with & there", SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_LALT,
+         extended(120)},
         // Keys that type text give nothing here.
         {"a", SDLK_a, SDL_SCANCODE_A, KMOD_NONE, {}},
         {"Shift+a", SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT | KMOD_CAPS, {}},
@@ -126,7 +129,8 @@ TEST(KeyMap, EveryAltLetterHasItsOwnScanCode) {
         EXPECT_EQ(bytes[0], 0);
         // The three letter rows of the PC keyboard.
         const uint8_t scan = bytes[1];
-        EXPECT_TRUE((scan >= 16 && scan <= 25) || (scan >= 30 && scan <= 38) || (scan >= 44 && scan <= 50))
+        EXPECT_TRUE((scan >= 16 && scan <= 25) || (scan >= 30 && scan <= 38) ||
+                    (scan >= 44 && scan <= 50))
             << char(key) << " " << int(scan);
         EXPECT_EQ(++seen[scan], 1) << char(key);
     }
@@ -141,25 +145,29 @@ TEST(Cp437, TypedTextBecomesCodePage437) {
     const std::vector<TextCase> cases = {
         {"Hello, world!", {'H', 'e', 'l', 'l', 'o', ',', ' ', 'w', 'o', 'r', 'l', 'd', '!'}},
         {"~ {}", {'~', ' ', '{', '}'}},
-        {"\xC3\x87", {128}},                      // Ç
-        {"\xC3\xBC\xC3\xA9", {129, 130}},         // ü é
+        {"\xC3\x87", {128}},                            // Ç
+        {"\xC3\xBC\xC3\xA9", {129, 130}},               // ü é
         {"\xC3\x84\xC3\x96\xC3\x9C", {142, 153, 154}},  // Ä Ö Ü
-        {"\xC3\x9F", {225}},                      // ß
-        {"\xC3\xB1\xC3\x91", {164, 165}},         // ñ Ñ
-        {"\xC2\xBF\xC2\xA1", {168, 173}},         // ¿ ¡
-        {"\xE2\x96\x91\xE2\x96\x88", {176, 219}}, // ░ █
-        {"\xCF\x80", {227}},                      // π
-        {"\xCE\xB2\xCE\xBC", {225, 230}},         // β μ typed for ß µ
-        {"\xC2\xA0", {255}},                      // no-break space
-        {"\xC2\xB2", {253}},                      // ²
+        {"\xC3\x9F", {225}},                            // ß
+        {"\xC3\xB1\xC3\x91", {164, 165}},               // ñ Ñ
+        {"\xC2\xBF\xC2\xA1", {168, 173}},               // ¿ ¡
+        {"\xE2\x96\x91\xE2\x96\x88", {176, 219}},       // ░ █
+        {"\xCF\x80", {227}},                            // π
+        {"\xCE\xB2\xCE\xBC", {225, 230}},               // β μ typed for ß µ
+        {"\xC2\xA0", {255}},                            // no-break space
+        {"\xC2\xB2", {253}},                            // ²
         // Characters the code page lacks are dropped, the others kept.
-        {"a\xE2\x82\xAC" "b", {'a', 'b'}},        // €
-        {"\xC3\x81", {}},                         // Á
-        {"\xF0\x9F\x98\x80", {}},                 // an emoji
+        {"a\xE2\x82\xAC"
+         "b",
+         {'a', 'b'}},              // €
+        {"\xC3\x81", {}},          // Á
+        {"\xF0\x9F\x98\x80", {}},  // an emoji
         // Control characters and DEL never come from text.
         {"\t\r\x7F", {}},
         // Malformed UTF-8 loses only the bad sequence.
-        {"x\xC3" "y", {'x', 'y'}},
+        {"x\xC3"
+         "y",
+         {'x', 'y'}},
         {"\x80z", {'z'}},
         {"\xC1\x81", {}},  // overlong 'A'
         {"\xE9", {}},      // Latin-1, not UTF-8
