@@ -47,7 +47,7 @@ void Study::studyProcess() {
     s.textColour = kBlack;
     s.fillColour = kWhite;
     s.printMessageOnFill(93);
-    for (const uint8_t left : {2, 69}) {
+    for (const uint8_t left : {uint8_t{2}, uint8_t{69}}) {
         s.fillColour = kBrown;
         s.drawFramedWindow(1, left, 5, 9);
         s.setCursor(2, static_cast<uint8_t>(left + 2));

@@ -226,10 +226,10 @@ Source parseSeparated(std::string_view text, char separator) {
         const int line = lines.at(r.fields[0].start);
         if (first) {
             first = false;
-            const std::string head = lowerCase(trimmed(r.fields[0].value));
+            const std::string firstName = lowerCase(trimmed(r.fields[0].value));
             const std::string second =
                 r.fields.size() > 1 ? lowerCase(trimmed(r.fields[1].value)) : "";
-            if (head == "word" && (second == "definition" || second.empty())) continue;
+            if (firstName == "word" && (second == "definition" || second.empty())) continue;
         }
         const bool extra =
             std::any_of(r.fields.begin() + std::min<size_t>(2, r.fields.size()), r.fields.end(),
@@ -254,8 +254,8 @@ Source parseSeparated(std::string_view text, char separator) {
         if (r.fields.size() > 1 && !r.fields[1].value.empty()) {
             const Field& definition = r.fields[1];
             int number = lines.at(definition.start);
-            const std::string text = definition.value + "\n";
-            for (const std::string_view piece : splitLines(text)) {
+            const std::string withEnd = definition.value + "\n";
+            for (const std::string_view piece : splitLines(withEnd)) {
                 entry.definition.push_back({std::string(piece), number++});
             }
         }

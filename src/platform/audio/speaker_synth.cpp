@@ -17,13 +17,16 @@ uint32_t phaseStepFor(uint32_t divisor, int sample_rate) {
 
 }  // namespace
 
+// The compilers' 128-bit integer, so that a * b cannot overflow.
+__extension__ using Wide = unsigned __int128;
+
 uint64_t mulDivFloor(uint64_t a, uint64_t b, uint64_t c) {
-    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    const Wide product = static_cast<Wide>(a) * b;
     return static_cast<uint64_t>(product / c);
 }
 
 uint64_t mulDivRound(uint64_t a, uint64_t b, uint64_t c) {
-    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    const Wide product = static_cast<Wide>(a) * b;
     return static_cast<uint64_t>((product + c / 2) / c);
 }
 

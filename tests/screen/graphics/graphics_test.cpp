@@ -21,7 +21,7 @@ struct Canvas {
 
 TEST(FillRect, PaintsExactlyTheRectangleWhateverItsAlignment) {
     struct Case {
-        int x1, y1, x2, y2;
+        uint16_t x1, y1, x2, y2;
     };
     for (const Case& c : {Case{5, 5, 5, 5}, Case{3, 0, 5, 0}, Case{0, 0, 7, 3}, Case{7, 2, 8, 2},
                           Case{13, 10, 630, 12}, Case{0, 0, 639, 349}, Case{9, 4, 15, 4}}) {
@@ -108,7 +108,8 @@ TEST(DrawLine, FortyFiveDegreesUpward) {
 
 TEST(DrawLine, EndpointsIncludedForEveryDirection) {
     struct Case {
-        int x1, y1, x2, y2, pixels;
+        uint16_t x1, y1, x2, y2;
+        int pixels;
     };
     for (const Case& c : {Case{10, 10, 10, 20, 11}, Case{10, 20, 10, 10, 11}, Case{5, 7, 25, 7, 21},
                           Case{0, 0, 20, 5, 21}, Case{0, 30, 5, 10, 21}}) {

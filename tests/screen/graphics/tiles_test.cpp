@@ -214,7 +214,7 @@ void writeForLooking(const Page& page, const std::string& name,
             for (int x = 0; x < kScreenWidth; ++x) {
                 const int sx = x0 + x / scale, sy = y0 + y / scale;
                 if (sx < kScreenWidth && sy < kScreenHeight) {
-                    zoom[y * kScreenWidth + x] = pixelAt(page, sx, sy);
+                    zoom[y * kScreenWidth + x] = static_cast<uint8_t>(pixelAt(page, sx, sy));
                 }
             }
         }
