@@ -13,8 +13,10 @@ if [ ! -f "$build/compile_commands.json" ]; then
 fi
 mapfile -t files < <(git ls-files 'src/*.cpp' 'tools/*.cpp')
 # The tile images are worked out at compile time, which needs more than
-# clang's default budget for constant evaluation.
+# clang's default budget for constant evaluation. Compiler warnings are
+# GCC's to give (its -Wconversion has no sign conversion).
 run-clang-tidy -quiet -p "$build" -j "$jobs" -extra-arg=-fconstexpr-steps=200000000 \
+  -extra-arg=-Wno-sign-conversion -extra-arg=-Wno-format-security \
   "${files[@]}" > "$build/clang-tidy.log" 2>&1 || {
   grep -E 'warning:|error:' "$build/clang-tidy.log" | sort -u >&2
   echo "check-tidy: findings above (full output in $build/clang-tidy.log)" >&2

@@ -10,11 +10,13 @@ purpose=${1:-run}
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcsv-dev)
 case $purpose in
   run) ;;
+  # clang-format and clang-tidy check the sources (make check);
   # lintian, mandoc, appstream and desktop-file-utils check the package, the
   # manual pages and the desktop metadata; file is what CPack looks at
   # binaries with; pulseaudio and pulseaudio-utils run a private sound server
   # that the sound tests record the program through.
   test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+                   clang-format clang-tidy python3
                    file lintian mandoc appstream desktop-file-utils pulseaudio pulseaudio-utils) ;;
   deb) packages+=(file) ;;
   *) echo "usage: $0 [run|test|deb]" >&2; exit 2 ;;

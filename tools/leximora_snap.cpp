@@ -24,6 +24,7 @@ void usage(std::FILE* out) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     std::string dir = ".";

@@ -127,6 +127,7 @@ std::vector<double> solveTridiagonal(std::vector<double> diag, const std::vector
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 int main(int argc, char** argv) {
     std::string wavPath;
     std::string eventsPath;

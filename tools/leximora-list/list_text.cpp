@@ -262,6 +262,7 @@ Layout layoutDefinition(const std::vector<std::string>& lines) {
     return layout;
 }
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 Built buildWordList(const std::vector<SourceEntry>& entries) {
     Built built;
     if (entries.empty()) {

@@ -174,6 +174,7 @@ bool looksSeparated(std::string_view text) {
     return !inQuotes && endRecord() && records >= 2 && 2 * holding > records;
 }
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 Source parseSeparated(std::string_view text, char separator) {
     Source source;
     text = withoutByteOrderMark(text);

@@ -18,6 +18,6 @@ struct DisplayLayout {
     int scaleY = 1;
 };
 
-DisplayLayout layoutFor(int output_width, int output_height);
+DisplayLayout layoutFor(int outputWidth, int outputHeight);
 
 }  // namespace lex

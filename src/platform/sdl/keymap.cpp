@@ -96,12 +96,12 @@ KeyBytes keyBytesFor(SDL_Keycode key, SDL_Scancode scancode, uint16_t modifiers)
     const bool alt = (modifiers & KMOD_ALT) != 0;
     const bool ctrl = (modifiers & KMOD_CTRL) != 0;
     const bool shift = (modifiers & KMOD_SHIFT) != 0;
-    const bool num_lock = (modifiers & KMOD_NUM) != 0;
+    const bool numLock = (modifiers & KMOD_NUM) != 0;
 
     for (const KeyRow& row : kKeyTable) {
         if (row.scancode != scancode) continue;
         // With NumLock on the keypad types digits, which arrive as text.
-        if (row.keypad && num_lock) return {};
+        if (row.keypad && numLock) return {};
         // As in the BIOS, Alt wins over Ctrl, and Ctrl over Shift.
         const Code chosen = alt ? row.alt : ctrl ? row.ctrl : shift ? row.shift : row.plain;
         return bytesOf(chosen.present ? chosen : row.plain);

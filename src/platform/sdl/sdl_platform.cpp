@@ -49,9 +49,9 @@ public:
 #if defined(__unix__) || defined(__APPLE__)
         std::fflush(stderr);
         saved_ = dup(STDERR_FILENO);
-        const int null_fd = open("/dev/null", O_WRONLY);
-        if (saved_ >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
-        if (null_fd >= 0) close(null_fd);
+        const int nullFd = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && nullFd >= 0) dup2(nullFd, STDERR_FILENO);
+        if (nullFd >= 0) close(nullFd);
 #endif
     }
     ~QuietStandardError() {
@@ -91,6 +91,7 @@ SdlPlatform::~SdlPlatform() {
     shutDown();
 }
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 bool SdlPlatform::openVideo(std::string* error) {
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + ": " + SDL_GetError();
@@ -101,12 +102,12 @@ bool SdlPlatform::openVideo(std::string* error) {
     // window should stay put when another window takes the focus.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    int init_result = 0;
+    int initResult = 0;
     {
         const QuietStandardError quiet;
-        init_result = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        initResult = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
-    if (init_result != 0) return fail("cannot open the display");
+    if (initResult != 0) return fail("cannot open the display");
     sdlUp_ = true;
     const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if ((!requested || !*requested) && drawsNowhere(SDL_GetCurrentVideoDriver())) {
@@ -137,18 +138,18 @@ bool SdlPlatform::openVideo(std::string* error) {
     // moment after the window appears (none at all without one). This comes
     // after the renderer, which may have made the window anew.
     int top = 0, left = 0, bottom = 0, right = 0;
-    bool borders_known = false;
-    for (int waited_ms = 0; waited_ms <= kBorderWaitMs; waited_ms += 5) {
+    bool bordersKnown = false;
+    for (int waitedMs = 0; waitedMs <= kBorderWaitMs; waitedMs += 5) {
         if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
             break;  // not supported
         if (top + left + bottom + right > 0) {
-            borders_known = true;
+            bordersKnown = true;
             break;
         }
         SDL_PumpEvents();
         SDL_Delay(5);
     }
-    if (borders_known) {
+    if (bordersKnown) {
         fit = layoutFor(usable.w - left - right, usable.h - top - bottom);
         if (fit.width > 0) {
             SDL_SetWindowSize(window_, fit.width, fit.height);
@@ -287,6 +288,7 @@ void SdlPlatform::present() {
     presentShown(false);
 }
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 void SdlPlatform::presentShown(bool force) {
     if (!renderer_ || !pageTexture_) return;
     const Page& page = frame_.pages[static_cast<size_t>(shownPage_)];
@@ -326,21 +328,21 @@ void SdlPlatform::presentShown(bool force) {
         presentedValid_ = true;
     }
 
-    int output_width = 0, output_height = 0;
-    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-    const DisplayLayout layout = layoutFor(output_width, output_height);
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const DisplayLayout layout = layoutFor(outputWidth, outputHeight);
 
     // Sharp first: the page enlarged by whole numbers with nearest pixels.
     SDL_Texture* picture = pageTexture_;
     if (layout.width > 0 && SDL_RenderTargetSupported(renderer_)) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer_, &info);
-        int scale_x = layout.scaleX, scale_y = layout.scaleY;
+        int xScale = layout.scaleX, yScale = layout.scaleY;
         if (info.max_texture_width > 0)
-            scale_x = std::clamp(scale_x, 1, info.max_texture_width / kScreenWidth);
+            xScale = std::clamp(xScale, 1, info.max_texture_width / kScreenWidth);
         if (info.max_texture_height > 0)
-            scale_y = std::clamp(scale_y, 1, info.max_texture_height / kScreenHeight);
-        const int width = kScreenWidth * scale_x, height = kScreenHeight * scale_y;
+            yScale = std::clamp(yScale, 1, info.max_texture_height / kScreenHeight);
+        const int width = kScreenWidth * xScale, height = kScreenHeight * yScale;
         if (!scaledTexture_ || width != scaledWidth_ || height != scaledHeight_) {
             if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
             scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -451,13 +453,12 @@ void SdlPlatform::pumpEvents() {
     stopAudioWhenIdle();
 }
 
-void SdlPlatform::waitForEvents(int timeout_ms) {
+void SdlPlatform::waitForEvents(int timeoutMs) {
     SDL_Event event;
-    const int got =
-        timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
+    const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
     if (got) {
         handle(event);
-    } else if (timeout_ms < 0) {
+    } else if (timeoutMs < 0) {
         SDL_Delay(10);  // the event queue failed; do not spin on it
     }
     pumpEvents();
@@ -529,8 +530,8 @@ void SdlPlatform::waitUntilCounter(uint64_t counter) {
         const uint64_t now = counterNow();
         if (now >= counter) break;
         // Round up: waking a little late costs nothing, waking early a loop.
-        const uint64_t wait_ms = mulDivFloor(counter - now, 1000, counterFrequency_) + 1;
-        waitForEvents(static_cast<int>(std::min<uint64_t>(wait_ms, INT_MAX)));
+        const uint64_t waitMs = mulDivFloor(counter - now, 1000, counterFrequency_) + 1;
+        waitForEvents(static_cast<int>(std::min<uint64_t>(waitMs, INT_MAX)));
     }
 }
 

@@ -68,9 +68,9 @@ private:
     // Events: each handled event may add key bytes or ask for a redraw.
     void handle(const SDL_Event& event);
     void pumpEvents();
-    // Waits up to timeout_ms for an event (none: until one comes), then takes
+    // Waits up to timeoutMs for an event (none: until one comes), then takes
     // every event that is there.
-    void waitForEvents(int timeout_ms);
+    void waitForEvents(int timeoutMs);
     void pushKey(const uint8_t* bytes, size_t count);
     void closeRequested();
     void noteKeyRequestAfterClose();

@@ -67,8 +67,7 @@ TEST(SpeakerSynth, ToneLastsFromItsOnSampleToItsOffSample) {
         const auto end_index = out.size() - static_cast<size_t>(last - out.rbegin());
         EXPECT_EQ(begin_index, static_cast<size_t>(sampleOfTick(c.on_tick, c.rate))) << c.rate;
         EXPECT_NEAR(static_cast<double>(end_index - begin_index),
-                    static_cast<double>(c.ticks) * samplesPerTick(c.rate),
-                    1.0)
+                    static_cast<double>(c.ticks) * samplesPerTick(c.rate), 1.0)
             << c.rate << " " << c.on_tick;
         // Sounding means never a zero sample in between.
         EXPECT_TRUE(std::none_of(first, out.begin() + static_cast<long>(end_index),
