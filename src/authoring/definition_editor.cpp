@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "authoring/word_grid.h"
 #include "keys/keyboard.h"
+#include "lists/definition_layout.h"
 #include "screen/screen.h"
 
 namespace lex {
@@ -51,6 +54,27 @@ void putBreaks(DefinitionBuffer& buffer) {
 
 }  // namespace
 
+DefinitionBuffer inLayout(const uint8_t* field) {
+    // Wrapped as the list tool wraps imported text. What does not fit even
+    // then fills the lines as typing would, up to the 180th character; the
+    // rest could not be shown, so it is not kept either.
+    const std::vector<std::string> lines = definitionLines(field);
+    const DefinitionLayout wrapped = layoutDefinition(lines);
+    if (wrapped.linesNeeded <= kDefinitionLines) return wrapped.bytes;
+    std::string text;
+    for (const std::string& line : lines) {
+        if (line.empty()) continue;
+        if (!text.empty()) text += ' ';
+        text += line;
+    }
+    DefinitionBuffer buffer = blankDefinition();
+    for (int slot = 0; slot < kDefinitionCharacters && slot < static_cast<int>(text.size());
+         ++slot) {
+        buffer[indexOfSlot(slot)] = static_cast<uint8_t>(text[static_cast<size_t>(slot)]);
+    }
+    return buffer;
+}
+
 DefinitionBuffer blankDefinition() {
     DefinitionBuffer buffer;
     buffer.fill(' ');
@@ -73,7 +97,11 @@ void DefinitionEditor::clearDefinitionBuffer() {
 void DefinitionEditor::loadDefinitionBuffer() {
     WordGrid& g = wordGrid_;
     const std::span<const uint8_t> field = g.definitionField();
-    std::copy(field.begin(), field.end(), definitionBuffer.begin());
+    if (followsDefinitionLayout(field.data())) {
+        std::copy(field.begin(), field.end(), definitionBuffer.begin());
+    } else {
+        definitionBuffer = inLayout(field.data());
+    }
     shownCodes_ = blankCells();
     editPosition = 0;
 }

@@ -7,29 +7,36 @@ namespace lex {
 uint8_t Keyboard::readKey() {
     lastKey = 0;
     extendedKey = 0;
-    lastKey = keys_.readKeyByte();
-    if (lastKey == 0 || lastKey == 224) {
-        extendedKey = 1;
-        lastKey = keys_.readKeyByte();
-    }
+    // The platform hands over whole presses, so a typed 224 (alpha) stays a
+    // character instead of being taken as the prefix of an extended key.
+    work_.tellUnsavedWork();
+    const KeyEvent key = keys_.readKeyEvent();
+    lastKey = key.code;
+    extendedKey = key.extended ? 1 : 0;
     return lastKey;
 }
 
 bool Keyboard::keyWaiting() {
+    work_.tellUnsavedWork();
     return keys_.keyWaiting();
 }
 
 void Keyboard::applyGlobalKeys() {
-    if (lastKey == kKeyCtrlX) quit_.quitProgram();
-    if (lastKey == kKeyEsc) {
-        if (escReturns == 0) quit_.quitProgram();
-        escReturns = 0;
+    if (lastKey != kKeyCtrlX && lastKey != kKeyEsc) return;
+    // While quitting, a quit key starts the quit over once the wait it came
+    // from is done, rather than from inside that wait.
+    if (quit_.quitting()) {
+        quit_.quitAgain();
+        return;
     }
+    if (lastKey == kKeyCtrlX) quit_.quitProgram();
+    if (escReturns == 0) quit_.quitProgram();
+    escReturns = 0;
 }
 
 void Keyboard::pollKey() {
     lastKey = 0;
-    if (!keys_.keyWaiting()) return;
+    if (!keyWaiting()) return;
     readKey();
     applyGlobalKeys();
 }

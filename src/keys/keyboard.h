@@ -16,6 +16,23 @@ class QuitAction {
 public:
     virtual ~QuitAction() = default;
     [[noreturn]] virtual void quitProgram() = 0;
+    // True once quitProgram runs. A quit key read meanwhile calls quitAgain,
+    // and the return to the start-up directory is tried once more.
+    virtual bool quitting() const = 0;
+    virtual void quitAgain() = 0;
+};
+
+// Whether the current list holds words that are in no file. The program
+// keeps it; the key layer and the sounds tell it before every wait, where a
+// close request from the desktop can come.
+class UnsavedWork {
+public:
+    virtual ~UnsavedWork() = default;
+    // The current list now matches a list file (just saved or loaded), or
+    // is empty with no file behind it.
+    virtual void listMatchesFile() = 0;
+    // Tells the platform, when it changed, whether there is unsaved work.
+    virtual void tellUnsavedWork() = 0;
 };
 
 inline constexpr uint8_t kKeyEnter = 13;
@@ -45,7 +62,8 @@ constexpr uint8_t foldKey(uint8_t key) {
 
 class Keyboard : public KeyWait {
 public:
-    Keyboard(Platform& keys, QuitAction& quit) : keys_(keys), quit_(quit) {}
+    Keyboard(Platform& keys, QuitAction& quit, UnsavedWork& work)
+        : keys_(keys), quit_(quit), work_(work) {}
 
     uint8_t lastKey = 0;
     uint8_t extendedKey = 0;
@@ -65,6 +83,7 @@ private:
     void applyGlobalKeys();
     Platform& keys_;
     QuitAction& quit_;
+    UnsavedWork& work_;
 };
 
 }  // namespace lex

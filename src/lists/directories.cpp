@@ -186,12 +186,7 @@ int Lists::typeDirectory(uint8_t* typed) {
 }
 
 void Lists::restoreStartupDirectory() {
-    if (!startupRecorded_ || restoring_) return;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{restoring_};
-    restoring_ = true;
+    if (!startupRecorded_) return;
     selectDrive(screen_.messages.field(startupDirectory)[0]);
     changeDirectory(startupPath_);
 }

@@ -37,7 +37,9 @@ void Lists::saveWordList() {
     if (const int error = listfs::writeListFile(files_, listNameView(), toImage(wordList_));
         error != 0) {
         showFileError(error);
+        return;
     }
+    work_.listMatchesFile();
 }
 
 bool Lists::loadWordList() {
@@ -62,6 +64,7 @@ bool Lists::loadWordList() {
     ListImage image{};
     std::copy_n(read.bytes.begin(), kListFileBytes, image.begin());
     wordList_ = fromImage(image);
+    work_.listMatchesFile();
     return true;
 }
 

@@ -14,13 +14,14 @@ constexpr uint16_t kNoListName = 77;  // "* NONE *"
 }  // namespace
 
 Lists::Lists(Screen& screen, Keyboard& keyboard, Sound& sound, WordList& wordList, Files& files,
-             WordGridDrawing& wordGrid)
+             WordGridDrawing& wordGrid, UnsavedWork& work)
     : screen_(screen),
       keyboard_(keyboard),
       sound_(sound),
       wordList_(wordList),
       files_(files),
-      wordGrid_(wordGrid) {
+      wordGrid_(wordGrid),
+      work_(work) {
     const std::span<const uint8_t> initial = screen_.messages.text(kListNameMessage);
     std::copy_n(initial.begin(), kNameBytes, listName_.begin());
 }
@@ -47,6 +48,9 @@ void Lists::clearWordList() {
     std::copy_n(none.begin(), kNameBytes, name.begin());
     setListName(name);
     wordList_.wordCount = 0;
+    // No file stands behind the list from here: words typed anew are unsaved
+    // even where a deleted file held the same.
+    work_.listMatchesFile();
 }
 
 // The list name in red from column 1 of the bottom line, a message behind it

@@ -22,6 +22,7 @@ class Files;
 class Keyboard;
 class Screen;
 class Sound;
+class UnsavedWork;
 
 // The word grid as Load shows a loaded list with it.
 class WordGridDrawing {
@@ -39,7 +40,7 @@ std::string directoryLabelFor(std::string_view path);
 class Lists {
 public:
     Lists(Screen& screen, Keyboard& keyboard, Sound& sound, WordList& wordList, Files& files,
-          WordGridDrawing& wordGrid);
+          WordGridDrawing& wordGrid, UnsavedWork& work);
 
     static constexpr int kNameBytes = 8;
     static constexpr int kCatalogueCapacity = 99;
@@ -151,13 +152,11 @@ private:
     WordList& wordList_;
     Files& files_;
     WordGridDrawing& wordGrid_;
+    UnsavedWork& work_;
     ListName listName_{};
     // The real start-up directory; the field holds only what fits.
     std::string startupPath_;
     bool startupRecorded_ = false;
-    // Set while quitting returns to the start-up directory, so that a quit
-    // key at its message does not start the return again.
-    bool restoring_ = false;
 };
 
 }  // namespace lex

@@ -1,6 +1,6 @@
 // The platform layer: the only boundary between LEXIMORA and the machine it
-// runs on. Everything above it sees two pages of colour numbers, a byte stream
-// of keys, a tick clock with a speaker, the files with their current
+// runs on. Everything above it sees two pages of colour numbers, a queue of
+// key presses, a tick clock with a speaker, the files with their current
 // directory, and a way to end the process.
 #pragma once
 
@@ -38,6 +38,21 @@ struct ProgramExit {
     int status = 0;
 };
 
+// One key press, handed over whole so that no typed character can be taken
+// for part of another key. Either a character in code page 437 (extended
+// false: 13 Enter, 8 Backspace, 27 Esc, 24 Ctrl-X, 224 is the letter alpha)
+// or the PC keyboard's scan code of a key without a character (extended
+// true: 72 Up, 80 Down, 75 Left, 77 Right, 59 F1, 60 F2, 82 Insert,
+// 83 Delete, Alt with a key). The program reads code as lastKey and
+// extended as extendedKey; a character 0 counts as no key. Text typed at
+// once (an input method's word) gives one event per character.
+struct KeyEvent {
+    uint8_t code = 0;
+    bool extended = false;
+
+    bool operator==(const KeyEvent&) const = default;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -53,11 +68,11 @@ public:
     virtual void present() = 0;
 
     // Keyboard --------------------------------------------------------------
-    // True when a key byte is waiting; never takes it and never blocks long.
+    // True when a key press is waiting; never takes it and never blocks long.
     virtual bool keyWaiting() = 0;
-    // Takes the next key byte, waiting for one. An extended key arrives as
-    // the prefix byte 0 followed by its PC scan code.
-    virtual uint8_t readKeyByte() = 0;
+    // Takes the next key press, waiting for one; presses come in the order
+    // they were made.
+    virtual KeyEvent readKeyEvent() = 0;
 
     // Clock and speaker -----------------------------------------------------
     // Ticks counted since the platform started; never goes backwards.
@@ -71,6 +86,13 @@ public:
     virtual void toneOff() = 0;
     // Sounds the console bell and returns when it has finished.
     virtual void bell() = 0;
+
+    // Work ------------------------------------------------------------------
+    // Told whenever it changes whether the current word list holds words
+    // that are in no file (false at start). A close request from the desktop
+    // then asks before it ends the program; a backend that cannot ask may
+    // ignore it.
+    virtual void setUnsavedWork(bool unsaved) { (void)unsaved; }
 
     // Files -----------------------------------------------------------------
     // All file and directory access, with the program's current directory.

@@ -33,10 +33,14 @@ public:
     // Runs the process of the chosen item (Quit does not return).
     void runSelectedItem();
     [[noreturn]] void quitProgram() override;
+    bool quitting() const override { return quitting_; }
+    void quitAgain() override { quitAgain_ = true; }
 
 private:
     void refreshStatusPanel();
     Program& p_;
+    bool quitting_ = false;
+    bool quitAgain_ = false;
 };
 
 }  // namespace lex

@@ -15,22 +15,28 @@ constexpr uint8_t kMarkColumn = 57;
 
 }  // namespace
 
-Sound::Sound(Platform& platform, Screen& screen, Keyboard& keyboard)
-    : player(platform), platform_(platform), screen_(screen), keyboard_(keyboard) {}
+Sound::Sound(Platform& platform, Screen& screen, Keyboard& keyboard, UnsavedWork& work)
+    : player(platform), platform_(platform), screen_(screen), keyboard_(keyboard), work_(work) {}
 
+// A close request from the desktop can come while a sound plays, so the
+// platform hears first whether a change left unsaved work.
 void Sound::errorBeep() {
+    work_.tellUnsavedWork();
     if (errorSoundOff == 0) platform_.bell();
 }
 
 void Sound::pageAttention() {
+    work_.tellUnsavedWork();
     if (attentionSoundOff == 0) playTune(attentionTune.data());
 }
 
 void Sound::playCorrect() {
+    work_.tellUnsavedWork();
     if (spellingSoundsOff == 0) playTune(correctTune.data());
 }
 
 void Sound::playIncorrect() {
+    work_.tellUnsavedWork();
     if (spellingSoundsOff == 0) playTune(incorrectTune.data());
 }
 

@@ -12,12 +12,13 @@
 namespace lex {
 
 class Keyboard;
+class UnsavedWork;
 class Platform;
 
 class Sound : public ScreenCues {
 public:
     // The speaker of platform; Setup Sound draws on screen and reads keyboard.
-    Sound(Platform& platform, Screen& screen, Keyboard& keyboard);
+    Sound(Platform& platform, Screen& screen, Keyboard& keyboard, UnsavedWork& work);
 
     // Switches: 1 = off. All sounds are on at start.
     uint8_t errorSoundOff = 0;
@@ -43,6 +44,7 @@ private:
     Platform& platform_;
     Screen& screen_;
     Keyboard& keyboard_;
+    UnsavedWork& work_;
 };
 
 }  // namespace lex

@@ -90,6 +90,7 @@ TEST(WordEntry, MessagesAndTheKeyThatDismissesThem) {
         {"{200}e{Enter}", "e"},
         {" {Enter}", " "},              // a single blank is a word
         {"[\\]^_`{Enter}", "[\\]^_`"},  // 91..96 are legal
+        {"{224}b{Enter}", "b"},         // alpha is a character (115), not a prefix
         {"{Backspace}ab{Backspace}c{Enter}", "ac"},
     };
     for (const Case& c : cases) {

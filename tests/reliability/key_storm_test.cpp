@@ -137,17 +137,17 @@ public:
         }
     }
 
-    uint8_t readKeyByte() override {
+    KeyEvent readKeyEvent() override {
         const fs::path here = currentDirectoryOf(*this);
         const bool inside = !here.empty() && (here == sandbox_ ||
                                               here.string().rfind(sandbox_.string() + "/", 0) == 0);
         if (!inside) throw LeftSandbox{};
-        lastByte = HeapFramePlatform::readKeyByte();
-        return lastByte;
+        lastKey = HeapFramePlatform::readKeyEvent();
+        return lastKey;
     }
 
     std::array<int, kMenuItems> visits{};
-    uint8_t lastByte = 0;
+    KeyEvent lastKey;
 
 private:
     fs::path sandbox_;
@@ -223,7 +223,7 @@ StormFigures storm(uint32_t seed, const std::string& script) {
             ++figures.leftSandbox;
         }
         if (status && program->menu.menuSelection == MainMenu::kQuitItem &&
-            platform.lastByte == kKeyEnter) {
+            platform.lastKey == KeyEvent{kKeyEnter, false}) {
             ++platform.visits[kMenuItems - 1];
         }
         expectSoundState(sandbox, *program, seeded, seed);

@@ -76,10 +76,10 @@ constexpr std::string_view kSessionScript =
 class RecordingPlatform : public HeadlessPlatform {
 public:
     using HeadlessPlatform::HeadlessPlatform;
-    uint8_t readKeyByte() override {
+    KeyEvent readKeyEvent() override {
         const Page& page = frame().pages[shownPage()];
         if (screens.empty() || screens.back() != page) screens.push_back(page);
-        return HeadlessPlatform::readKeyByte();
+        return HeadlessPlatform::readKeyEvent();
     }
     std::vector<Page> screens;
 };

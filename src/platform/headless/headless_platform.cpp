@@ -32,7 +32,7 @@ void HeadlessPlatform::showPage(int page) {
 }
 
 void HeadlessPlatform::release(const ScriptKey& key) {
-    buffer_.insert(buffer_.end(), key.bytes.begin(), key.bytes.end());
+    buffer_.push_back(key.key);
 }
 
 void HeadlessPlatform::releaseDueKeys() {
@@ -51,7 +51,7 @@ bool HeadlessPlatform::keyWaiting() {
     return !buffer_.empty();
 }
 
-uint8_t HeadlessPlatform::readKeyByte() {
+KeyEvent HeadlessPlatform::readKeyEvent() {
     releaseDueKeys();
     if (buffer_.empty()) {
         present();
@@ -61,10 +61,10 @@ uint8_t HeadlessPlatform::readKeyByte() {
         if (key.afterTicks) now_ = std::max(now_, lastTakenTick_ + *key.afterTicks);
         release(key);
     }
-    const uint8_t byte = buffer_.front();
+    const KeyEvent key = buffer_.front();
     buffer_.pop_front();
     lastTakenTick_ = now_;
-    return byte;
+    return key;
 }
 
 void HeadlessPlatform::waitUntilTick(uint64_t tick) {
@@ -93,6 +93,11 @@ void HeadlessPlatform::bell() {
         static_cast<uint64_t>(std::lround(kBellMilliseconds / 1000.0 * kTicksPerSecond));
     soundLog_.push_back({kBellDivisor, now_, now_ + lengthTicks, true});
     waitUntilTick(now_ + lengthTicks);
+}
+
+void HeadlessPlatform::setUnsavedWork(bool unsaved) {
+    unsavedWork_ = unsaved;
+    unsavedWorkLog_.push_back(unsaved);
 }
 
 void HeadlessPlatform::exitProcess(int status) {

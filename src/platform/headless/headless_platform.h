@@ -39,13 +39,16 @@ public:
     int bellCount() const;
     int presentCount() const { return presentCount_; }
     int pageSwitchCount() const { return pageSwitches_; }
+    // What the program last told about unsaved work, and every change of it.
+    bool unsavedWork() const { return unsavedWork_; }
+    const std::vector<bool>& unsavedWorkLog() const { return unsavedWorkLog_; }
 
     Frame& frame() override { return frame_; }
     void showPage(int page) override;
     int shownPage() const override { return shownPage_; }
     void present() override { ++presentCount_; }
     bool keyWaiting() override;
-    uint8_t readKeyByte() override;
+    KeyEvent readKeyEvent() override;
     uint64_t ticks() override { return now_; }
     void waitUntilTick(uint64_t tick) override;
     void toneOn(uint16_t divisor) override;
@@ -54,6 +57,7 @@ public:
     // Real files, starting in the process's working directory; tests point
     // it at their own folder with files().changeDirectory.
     Files& files() override { return files_; }
+    void setUnsavedWork(bool unsaved) override;
     [[noreturn]] void exitProcess(int status) override;
 
 private:
@@ -65,12 +69,14 @@ private:
     int presentCount_ = 0;
     int pageSwitches_ = 0;
     std::deque<ScriptKey> script_;
-    std::deque<uint8_t> buffer_;
+    std::deque<KeyEvent> buffer_;
     uint64_t lastTakenTick_ = 0;
     uint64_t now_ = 0;
     bool toneSounding_ = false;
     std::vector<ToneRecord> soundLog_;
     PosixFiles files_;
+    bool unsavedWork_ = false;
+    std::vector<bool> unsavedWorkLog_;
 };
 
 }  // namespace lex
