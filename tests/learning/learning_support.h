@@ -108,7 +108,7 @@ inline char largeCharAt(const Page& page, int row, int column) {
             uint8_t bits = 0;
             for (int x = 0; x < 8; ++x) {
                 if (pixelAt(page, (column + half) * 8 + x, row * 14 + y) == 0) {
-                    bits |= 0x80 >> x;
+                    bits = static_cast<uint8_t>(bits | (0x80 >> x));
                 }
             }
             mask[half * 28 + y] = bits;

@@ -65,7 +65,9 @@ std::array<uint8_t, 14> cellMask(const Page& page, int row, int column, int colo
     for (int y = 0; y < 14; ++y) {
         uint8_t bits = 0;
         for (int x = 0; x < 8; ++x) {
-            if (pixelAt(page, column * 8 + x, row * 14 + y) == colour) bits |= 0x80 >> x;
+            if (pixelAt(page, column * 8 + x, row * 14 + y) == colour) {
+                bits = static_cast<uint8_t>(bits | (0x80 >> x));
+            }
         }
         mask[y] = bits;
     }

@@ -381,6 +381,7 @@ void SdlPlatform::toggleFullScreen() {
 
 // Events and keys -------------------------------------------------------------
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 void SdlPlatform::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
