@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/sdl/sdl_platform.h"
+#include "screen/graphics/program_icon.h"
 #include "shell/program.h"
 
 namespace {
@@ -47,7 +48,10 @@ int main(int argc, char** argv) {
     }
     if (argc == 2) fullScreen = true;
     std::string error;
-    std::unique_ptr<lex::Platform> platform = lex::makeSdlPlatform(&error, fullScreen);
+    lex::SdlOptions options;
+    options.icon = lex::drawProgramIcon();
+    options.fullScreen = fullScreen;
+    std::unique_ptr<lex::Platform> platform = lex::makeSdlPlatform(&error, options);
     if (!platform) {
         std::fprintf(stderr, "leximora: %s\n", error.c_str());
         return 1;

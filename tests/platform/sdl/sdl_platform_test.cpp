@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/palette.h"
+#include "window_pixels.h"
 
 namespace lex {
 namespace {
@@ -79,21 +80,11 @@ protected:
         return bytes;
     }
 
-    // The window's pixels as 0xRRGGBB, with its size.
     static std::vector<uint32_t> windowPixels(int* width, int* height) {
-        SDL_Window* window = nullptr;
-        for (Uint32 id = 1; id < 100 && !window; ++id) window = SDL_GetWindowFromID(id);
-        if (!window) return {};
-        SDL_Renderer* renderer = SDL_GetRenderer(window);
-        if (!renderer || SDL_GetRendererOutputSize(renderer, width, height) != 0) return {};
-        std::vector<uint32_t> pixels(static_cast<size_t>(*width) * static_cast<size_t>(*height));
-        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                 *width * 4) != 0) {
-            return {};
-        }
-        for (uint32_t& p : pixels) p &= 0xFFFFFF;
-        return pixels;
+        return test::windowPixels(width, height);
     }
+
+    void showsTheShownPageInFourByThreeWithBars();
 
     EnvGuard video_{"SDL_VIDEODRIVER", "dummy", false};
     EnvGuard audio_{"SDL_AUDIODRIVER", "dummy", false};
@@ -309,6 +300,20 @@ TEST_F(SdlPlatformTest, BellLastsItsLengthAndKeepsKeys) {
 }
 
 TEST_F(SdlPlatformTest, ShowsTheShownPageInFourByThreeWithBars) {
+    // Both ways to the window: SDL's renderer and the window surface.
+    for (const PicturePath path : {PicturePath::renderer, PicturePath::surface}) {
+        SCOPED_TRACE(path == PicturePath::renderer ? "renderer" : "surface");
+        platform_.reset();
+        std::string error;
+        SdlOptions options;
+        options.picture = path;
+        platform_ = makeSdlPlatform(&error, options);
+        ASSERT_NE(platform_, nullptr) << error;
+        showsTheShownPageInFourByThreeWithBars();
+    }
+}
+
+void SdlPlatformTest::showsTheShownPageInFourByThreeWithBars() {
     // Page 0 in sixteen vertical bands, one per colour; page 1 all light red.
     Frame& frame = platform_->frame();
     for (int y = 0; y < kScreenHeight; ++y) {
