@@ -100,6 +100,7 @@ PicturePath picturePathFromEnvironment() {
     return PicturePath::automatic;
 }
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 bool SdlDisplay::open(PicturePath path, const ArgbImage& icon, bool full_screen, const Page& page,
                       std::string* error) {
     const auto fail = [&](const char* what) {
@@ -331,6 +332,7 @@ bool SdlDisplay::presentOnSurface(const Page& page) {
     return SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
 }
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 bool SdlDisplay::presentWithRenderer(const Page& page) {
     if (!pageTexture_) return false;
     // Only the changed rows are converted and uploaded.

@@ -54,6 +54,7 @@ bool outsideCorner(int x, int y, int size, int radius) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 ArgbImage drawProgramIcon(std::string* error) {
     constexpr int kSize = kProgramIconPixels;
     auto frame = std::make_unique<Frame>();
