@@ -229,7 +229,6 @@ void SdlPlatform::present() {
     presentShown(false);
 }
 
-// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 void SdlPlatform::presentShown(bool force) {
     display_.present(frame_.pages[static_cast<size_t>(shownPage_)], shownPage_, force);
 }
