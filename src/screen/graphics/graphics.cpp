@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +22,20 @@ uint8_t rotateRight(uint8_t value, int places) {
 int glyphIndex(uint8_t code) {
     return code < kFontCodes ? code : kPlaceholderCode;
 }
+
+// Nothing is clipped, so a debug build stops at the first pixel written off
+// the page. The sanitizer build leaves it to AddressSanitizer, whose report
+// names the caller's whole stack.
+#if !defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+void checkOnPage(int x, int y) {
+    if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) {
+        std::fprintf(stderr, "drawing outside the page at (%d, %d)\n", x, y);
+        std::abort();
+    }
+}
+#else
+void checkOnPage(int /*x*/, int /*y*/) {}
+#endif
 
 }  // namespace
 
@@ -42,6 +57,7 @@ constexpr std::array<uint64_t, 256> kByteMasks = [] {
 
 void Painter::paintByte(int byteColumn, int y, uint8_t mask, uint8_t colour) {
     if (mask == 0) return;
+    checkOnPage(byteColumn * 8 + 7, y);
     uint8_t* pixels = page_.data() + y * kScreenWidth + byteColumn * 8;
     const uint64_t select = kByteMasks[mask];
     const uint64_t paint = (colour & 0x0F) * uint64_t{0x0101010101010101};
@@ -62,6 +78,7 @@ void Painter::fillRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8
         uint8_t* row = target.data() + y * kScreenWidth;
         const uint8_t pattern = rotateRight(fillPattern, (y - y1 + 1) % 8);
         if (pattern == 0xFF) {
+            checkOnPage(x2, y);
             std::memset(row + x1, value, static_cast<size_t>(width));
             continue;
         }
@@ -111,7 +128,10 @@ void Painter::drawTile(uint8_t tile, uint8_t row, uint8_t column) {
 void Painter::drawLine(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour) {
     Page& target = page_;
     const uint8_t value = colour & 0x0F;
-    auto plot = [&](int x, int y) { target[y * kScreenWidth + x] = value; };
+    auto plot = [&](int x, int y) {
+        checkOnPage(x, y);
+        target[y * kScreenWidth + x] = value;
+    };
     const int dx = x2 - x1;
     const int dy = std::abs(static_cast<int>(y2) - static_cast<int>(y1));
     const int step = y2 >= y1 ? 1 : -1;

@@ -121,5 +121,16 @@ TEST(DrawLine, EndpointsIncludedForEveryDirection) {
     }
 }
 
+#if !defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+// A debug build stops at the first pixel painted off the page, whichever
+// primitive paints it.
+TEST(GraphicsDeathTest, PaintingOffThePageStopsADebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Canvas().graphics.on(0).drawGlyph(632, 340, 15, 'A'), "outside the page");
+    EXPECT_DEATH(Canvas().graphics.on(0).fillRect(0, 349, 640, 349, 15), "outside the page");
+    EXPECT_DEATH(Canvas().graphics.on(0).drawLine(0, 350, 10, 350, 15), "outside the page");
+}
+#endif
+
 }  // namespace
 }  // namespace lex::test
