@@ -11,7 +11,7 @@ WEB_OUT := build/web
 # Debian's emscripten finds its optimizer's parser (acorn) only there.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: run test deps deps-test deps-web deps-deb build build-sanitize fuzz-short deb clean web web-serve web-test
+.PHONY: run test check deps deps-test deps-web deps-deb build build-sanitize fuzz-short deb clean web web-serve web-test
 
 deps:
 	@tools/install-deps.sh run
@@ -25,12 +25,14 @@ deps-web:
 deps-deb:
 	@tools/install-deps.sh deb
 
+# The test builds turn every compiler warning into an error.
 build: deps-test
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DLEXIMORA_WERROR=ON
 	cmake --build $(RELEASE) -j $(JOBS)
 
 build-sanitize: deps-test
-	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DLEXIMORA_SANITIZE=ON -DBUILD_TESTING=ON
+	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DLEXIMORA_SANITIZE=ON -DBUILD_TESTING=ON \
+	  -DLEXIMORA_WERROR=ON
 	cmake --build $(SANITIZE) -j $(JOBS)
 
 # Only the program and the example lists it starts with. A first
@@ -44,10 +46,17 @@ run: deps
 
 # The fuzz runs come first so that the test summaries close the output.
 test: build build-sanitize
+	$(MAKE) check
 	$(MAKE) fuzz-short
 	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
 	$(MAKE) web-test
+
+# The source checks: formatting, clang-tidy, and the order of the folders.
+check: build
+	tools/check-format.sh
+	tools/check-layers.py
+	JOBS=$(JOBS) tools/check-tidy.sh $(RELEASE)
 
 # Every fuzz target for FUZZ_SECONDS (clang, libFuzzer and the sanitizers).
 fuzz-short: deps-test

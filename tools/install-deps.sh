@@ -19,6 +19,7 @@ command -v npm >/dev/null 2>&1 || web_packages+=(npm)
 case $purpose in
   run) ;;
   web) packages+=("${web_packages[@]}") ;;
+  # clang-format and clang-tidy check the sources (make check);
   # lintian, mandoc, appstream and desktop-file-utils check the package, the
   # manual pages and the desktop metadata; file is what CPack looks at
   # binaries with; pulseaudio and pulseaudio-utils run a private sound server
@@ -26,6 +27,7 @@ case $purpose in
   # the window test watch the real program on an X server; chromium is the
   # browser the browser tests drive.
   test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+                   clang-format clang-tidy python3
                    file lintian mandoc appstream desktop-file-utils pulseaudio pulseaudio-utils
                    libx11-dev xvfb "${web_packages[@]}" chromium) ;;
   deb) packages+=(file) ;;

@@ -146,7 +146,7 @@ describe('the page around the program', () => {
     // Change Directory to /tmp, then Build a word and save it as OWLS.
     await press(page, ' n{Down}{Down}{Down}{Down}{Down}{Enter}/tmp{Enter}' + '{Up}{Up}{Up}{Up}{Up}{Enter}' +
       'owl{Enter}{F1}{F2}y' + 'owls{Enter}');
-    const where = await page.evaluate(() => ({cwd: Module.FS.cwd(), tmp: Module.FS.readdir('/tmp'),
+    const where = await page.evaluate(() => ({cwd: leximoraPage.currentDirectory(), tmp: Module.FS.readdir('/tmp'),
       unsaved: leximoraPage.unsavedWork}));
     assert.deepEqual(where, {cwd: '/tmp', tmp: ['.', '..'], unsaved: true});
   });

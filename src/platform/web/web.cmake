@@ -10,6 +10,9 @@ option(LEXIMORA_WEB_CHECKS "Build the page with the runtime's own checks (for fi
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
 add_executable(leximora-web
+  # The entry, beside the desktop's main.cpp, and the toolbar's list files.
+  ${PROJECT_SOURCE_DIR}/src/main_web.cpp
+  ${PROJECT_SOURCE_DIR}/src/web_lists.cpp
   ${WEB_SOURCES}
   # The SDL-free layout of the window's backend and the list tool's import code.
   ${PROJECT_SOURCE_DIR}/src/platform/sdl/display_layout.cpp
@@ -19,15 +22,18 @@ add_executable(leximora-web
   ${WEB_DIR}/csv/csv.cpp)
 target_include_directories(leximora-web PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools
   ${PROJECT_SOURCE_DIR}/tools/leximora-list ${WEB_DIR}/csv)
-target_link_libraries(leximora-web PRIVATE leximora_core leximora_audio leximora_keys)
+target_link_libraries(leximora-web PRIVATE leximora_core leximora_audio leximora_keys leximora_posix)
 set_target_properties(leximora-web PROPERTIES OUTPUT_NAME leximora SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${LEXIMORA_WEB_OUT})
 
 # Exceptions everywhere: ProgramExit unwinds the program through its waits.
 # The tiles are cut from their pixel art at compile time, more steps than
-# clang allows by default.
-foreach(target leximora_core leximora_audio leximora_keys leximora-web)
-  target_compile_options(${target} PRIVATE -fexceptions -fconstexpr-steps=100000000)
+# clang allows by default. Clang's -Wconversion also warns of sign changes,
+# which GCC's (the desktop build's) does not, and of 64-bit sizes into the
+# 32-bit size_t of WebAssembly (only in the WAV writer, unused here).
+foreach(target leximora_core leximora_audio leximora_keys leximora_posix leximora-web)
+  target_compile_options(${target} PRIVATE -fexceptions -fconstexpr-steps=100000000 -Wno-sign-conversion
+    -Wno-shorten-64-to-32)
 endforeach()
 
 set(WEB_SEEDS)

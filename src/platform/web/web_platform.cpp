@@ -4,17 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
-#include <string_view>
-
-#include "screen/colours.h"
-#include "screen/graphics/graphics.h"
+#include <string>
 
 // The page side of each call is in page/page.js (the global leximoraPage).
 
 // The bodies are JavaScript.
 // clang-format off
 EM_JS(void, web_attach, (void* platform), { leximoraPage.attach(platform); });
+// The lists folder's path, which the caller frees.
+EM_JS(char*, web_lists_dir, (), { return leximoraPage.newString(leximoraPage.listsDir); });
 EM_JS(void, web_draw, (const uint8_t* pixels), { leximoraPage.draw(pixels); });
 EM_JS(int, web_key_count, (), { return leximoraPage.keys.length; });
 EM_JS(int, web_take_key, (), { return leximoraPage.keys.shift(); });
@@ -37,36 +37,25 @@ namespace lex {
 
 namespace {
 
-constexpr std::string_view kStartText = "Press a key or click to start";
+std::string listsDirectory() {
+    char* path = web_lists_dir();
+    std::string text = path ? path : "/";
+    std::free(path);
+    return text;
+}
 
 }  // namespace
 
-WebPlatform::WebPlatform() {
+WebPlatform::WebPlatform() : files_(listsDirectory()) {
     startMs_ = emscripten_get_now();
     web_attach(this);
 }
 
 void WebPlatform::waitForStart() {
-    // The notice in the program's own letters and colours: a white framed
-    // box on the blue of its screens.
-    Graphics graphics(frame_);
-    Page& page = frame_.pages[0];
-    page.fill(kBlue);
-    const int width = static_cast<int>(kStartText.size()) * 8 + 48;
-    const int x1 = ((kScreenWidth - width) / 2) & ~7;
-    const int y1 = 150;
-    graphics.fillRect(static_cast<uint16_t>(x1), y1, static_cast<uint16_t>(x1 + width - 1), y1 + 49,
-                      kLightCyan, 0);
-    graphics.fillRect(static_cast<uint16_t>(x1 + 8), y1 + 4, static_cast<uint16_t>(x1 + width - 9),
-                      y1 + 45, kWhite, 0);
-    for (size_t i = 0; i < kStartText.size(); ++i) {
-        graphics.drawGlyph(static_cast<uint16_t>(x1 + 24 + 8 * i), y1 + 18, kBlack, 0,
-                           static_cast<uint8_t>(kStartText[i]));
-    }
     shownPage_ = 0;
     presentShown();
     web_wait_for_start();
-    page.fill(kBlack);
+    frame_.pages[0].fill(0);
     presentShown();
     // The program's clock starts with the program, as it does on a PC.
     startMs_ = emscripten_get_now();

@@ -12,6 +12,7 @@
 #include "platform/audio/speaker_synth.h"
 #include "platform/audio/stream_clock.h"
 #include "platform/platform.h"
+#include "platform/posix/posix_files.h"
 
 namespace lex {
 
@@ -26,8 +27,9 @@ public:
     // browser's storage.
     void setPageWork(std::function<void()> work) { pageWork_ = std::move(work); }
 
-    // Shows the start notice and waits for the key or click that lets the
-    // page start its sound; that press is not passed on to the program.
+    // Shows page 0 (the start notice the caller drew) and waits for the key
+    // or click that lets the page start its sound; that press is not passed
+    // on to the program. Page 0 is black again afterwards.
     void waitForStart();
 
     Frame& frame() override { return frame_; }
@@ -46,6 +48,10 @@ public:
 
     // The page asks before it is closed while this is set.
     void setUnsavedWork(bool unsaved) override;
+
+    // The lists folder the page keeps in the browser's storage, and any
+    // other directory of its file system.
+    Files& files() override { return files_; }
 
     [[noreturn]] void exitProcess(int status) override;
 
@@ -67,6 +73,7 @@ private:
     void waitOnce(double ms, bool wakeOnKey);
 
     std::function<void()> pageWork_;
+    PosixFiles files_;
     Frame frame_{};
     int shownPage_ = 0;
     Page presentedPage_{};

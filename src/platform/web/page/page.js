@@ -81,6 +81,23 @@ const leximoraPage = {
   storageKept: true,
 
   attach(platform) { this.platform = platform; },
+
+  // A copy of text in the program's memory, which the program frees.
+  newString(text) {
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const pointer = Module._malloc(size);
+    Module.stringToUTF8(text, pointer, size);
+    return pointer;
+  },
+
+  // The program's current directory.
+  currentDirectory() {
+    if (!this.platform) return this.listsDir;
+    const pointer = Module._leximora_current_directory(this.platform);
+    const path = Module.UTF8ToString(pointer);
+    Module._free(pointer);
+    return path;
+  },
   attachProgram(program) { this.program = program; },
 
   // Picture ------------------------------------------------------------------
@@ -312,7 +329,6 @@ const leximoraPage = {
       Module.FS.writeFile(SEEDED_MARK, '');
     }
     Module.ENV.HOME = LISTS_DIR;
-    Module.FS.chdir(LISTS_DIR);
     this.keepOthersReadOnly('/');
   },
 
@@ -443,7 +459,7 @@ const leximoraPage = {
 
   // The list files of the current directory, the current list's first.
   listFiles() {
-    const here = Module.FS.cwd();
+    const here = this.currentDirectory();
     const names = Module.FS.readdir(here).filter(name => /^[^.]{1,8}\.dta$/i.test(name) &&
       Module.FS.isFile(Module.FS.stat(here + '/' + name).mode)).sort();
     let current = '';
@@ -474,7 +490,7 @@ const leximoraPage = {
   },
 
   download(name) {
-    const bytes = Module.FS.readFile(Module.FS.cwd() + '/' + name);
+    const bytes = Module.FS.readFile(this.currentDirectory() + '/' + name);
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
     link.download = name.toUpperCase();

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace lex {
 
 struct AddedList {
@@ -23,8 +25,9 @@ struct AddedList {
 // characters DOS allowed).
 std::string listFileNameFor(std::string_view fileName);
 
-// Checks and stores the file as a list file in the current directory,
-// replacing a list file of that name only when replace is set.
-AddedList addListFile(std::string_view fileName, const std::vector<uint8_t>& bytes, bool replace);
+// Checks and stores the file as a list file in the current directory of
+// files, replacing a list file of that name only when replace is set.
+AddedList addListFile(Files& files, std::string_view fileName, const std::vector<uint8_t>& bytes,
+                      bool replace);
 
 }  // namespace lex

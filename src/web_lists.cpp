@@ -1,4 +1,4 @@
-#include "platform/web/web_lists.h"
+#include "web_lists.h"
 
 #include <algorithm>
 #include <cctype>
@@ -60,7 +60,8 @@ std::string listFileNameFor(std::string_view fileName) {
     return name ? *name + ".DTA" : "";
 }
 
-AddedList addListFile(std::string_view fileName, const std::vector<uint8_t>& bytes, bool replace) {
+AddedList addListFile(Files& files, std::string_view fileName, const std::vector<uint8_t>& bytes,
+                      bool replace) {
     AddedList added;
     const std::string target = listFileNameFor(fileName);
     if (target.empty()) {
@@ -115,12 +116,12 @@ AddedList addListFile(std::string_view fileName, const std::vector<uint8_t>& byt
 
     std::string listName = target.substr(0, target.size() - 4);
     listName.resize(listfs::kNameBytes, ' ');
-    const int probe = listfs::probeListFile(listName);
+    const int probe = listfs::probeListFile(files, listName);
     if (probe == 0 && !replace) {
         added.message = std::string(fileName) + ": " + target + " is already there\n";
         return added;
     }
-    if (const int error = listfs::writeListFile(listName, image); error != 0) {
+    if (const int error = listfs::writeListFile(files, listName, image); error != 0) {
         added.message = std::string(fileName) + ": cannot write " + target + " (error " +
                         std::to_string(error) + ")\n";
         return added;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lists/list_files.h"
@@ -13,9 +14,11 @@
 #include "platform/keys/key_table.h"
 #include "platform/palette.h"
 #include "platform/sdl/display_layout.h"
-#include "platform/web/web_lists.h"
 #include "platform/web/web_platform.h"
+#include "screen/colours.h"
+#include "screen/graphics/graphics.h"
 #include "shell/program.h"
+#include "web_lists.h"
 
 // The bodies are JavaScript.
 // clang-format off
@@ -32,9 +35,6 @@ EM_JS(void, web_file_done, (const char* answer), { leximoraPage.fileDone(answer)
 
 namespace {
 
-// The current list's name lives in the message the screens print it from.
-constexpr int kListNameMessage = 13;
-
 // A string handed to the page, which frees it.
 char* toPage(const std::string& text) {
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
@@ -45,7 +45,7 @@ char* toPage(const std::string& text) {
 // Adds the files the page was given (chooser, drag and drop) as list files
 // in the current directory. This runs on the program's thread: a written
 // list is flushed, and the flush waits for the browser's storage.
-void addPageFiles() {
+void addPageFiles(lex::Files& files) {
     char* name = nullptr;
     uint8_t* data = nullptr;
     int length = 0;
@@ -56,10 +56,10 @@ void addPageFiles() {
         std::string answer;
         std::string listName = target.empty() ? "" : target.substr(0, target.size() - 4);
         listName.resize(lex::listfs::kNameBytes, ' ');
-        if (!replace && !target.empty() && lex::listfs::probeListFile(listName) == 0) {
+        if (!replace && !target.empty() && lex::listfs::probeListFile(files, listName) == 0) {
             answer = "exists " + target + "\n";
         } else {
-            const lex::AddedList added = lex::addListFile(name, bytes, replace != 0);
+            const lex::AddedList added = lex::addListFile(files, name, bytes, replace != 0);
             answer =
                 (added.ok ? "ok " + added.stored : std::string("refused")) + "\n" + added.message;
         }
@@ -69,9 +69,35 @@ void addPageFiles() {
     }
 }
 
+constexpr std::string_view kStartText = "Press a key or click to start";
+
+// The start notice in the program's own letters and colours: a white framed
+// box on the blue of its screens.
+void drawStartNotice(lex::Page& page) {
+    page.fill(lex::kBlue);
+    lex::Painter painter(page);
+    const int width = static_cast<int>(kStartText.size()) * 8 + 48;
+    const int x1 = ((lex::kScreenWidth - width) / 2) & ~7;
+    const int y1 = 150;
+    const auto at = [](int v) { return static_cast<uint16_t>(v); };
+    painter.fillRect(at(x1), at(y1), at(x1 + width - 1), at(y1 + 49), lex::kLightCyan);
+    painter.fillRect(at(x1 + 8), at(y1 + 4), at(x1 + width - 9), at(y1 + 45), lex::kWhite);
+    for (size_t i = 0; i < kStartText.size(); ++i) {
+        painter.drawGlyph(at(x1 + 24 + 8 * static_cast<int>(i)), at(y1 + 18), lex::kBlack,
+                          static_cast<uint8_t>(kStartText[i]));
+    }
+}
+
 }  // namespace
 
 extern "C" {
+
+// The platform's current directory, which the page frees.
+EMSCRIPTEN_KEEPALIVE char* leximora_current_directory(lex::WebPlatform* platform) {
+    std::string path;
+    if (platform->files().currentDirectory(path) != 0) path.clear();
+    return toPage(path);
+}
 
 // Modifier bits as the page passes them.
 enum PageModifier : uint32_t {
@@ -135,8 +161,9 @@ EMSCRIPTEN_KEEPALIVE void leximora_layout(int width, int height, int* out) {
 // The list file of the current list's name ("SOLAR.DTA"), or "" when the
 // name is empty.
 EMSCRIPTEN_KEEPALIVE char* leximora_current_list(lex::Program* program) {
-    const lex::listfs::BaseName name =
-        lex::listfs::baseNameFor(program->screen.messages.view(kListNameMessage));
+    const lex::Lists::ListName& list = program->lists.listName();
+    const lex::listfs::BaseName name = lex::listfs::baseNameFor(
+        std::string_view(reinterpret_cast<const char*>(list.data()), list.size()));
     return toPage(name.error == 0 && !name.base.empty() ? name.base + ".DTA" : "");
 }
 
@@ -148,7 +175,8 @@ int main() {
     // the mask a desktop session has.
     ::umask(022);
     lex::WebPlatform platform;
-    platform.setPageWork(addPageFiles);
+    platform.setPageWork([&platform] { addPageFiles(platform.files()); });
+    drawStartNotice(platform.frame().pages[0]);
     platform.waitForStart();
     int status = 0;
     try {
