@@ -148,9 +148,14 @@ void SpellTest::showQuestion() {
 void SpellTest::runQuestions() {
     Screen& s = p_.screen;
     Keyboard& k = p_.keyboard;
+    // A question is said once when it is asked, not each time it is drawn
+    // again (after Next, or after a key that is no option).
+    bool asked = true;
     for (;;) {
         showQuestionOptions();
         showQuestion();
+        if (asked) speakWord();
+        asked = false;
         // Asking: G and A change a switch and wait again in place.
         bool answered = false;
         bool redraw = false;
@@ -194,6 +199,7 @@ void SpellTest::runQuestions() {
         }
         showQuestion();
         p_.sound.pageAttention();
+        asked = true;
     }
 }
 
@@ -291,6 +297,8 @@ void SpellTest::judgeAnswer() {
         s.printMessage(100);
         printTwoDigits(p_, 5, 75, missedCount, kWhite);
         p_.sound.playIncorrect();
+        // After the warble, so that the word is heard clearly.
+        speakWord();
     }
 }
 
@@ -394,6 +402,12 @@ void SpellTest::showWordBox() {
         s.drawChar(p_.wordGrid.wordField[i]);
         s.drawChar(' ');
     }
+}
+
+void SpellTest::speakWord() {
+    const auto& word = p_.wordList.words[p_.wordGrid.currentWord];
+    p_.sound.speakWord(
+        {reinterpret_cast<const char*>(word.data()), static_cast<size_t>(currentLength())});
 }
 
 void SpellTest::drawFigures(uint8_t girlTile, uint8_t boyTile) {

@@ -100,6 +100,7 @@ void Study::display() {
     s.fillColour = kLightCyan;
     s.textColour = kBlack;
     p_.learning.spell.showWordBox();
+    p_.learning.spell.speakWord();
 }
 
 void Study::move() {
