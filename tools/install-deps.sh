@@ -2,7 +2,7 @@
 # Installs the Debian packages LEXIMORA builds with, when any is missing and
 # we may install (root or sudo). Otherwise says what is missing.
 set -euo pipefail
-packages=(build-essential cmake libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev pkg-config
+packages=(build-essential cmake libsdl2-dev libespeak-ng-dev espeak-ng-data libpng-dev libgtest-dev libgmock-dev libbenchmark-dev pkg-config
   clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

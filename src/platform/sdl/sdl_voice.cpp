@@ -1,0 +1,106 @@
+#include "platform/sdl/sdl_voice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/audio/voice_mix.h"
+#include "platform/speech/espeak_voice.h"
+
+namespace lex {
+
+std::vector<int16_t> resampleVoice(std::span<const int16_t> samples, int from_rate, int to_rate) {
+    std::vector<int16_t> out;
+    if (samples.empty() || from_rate <= 0 || to_rate <= 0) return out;
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_S16SYS, 1, from_rate, AUDIO_S16SYS, 1, to_rate);
+    if (!stream) return out;
+    // The resampler holds back the last few milliseconds even when flushed,
+    // so a little silence goes in after the word and the result is cut back
+    // to the word's own length.
+    const std::vector<int16_t> tail(static_cast<size_t>(from_rate / 20), 0);
+    const bool put =
+        SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size_bytes())) == 0 &&
+        SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size() * sizeof(int16_t))) ==
+            0 &&
+        SDL_AudioStreamFlush(stream) == 0;
+    if (put) {
+        out.resize(static_cast<size_t>(std::max(SDL_AudioStreamAvailable(stream), 0)) /
+                   sizeof(int16_t));
+        const int got =
+            SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(int16_t)));
+        const auto length = static_cast<size_t>(
+            (static_cast<uint64_t>(samples.size()) * static_cast<uint64_t>(to_rate) +
+             static_cast<uint64_t>(from_rate) / 2) /
+            static_cast<uint64_t>(from_rate));
+        out.resize(std::min(static_cast<size_t>(std::max(got, 0)) / sizeof(int16_t), length));
+    }
+    SDL_FreeAudioStream(stream);
+    return out;
+}
+
+std::unique_ptr<SdlVoice> SdlVoice::open(std::string_view language, uint32_t audio_device,
+                                         int stream_rate, std::string* error) {
+    std::unique_ptr<EspeakVoice> voice = EspeakVoice::open(language, error);
+    if (!voice) return nullptr;
+    return std::unique_ptr<SdlVoice>(new SdlVoice(std::move(voice), audio_device, stream_rate));
+}
+
+SdlVoice::SdlVoice(std::unique_ptr<EspeakVoice> voice, uint32_t audio_device, int stream_rate)
+    : voice_(std::move(voice)), audioDevice_(audio_device), streamRate_(stream_rate) {
+    worker_ = std::thread([this] { work(); });
+}
+
+SdlVoice::~SdlVoice() {
+    stop();
+}
+
+void SdlVoice::say(std::string_view text) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        pending_.assign(text);
+        hasPending_ = true;
+        dropRendering_.store(true, std::memory_order_relaxed);
+    }
+    wake_.notify_one();
+}
+
+void SdlVoice::stop() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+        dropRendering_.store(true, std::memory_order_relaxed);
+    }
+    wake_.notify_one();
+    if (worker_.joinable()) worker_.join();
+}
+
+void SdlVoice::work() {
+    for (;;) {
+        std::string text;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return hasPending_ || quit_; });
+            if (quit_) return;
+            text.swap(pending_);
+            hasPending_ = false;
+            dropRendering_.store(false, std::memory_order_relaxed);
+        }
+        std::vector<int16_t> clip =
+            resampleVoice(voice_->render(text, &dropRendering_), voice_->sampleRate(), streamRate_);
+        if (dropRendering_.load(std::memory_order_relaxed)) continue;  // a newer word is waiting
+        fitVoiceClip(clip);
+        SDL_LockAudioDevice(audioDevice_);
+        clip_.swap(clip);
+        clipAt_ = 0;
+        SDL_UnlockAudioDevice(audioDevice_);
+        // The word cut off is freed here, outside the callback's lock.
+    }
+}
+
+void SdlVoice::mixInto(int16_t* out, size_t n) {
+    if (clipAt_ >= clip_.size()) return;
+    clipAt_ += mixVoice({out, n}, std::span<const int16_t>(clip_).subspan(clipAt_));
+}
+
+}  // namespace lex

@@ -1,0 +1,114 @@
+// The real voice: espeak-ng renders a word, SDL resamples it to the audio
+// stream's rate, and it is mixed over the speaker.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/audio/speaker_synth.h"
+#include "platform/audio/voice_mix.h"
+#include "platform/sdl/cp437.h"
+#include "platform/sdl/sdl_voice.h"
+#include "platform/speech/espeak_voice.h"
+
+namespace lex {
+namespace {
+
+constexpr int kStreamRate = 48000;
+
+double rms(const std::vector<int16_t>& samples) {
+    double sum = 0;
+    for (const int16_t s : samples) sum += static_cast<double>(s) * s;
+    return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+// One voice per process (the library's state is the process's), so one test
+// holds every check of it.
+TEST(Voice, AWordIsRenderedResampledAndMixed) {
+    std::string error;
+    const std::unique_ptr<EspeakVoice> voice = EspeakVoice::open("en", &error);
+    ASSERT_NE(voice, nullptr) << error;
+    EXPECT_GT(voice->sampleRate(), 8000);
+
+    const std::vector<int16_t> own = voice->render("necessary");
+    const std::vector<int16_t> word = resampleVoice(own, voice->sampleRate(), kStreamRate);
+    // At the stream's rate: as long in time as the library made it.
+    const double seconds = static_cast<double>(word.size()) / kStreamRate;
+    EXPECT_NEAR(seconds, static_cast<double>(own.size()) / voice->sampleRate(), 0.001);
+    // One word: not silent, shorter than two seconds, longer than a click.
+    EXPECT_GT(seconds, 0.2);
+    EXPECT_LT(seconds, 2.0);
+    EXPECT_GT(rms(word), 300.0);
+
+    // A blank inside a word is a pause: two words take longer than one.
+    const std::vector<int16_t> two = voice->render(utf8FromCp437("ice cream"));
+    const std::vector<int16_t> one = voice->render("ice");
+    EXPECT_GT(two.size(), one.size());
+    // A stop already asked for renders nothing more.
+    const std::atomic<bool> stop{true};
+    EXPECT_LT(voice->render("necessary", &stop).size(), own.size() / 2);
+
+    // Fitted and mixed over the loudest tone, every sample is in range and
+    // exactly the sum.
+    std::vector<int16_t> fitted = word;
+    fitVoiceClip(fitted);
+    const SpeakerEvent events[] = {{0, true, 2000}};
+    const std::vector<int16_t> tone = renderSpeaker(events, fitted.size(), kStreamRate);
+    std::vector<int16_t> mixed = tone;
+    mixVoice(mixed, fitted);
+    int peak = 0;
+    for (size_t i = 0; i < mixed.size(); ++i) {
+        const int exact = tone[i] + fitted[i];
+        ASSERT_EQ(mixed[i], exact) << i;
+        peak = std::max(peak, std::abs(exact));
+    }
+    EXPECT_LE(peak, 32767);
+    EXPECT_GT(peak, kSpeakerPeak);
+}
+
+TEST(Voice, ResamplingKeepsTheEndOfAWord) {
+    // A word that ends loud: its last 10 ms must still be there after SDL's
+    // resampler, which holds back a little of what it is given.
+    std::vector<int16_t> clip(22050 / 4, 0);
+    for (size_t i = clip.size() - 220; i < clip.size(); ++i)
+        clip[i] = (i / 10) % 2 ? 20000 : -20000;
+    for (const int rate : {44100, 48000, 96000}) {
+        SCOPED_TRACE(rate);
+        const std::vector<int16_t> out = resampleVoice(clip, 22050, rate);
+        ASSERT_NEAR(static_cast<double>(out.size()),
+                    static_cast<double>(clip.size()) * rate / 22050, 1.0);
+        const std::vector<int16_t> end(out.end() - rate / 200, out.end());
+        EXPECT_GT(rms(end), 5000.0);
+    }
+}
+
+TEST(Voice, AnUnknownLanguageIsNoVoice) {
+    std::string error;
+    EXPECT_EQ(EspeakVoice::open("xx-nonexistent", &error), nullptr);
+    EXPECT_NE(error.find("xx-nonexistent"), std::string::npos) << error;
+}
+
+TEST(Voice, StoredBytesBecomeUtf8ForTheVoice) {
+    EXPECT_EQ(utf8FromCp437("ice cream"), "ice cream");
+    EXPECT_EQ(utf8FromCp437("caf\x82"), "caf\xC3\xA9");  // é
+    EXPECT_EQ(utf8FromCp437("Stra\xE1"
+                            "e"),
+              "Stra\xC3\x9F"
+              "e");                                    // ß
+    EXPECT_EQ(utf8FromCp437("a\tb\x7F"), "a b ");      // control codes are blanks
+    EXPECT_EQ(utf8FromCp437("\xF0"), "\xE2\x89\xA1");  // three bytes: ≡
+    // Every byte gives valid UTF-8 that reads back as the same byte.
+    for (int b = 0x20; b < 0x100; ++b) {
+        if (b == 0x7F) continue;
+        const std::string one(1, static_cast<char>(b));
+        const std::vector<uint8_t> back = cp437FromUtf8(utf8FromCp437(one));
+        ASSERT_EQ(back.size(), 1u) << b;
+        EXPECT_EQ(back[0], b);
+    }
+}
+
+}  // namespace
+}  // namespace lex
