@@ -39,15 +39,15 @@ std::vector<int16_t> resampleVoice(std::span<const int16_t> samples, int from_ra
     return out;
 }
 
-std::unique_ptr<SdlVoice> SdlVoice::open(std::string_view language, uint32_t audio_device,
-                                         int stream_rate, std::string* error) {
+std::unique_ptr<SdlVoice> SdlVoice::open(std::string_view language, int stream_rate,
+                                         std::string* error) {
     std::unique_ptr<EspeakVoice> voice = EspeakVoice::open(language, error);
     if (!voice) return nullptr;
-    return std::unique_ptr<SdlVoice>(new SdlVoice(std::move(voice), audio_device, stream_rate));
+    return std::unique_ptr<SdlVoice>(new SdlVoice(std::move(voice), stream_rate));
 }
 
-SdlVoice::SdlVoice(std::unique_ptr<EspeakVoice> voice, uint32_t audio_device, int stream_rate)
-    : voice_(std::move(voice)), audioDevice_(audio_device), streamRate_(stream_rate) {
+SdlVoice::SdlVoice(std::unique_ptr<EspeakVoice> voice, int stream_rate)
+    : voice_(std::move(voice)), streamRate_(stream_rate) {
     worker_ = std::thread([this] { work(); });
 }
 
@@ -61,8 +61,13 @@ void SdlVoice::say(std::string_view text) {
         pending_.assign(text);
         hasPending_ = true;
         dropRendering_.store(true, std::memory_order_relaxed);
+        working_.store(true, std::memory_order_release);
     }
     wake_.notify_one();
+}
+
+bool SdlVoice::busy() const {
+    return working_.load(std::memory_order_acquire) || playing_.load(std::memory_order_acquire);
 }
 
 void SdlVoice::stop() {
@@ -88,19 +93,29 @@ void SdlVoice::work() {
         }
         std::vector<int16_t> clip =
             resampleVoice(voice_->render(text, &dropRendering_), voice_->sampleRate(), streamRate_);
-        if (dropRendering_.load(std::memory_order_relaxed)) continue;  // a newer word is waiting
         fitVoiceClip(clip);
-        SDL_LockAudioDevice(audioDevice_);
-        clip_.swap(clip);
-        clipAt_ = 0;
-        SDL_UnlockAudioDevice(audioDevice_);
-        // The word cut off is freed here, outside the callback's lock.
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            // A newer word is waiting: this one is moot.
+            if (hasPending_ || quit_) continue;
+            {
+                const std::lock_guard<std::mutex> clip_lock(clipMutex_);
+                clip_.swap(clip);
+                clipAt_ = 0;
+                playing_.store(!clip_.empty(), std::memory_order_release);
+            }
+            // Only now, so that busy() stays true from say() to the end.
+            working_.store(false, std::memory_order_release);
+        }
+        // The word cut off is freed here, outside both locks.
     }
 }
 
 void SdlVoice::mixInto(int16_t* out, size_t n) {
-    if (clipAt_ >= clip_.size()) return;
+    std::unique_lock<std::mutex> lock(clipMutex_, std::try_to_lock);
+    if (!lock.owns_lock() || clipAt_ >= clip_.size()) return;
     clipAt_ += mixVoice({out, n}, std::span<const int16_t>(clip_).subspan(clipAt_));
+    if (clipAt_ >= clip_.size()) playing_.store(false, std::memory_order_release);
 }
 
 }  // namespace lex

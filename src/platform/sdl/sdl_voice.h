@@ -24,11 +24,11 @@ std::vector<int16_t> resampleVoice(std::span<const int16_t> samples, int from_ra
 
 class SdlVoice {
 public:
-    // The voice for language, playing through the opened audio device (whose
-    // callback calls mixInto) at stream_rate. nullptr, with the reason in
+    // The voice for language, for an audio stream of stream_rate samples a
+    // second whose callback calls mixInto. nullptr, with the reason in
     // *error, when there is no such voice.
-    static std::unique_ptr<SdlVoice> open(std::string_view language, uint32_t audio_device,
-                                          int stream_rate, std::string* error);
+    static std::unique_ptr<SdlVoice> open(std::string_view language, int stream_rate,
+                                          std::string* error);
     ~SdlVoice();
     SdlVoice(const SdlVoice&) = delete;
     SdlVoice& operator=(const SdlVoice&) = delete;
@@ -36,20 +36,22 @@ public:
     // Program thread: says text (UTF-8); the word being said is cut off once
     // this one is ready.
     void say(std::string_view text);
-    // Ends the worker; the audio device must still be open. Called before
-    // the device is closed.
+    // Ends the worker (also done on destruction).
     void stop();
+    // True from say() until the word has been played to its end (or dropped
+    // for a newer one): the audio stream is needed meanwhile.
+    bool busy() const;
 
-    // Audio callback (the device lock held): adds the word being said to the
-    // speaker samples in out.
+    // Audio callback: adds the word being said to the speaker samples in out.
+    // Never waits: should the worker be handing over a new word at that
+    // moment, this block goes without the voice.
     void mixInto(int16_t* out, size_t n);
 
 private:
-    SdlVoice(std::unique_ptr<EspeakVoice> voice, uint32_t audio_device, int stream_rate);
+    SdlVoice(std::unique_ptr<EspeakVoice> voice, int stream_rate);
     void work();
 
     std::unique_ptr<EspeakVoice> voice_;
-    const uint32_t audioDevice_;
     const int streamRate_;
 
     // Between the program thread and the worker.
@@ -60,9 +62,13 @@ private:
     bool quit_ = false;
     // Set when a newer word (or the end) makes the one being rendered moot.
     std::atomic<bool> dropRendering_{false};
+    // A word asked for or being rendered; a clip not yet played out.
+    std::atomic<bool> working_{false};
+    std::atomic<bool> playing_{false};
     std::thread worker_;
 
-    // Between the worker and the callback, under the audio device's lock.
+    // Between the worker and the callback.
+    std::mutex clipMutex_;
     std::vector<int16_t> clip_;
     size_t clipAt_ = 0;
 };

@@ -48,13 +48,11 @@ std::unique_ptr<EspeakVoice> EspeakVoice::open(std::string_view language, std::s
     status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
     const int rate = espeak_ng_GetSampleRate();
     if (status != ENS_OK || rate <= 0) {
-        espeak_ng_Terminate();
         return fail("the speech library cannot render (" + statusText(status) + ")");
     }
     const std::string name(language);
     status = espeak_ng_SetVoiceByName(name.c_str());
     if (status != ENS_OK) {
-        espeak_ng_Terminate();
         return fail("no voice for the language '" + name + "'");
     }
     espeak_SetSynthCallback(&takeSamples);
@@ -62,9 +60,10 @@ std::unique_ptr<EspeakVoice> EspeakVoice::open(std::string_view language, std::s
     return std::unique_ptr<EspeakVoice>(new EspeakVoice(rate));
 }
 
-EspeakVoice::~EspeakVoice() {
-    espeak_ng_Terminate();
-}
+// The library is never ended: ending it and starting it again in the same
+// process hangs, while starting it again without ending it is sound, and the
+// process's end frees it.
+EspeakVoice::~EspeakVoice() = default;
 
 std::vector<int16_t> EspeakVoice::render(std::string_view text, const std::atomic<bool>* stop) {
     std::vector<int16_t> samples;

@@ -3,7 +3,8 @@
 // and plays what it renders.
 //
 // The library keeps its state for the whole process, so there is at most one
-// EspeakVoice at a time, and it is used from one thread at a time.
+// EspeakVoice at a time, and it is used from one thread at a time; a voice
+// may be opened again after the last one is gone.
 #pragma once
 
 #include <atomic>

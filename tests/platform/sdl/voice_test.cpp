@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/speaker_synth.h"
@@ -108,6 +110,52 @@ TEST(Voice, StoredBytesBecomeUtf8ForTheVoice) {
         ASSERT_EQ(back.size(), 1u) << b;
         EXPECT_EQ(back[0], b);
     }
+}
+
+// Pulls n samples of silence-plus-voice from the voice as the audio callback
+// does; returns how many were not silent.
+size_t pull(SdlVoice& voice, size_t n) {
+    std::vector<int16_t> block(n, 0);
+    voice.mixInto(block.data(), block.size());
+    return static_cast<size_t>(
+        std::count_if(block.begin(), block.end(), [](int16_t s) { return s != 0; }));
+}
+
+// Waits (for the worker thread) until the voice has a word to play.
+bool waitForWord(SdlVoice& voice, size_t* heard) {
+    for (int i = 0; i < 1000; ++i) {
+        *heard = pull(voice, 480);
+        if (*heard > 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST(Voice, TheWorkerHandsEachWordToTheStreamAndANewOneCutsTheOldOff) {
+    std::string error;
+    const std::unique_ptr<SdlVoice> voice = SdlVoice::open("en", kStreamRate, &error);
+    ASSERT_NE(voice, nullptr) << error;
+    EXPECT_FALSE(voice->busy());
+    EXPECT_EQ(pull(*voice, 480), 0u);
+
+    voice->say("necessary");
+    EXPECT_TRUE(voice->busy());
+    size_t heard = 0;
+    ASSERT_TRUE(waitForWord(*voice, &heard));
+    // A tenth of a second into the word, the next one arrives and takes its place.
+    pull(*voice, kStreamRate / 10);
+    voice->say("cat");
+    ASSERT_TRUE(voice->busy());
+    // Played out: the stream gets the rest of one word only, then silence.
+    size_t total = 0;
+    while (voice->busy() && total < 10u * kStreamRate) {
+        pull(*voice, 480);
+        total += 480;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    EXPECT_FALSE(voice->busy());
+    EXPECT_LT(total, 2u * kStreamRate);
+    EXPECT_EQ(pull(*voice, kStreamRate), 0u);
 }
 
 }  // namespace
