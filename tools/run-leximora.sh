@@ -8,6 +8,8 @@
 #   lists in lists/ at the top of the tree, examples from the build tree.
 # Installed (the desktop entry runs it as leximora-launcher):
 #   lists in $XDG_DATA_HOME/leximora (normally ~/.local/share/leximora).
+# Options after the program (installed: all of them) go to the program, such
+# as --speak from the desktop entry's "words spoken" action.
 # LEXIMORA_LISTS names another folder for the lists.
 set -euo pipefail
 
@@ -26,11 +28,12 @@ if [ -n "$installed_program" ]; then
   esac
   default_folder=$data_home/leximora
 else
-  if [ $# -ne 1 ]; then
-    echo "usage: $0 PROGRAM" >&2
+  if [ $# -lt 1 ]; then
+    echo "usage: $0 PROGRAM [OPTION...]" >&2
     exit 2
   fi
   program=$(realpath "$1")
+  shift
   examples=$(dirname "$program")/examples
   default_folder=$(dirname "$(realpath "$0")")/../lists
 fi
@@ -58,7 +61,7 @@ if [ ! -e "$folder" ]; then
 fi
 cd "$folder"
 status=0
-"$program" || status=$?
+"$program" "$@" || status=$?
 # Quitting from the menu ends with status 3, the program's normal exit.
 [ "$status" -eq 3 ] && exit 0
 exit "$status"
