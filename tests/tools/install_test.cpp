@@ -88,6 +88,12 @@ TEST(Installation, PutsEveryFileInItsPlace) {
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
     EXPECT_NE(entry.find("\nExec=\"" + launcher.string() + "\"\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=leximora\n"), std::string::npos);
+    // The action that starts it with the words spoken.
+    EXPECT_NE(entry.find("\nActions=speak;\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\n[Desktop Action speak]\nName=LEXIMORA (words spoken)\nExec=\"" +
+                         launcher.string() + "\" --speak\n"),
+              std::string::npos)
+        << entry;
     EXPECT_NE(entry.find("\nTerminal=false\n"), std::string::npos);
     if (runCommand({"sh", "-c", "command -v desktop-file-validate"}).status == 0) {
         const CommandResult valid = runCommand({"desktop-file-validate", desktop.string()});
