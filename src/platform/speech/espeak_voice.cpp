@@ -1,9 +1,13 @@
 #include "platform/speech/espeak_voice.h"
 
+#if LEXIMORA_SPEECH
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
+#endif
 
 namespace lex {
+
+#if LEXIMORA_SPEECH
 
 namespace {
 
@@ -75,5 +79,20 @@ std::vector<int16_t> EspeakVoice::render(std::string_view text, const std::atomi
                          espeakCHARS_UTF8, nullptr, &rendering);
     return samples;
 }
+
+#else
+
+std::unique_ptr<EspeakVoice> EspeakVoice::open(std::string_view, std::string* error) {
+    if (error) *error = "this build has no voice";
+    return nullptr;
+}
+
+EspeakVoice::~EspeakVoice() = default;
+
+std::vector<int16_t> EspeakVoice::render(std::string_view, const std::atomic<bool>*) {
+    return {};
+}
+
+#endif
 
 }  // namespace lex
