@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
 #include "platform/audio/voice_mix.h"
 #include "platform/speech/espeak_voice.h"
 
@@ -81,6 +85,10 @@ void SdlVoice::stop() {
 }
 
 void SdlVoice::work() {
+#if defined(__linux__)
+    // Named, so that its share of the CPU can be told apart (bench/measure.sh).
+    pthread_setname_np(pthread_self(), "leximora-voice");
+#endif
     for (;;) {
         std::string text;
         {
