@@ -5,13 +5,14 @@
 # report or a hang (over 10 s for one input) fails the run; the input that
 # did it is kept under build/fuzz/findings/.
 # Usage: fuzz/run-fuzzers.sh [SECONDS] [TARGET...]
-# LEXIMORA_FUZZ_BUILD names another build directory (default build/fuzz).
+# LEXIMORA_FUZZ_BUILD names another build directory (default build/fuzz); JOBS
+# the number of compile jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 build=${LEXIMORA_FUZZ_BUILD:-build/fuzz}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # Coverage for libFuzzer in the program core too, except for the pixel
 # painting (see fuzz/coverage-ignore.txt). The tile images are worked out at
 # compile time, which needs more than clang's default budget for constant

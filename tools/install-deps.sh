@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages LEXIMORA builds with, when any is missing and
-# we may install (root or sudo). Otherwise says what is missing.
+# Installs the Debian packages LEXIMORA needs, when any is missing and we may
+# install (root or sudo). Otherwise says what is missing.
+# Usage: tools/install-deps.sh [run|test|deb]
+#   run   building and running the program and the list tool (make run)
+#   test  also the test frameworks and the checkers the tests run (make test)
+#   deb   also what building the Debian package needs (make deb)
 set -euo pipefail
-packages=(build-essential cmake libsdl2-dev libespeak-ng-dev espeak-ng-data libpng-dev libgtest-dev libgmock-dev libbenchmark-dev pkg-config
-  clang libclang-rt-14-dev)
+purpose=${1:-run}
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcsv-dev libespeak-ng-dev espeak-ng-data)
+case $purpose in
+  run) ;;
+  # lintian, mandoc, appstream and desktop-file-utils check the package, the
+  # manual pages and the desktop metadata; file is what CPack looks at
+  # binaries with.
+  test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+                   file lintian mandoc appstream desktop-file-utils) ;;
+  deb) packages+=(file) ;;
+  *) echo "usage: $0 [run|test|deb]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

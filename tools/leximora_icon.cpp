@@ -1,10 +1,12 @@
 // leximora-icon: draws the desktop icon from the program's own picture tiles
-// (the "ABC" lettering and the pencil of the title) and writes it as a PNG.
-// Run at build time, so the icon always matches the tiles the program draws.
+// (the "ABC" lettering and the pencil of the title) and writes it as a PNG of
+// the size asked for. Run at build time, so the icon always matches the
+// tiles the program draws.
 #include <png.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +59,54 @@ bool outsideCorner(int x, int y, int size, int radius) {
     return dx * dx + dy * dy > radius * radius;
 }
 
+// The icon at another size: whole-number enlargements repeat pixels, so
+// they stay sharp; reductions average the area each new pixel covers, with
+// the colours weighted by their opacity.
+std::vector<png_byte> resized(const std::vector<png_byte>& rgba, int from, int to) {
+    std::vector<png_byte> out(static_cast<size_t>(to) * to * 4);
+    if (to >= from) {
+        for (int y = 0; y < to; ++y) {
+            for (int x = 0; x < to; ++x) {
+                const png_byte* in =
+                    &rgba[(static_cast<size_t>(y * from / to) * from + x * from / to) * 4];
+                std::copy(in, in + 4, &out[(static_cast<size_t>(y) * to + x) * 4]);
+            }
+        }
+        return out;
+    }
+    const double step = static_cast<double>(from) / to;
+    // How much of source pixel s the new pixel d covers along one axis.
+    const auto cover = [&](int d, int s) {
+        const double lo = std::max(d * step, static_cast<double>(s));
+        const double hi = std::min((d + 1) * step, static_cast<double>(s + 1));
+        return std::max(0.0, hi - lo);
+    };
+    for (int y = 0; y < to; ++y) {
+        for (int x = 0; x < to; ++x) {
+            double sum[4] = {0, 0, 0, 0};
+            for (int sy = static_cast<int>(y * step);
+                 sy < std::min(from, static_cast<int>((y + 1) * step) + 1); ++sy) {
+                const double wy = cover(y, sy);
+                for (int sx = static_cast<int>(x * step);
+                     sx < std::min(from, static_cast<int>((x + 1) * step) + 1); ++sx) {
+                    const double w = wy * cover(x, sx);
+                    const png_byte* in = &rgba[(static_cast<size_t>(sy) * from + sx) * 4];
+                    const double alpha = w * in[3] / 255.0;
+                    for (int c = 0; c < 3; ++c) sum[c] += alpha * in[c];
+                    sum[3] += alpha;
+                }
+            }
+            png_byte* put = &out[(static_cast<size_t>(y) * to + x) * 4];
+            const double area = step * step;
+            for (int c = 0; c < 3; ++c) {
+                put[c] = static_cast<png_byte>(sum[3] > 0 ? sum[c] / sum[3] + 0.5 : 0);
+            }
+            put[3] = static_cast<png_byte>(std::min(255.0, sum[3] / area * 255.0 + 0.5));
+        }
+    }
+    return out;
+}
+
 bool writePng(const std::string& path, const std::vector<png_byte>& rgba, int size,
               std::string& error) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
@@ -92,8 +142,9 @@ bool writePng(const std::string& path, const std::vector<png_byte>& rgba, int si
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: leximora-icon OUT.png\n");
+    const int size = argc == 3 ? std::atoi(argv[1]) : 0;
+    if (argc != 3 || size < 8 || size > 1024 || argv[2][0] == '-') {
+        std::fprintf(stderr, "usage: leximora-icon SIZE OUT.png\n");
         return 2;
     }
     auto frame = std::make_unique<lex::Frame>();
@@ -160,7 +211,7 @@ int main(int argc, char** argv) {
         }
     }
     std::string error;
-    if (!writePng(argv[1], rgba, kIconPixels, error)) {
+    if (!writePng(argv[2], resized(rgba, kIconPixels, size), size, error)) {
         std::fprintf(stderr, "leximora-icon: %s\n", error.c_str());
         return 1;
     }

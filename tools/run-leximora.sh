@@ -4,12 +4,11 @@
 # user keeps it.
 #
 # From the source tree (make run):
-#   tools/run-leximora.sh build/release/leximora
+#   tools/run-leximora.sh build/release/leximora [ARGUMENT...]
 #   lists in lists/ at the top of the tree, examples from the build tree.
-# Installed (the desktop entry runs it as leximora-launcher):
+# Installed (the desktop entry runs it as leximora-launcher [ARGUMENT...]):
 #   lists in $XDG_DATA_HOME/leximora (normally ~/.local/share/leximora).
-# Options after the program (installed: all of them) go to the program, such
-# as --speak from the desktop entry's "words spoken" action.
+# The arguments are the program's (--full-screen, --speak, --help, --version).
 # LEXIMORA_LISTS names another folder for the lists.
 set -euo pipefail
 
@@ -29,7 +28,7 @@ if [ -n "$installed_program" ]; then
   default_folder=$data_home/leximora
 else
   if [ $# -lt 1 ]; then
-    echo "usage: $0 PROGRAM [OPTION...]" >&2
+    echo "usage: $0 PROGRAM [ARGUMENT...]" >&2
     exit 2
   fi
   program=$(realpath "$1")
@@ -38,6 +37,11 @@ else
   default_folder=$(dirname "$(realpath "$0")")/../lists
 fi
 folder=${LEXIMORA_LISTS:-$default_folder}
+
+# Help and version need no lists folder.
+case ${1:-} in
+  --help | --version) exec "$program" "$@" ;;
+esac
 
 if [ ! -e "$folder" ]; then
   # Filled beside the final place and moved there in one step, so that a

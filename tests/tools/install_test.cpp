@@ -45,11 +45,13 @@ TEST(Installation, PutsEveryFileInItsPlace) {
     // Always: the list tool, its manual, the examples and the licence.
     const fs::path tool = root / kBin / "leximora-list";
     EXPECT_TRUE(isExecutable(tool));
-    EXPECT_TRUE(fs::is_regular_file(root / kMan / "man1" / "leximora-list.1"));
+    EXPECT_TRUE(fs::is_regular_file(root / kMan / "man1" / "leximora-list.1.gz"));
     EXPECT_NE(readText(root / kDoc / "LICENSE").find("MIT License"), std::string::npos);
     EXPECT_NE(readText(root / kDoc / "LICENSE").find("SIL OPEN FONT LICENSE"), std::string::npos);
     EXPECT_TRUE(fs::is_regular_file(root / kDoc / "lists.md"));
     EXPECT_TRUE(fs::is_regular_file(root / kDoc / "FONT-ORIGIN.md"));
+    EXPECT_EQ(readText(root / kDoc / "copyright").rfind("Format: https://www.debian.org/", 0), 0u);
+    EXPECT_TRUE(fs::is_regular_file(root / kDoc / "changelog.gz"));
     const fs::path examples = root / kData / "leximora" / "examples";
     EXPECT_EQ(namesIn(examples), (std::set<std::string>{"COMPUTER.DTA", "SOLAR.DTA"}));
     for (const char* name : {"SOLAR.DTA", "COMPUTER.DTA"}) {
@@ -61,25 +63,38 @@ TEST(Installation, PutsEveryFileInItsPlace) {
                     (examples / "COMPUTER.DTA").string()});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
 
-    // The icon is drawn in every build, and installed with the program.
-    const std::vector<uint8_t> icon =
-        readBytes(fs::path(LEXIMORA_BUILD_DIR) / "share" / "leximora.png");
-    EXPECT_EQ(pngSize(icon), (std::pair<int, int>{128, 128}));
+    // The icons are drawn in every build at each size of the hicolor theme,
+    // and installed with the program.
+    const std::string id = LEXIMORA_APP_ID;
+    const auto iconPath = [&](int size) {
+        const std::string square = std::to_string(size) + "x" + std::to_string(size);
+        return fs::path("icons") / "hicolor" / square / "apps" / (id + ".png");
+    };
+    const std::vector<int> sizes = {16, 24, 32, 48, 64, 128, 256};
+    for (const int size : sizes) {
+        const std::vector<uint8_t> icon =
+            readBytes(fs::path(LEXIMORA_BUILD_DIR) / "share" / iconPath(size));
+        EXPECT_EQ(pngSize(icon), (std::pair<int, int>{size, size}));
+    }
 
     const fs::path program = root / kBin / "leximora";
     const fs::path launcher = root / kLibexec / "leximora" / "leximora-launcher";
-    const fs::path desktop = root / kData / "applications" / "leximora.desktop";
-    const fs::path installedIcon = root / kData / "icons/hicolor/128x128/apps/leximora.png";
+    const fs::path desktop = root / kData / "applications" / (id + ".desktop");
+    const fs::path metainfo = root / kData / "metainfo" / (id + ".metainfo.xml");
     if (!LEXIMORA_INSTALLS_PROGRAM) {
         // Without the windowed program there is nothing to start.
-        for (const fs::path& absent : {program, launcher, desktop, installedIcon}) {
+        for (const fs::path& absent :
+             {program, launcher, desktop, metainfo, root / kData / iconPath(128)}) {
             EXPECT_FALSE(fs::exists(absent)) << absent;
         }
         return;
     }
     EXPECT_TRUE(isExecutable(program));
-    EXPECT_TRUE(fs::is_regular_file(root / kMan / "man1" / "leximora.1"));
-    EXPECT_EQ(readBytes(installedIcon), icon);
+    EXPECT_TRUE(fs::is_regular_file(root / kMan / "man1" / "leximora.1.gz"));
+    for (const int size : sizes) {
+        EXPECT_EQ(readBytes(root / kData / iconPath(size)),
+                  readBytes(fs::path(LEXIMORA_BUILD_DIR) / "share" / iconPath(size)));
+    }
     EXPECT_TRUE(isExecutable(launcher));
     const std::string script = readText(launcher);
     EXPECT_NE(script.find("installed_program='" + program.string() + "'"), std::string::npos);
@@ -87,18 +102,66 @@ TEST(Installation, PutsEveryFileInItsPlace) {
     const std::string entry = readText(desktop);
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
     EXPECT_NE(entry.find("\nExec=\"" + launcher.string() + "\"\n"), std::string::npos) << entry;
-    EXPECT_NE(entry.find("\nIcon=leximora\n"), std::string::npos);
-    // The action that starts it with the words spoken.
-    EXPECT_NE(entry.find("\nActions=speak;\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nIcon=" + id + "\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nTerminal=false\n"), std::string::npos);
+    // An action that starts it full screen.
+    EXPECT_NE(entry.find("\nActions=full-screen;speak;\n"), std::string::npos);
+    EXPECT_NE(entry.find("\n[Desktop Action full-screen]\nName=LEXIMORA (full screen)\nExec=\"" +
+                         launcher.string() + "\" --full-screen\n"),
+              std::string::npos)
+        << entry;
+    // And one that starts it with the words spoken.
     EXPECT_NE(entry.find("\n[Desktop Action speak]\nName=LEXIMORA (words spoken)\nExec=\"" +
                          launcher.string() + "\" --speak\n"),
               std::string::npos)
         << entry;
-    EXPECT_NE(entry.find("\nTerminal=false\n"), std::string::npos);
     if (runCommand({"sh", "-c", "command -v desktop-file-validate"}).status == 0) {
         const CommandResult valid = runCommand({"desktop-file-validate", desktop.string()});
         EXPECT_EQ(valid.status, 0) << valid.out << valid.err;
     }
+
+    // The AppStream metadata names the desktop entry and the program, and
+    // passes the checker software centres use.
+    const std::string meta = readText(metainfo);
+    EXPECT_NE(meta.find("<id>" + id + "</id>"), std::string::npos);
+    EXPECT_NE(meta.find("<launchable type=\"desktop-id\">" + id + ".desktop</launchable>"),
+              std::string::npos);
+    EXPECT_NE(meta.find("<binary>leximora</binary>"), std::string::npos);
+    const CommandResult valid =
+        runCommand({"appstreamcli", "validate", "--no-net", metainfo.string()});
+    EXPECT_EQ(valid.status, 0) << valid.out << valid.err
+                               << "(appstreamcli is in Debian's appstream)";
+
+    // The installed launcher hands its arguments to the program.
+    const CommandResult help = runCommand({launcher.string(), "--help"});
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_EQ(help.out.rfind("usage: leximora [--full-screen | --help | --version]\n", 0), 0u)
+        << help.out;
+}
+
+TEST(Program, RefusesAnyArgumentButOneOption) {
+#ifndef LEXIMORA_PROGRAM
+    GTEST_SKIP() << "built without the windowed program";
+#else
+    const std::vector<std::pair<std::vector<std::string>, std::string> > cases = {
+        {{"--help", "--version"}, "--version"},
+        {{"--version", "--help"}, "--help"},
+        {{"--full-screen", "x"}, "x"},
+        {{"--bogus"}, "--bogus"},
+        {{"-h"}, "-h"},
+    };
+    for (const auto& [args, refused] : cases) {
+        std::vector<std::string> argv = {LEXIMORA_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const CommandResult r = runCommand(argv);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("leximora: unexpected argument '" + refused + "'\n", 0), 0u) << r.err;
+    }
+    const CommandResult version = runCommand({LEXIMORA_PROGRAM, "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("leximora ") + LEXIMORA_VERSION + "\n");
+#endif
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ protected:
                   "#!/bin/sh\n"
                   "pwd > \"$LOG\"\n"
                   "ls >> \"$LOG\"\n"
+                  "printf '[%s]' \"$@\" > \"$LOG.arguments\"\n"
                   "exit \"${STATUS:-3}\"\n");
         fs::permissions(program(), fs::perms::owner_all);
     }
@@ -40,8 +41,9 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         return runCommand(argv, {dir.path(), "", environment});
     }
-    // Where the stand-in ran and what it saw there.
+    // Where the stand-in ran and what it saw there, and its arguments.
     std::string startedIn() { return readText(log()); }
+    std::string arguments() { return readText(log().string() + ".arguments"); }
     TempDir dir;
 };
 
@@ -62,6 +64,11 @@ TEST_F(Launcher, SeedsTheListsFolderOnceAndThenLeavesItAlone) {
     r = launch(kScript, {program().string()}, env);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(namesIn(lists), (std::set<std::string>{"COMPUTER.DTA", "MINE.DTA"}));
+
+    // The arguments after the program's are the program's, as given.
+    r = launch(kScript, {program().string(), "--full-screen", "two words", ""}, env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(arguments(), "[--full-screen][two words][]");
 
     // Any other status of the program is passed on.
     auto failing = env;
@@ -114,6 +121,19 @@ TEST_F(Launcher, InstalledItUsesTheDataHome) {
         EXPECT_EQ(startedIn(), fs::canonical(c.folder).string() + "\nCOMPUTER.DTA\nSOLAR.DTA\n");
         fs::remove_all(c.folder);
     }
+
+    // Installed, every argument is the program's; help and version make no
+    // lists folder.
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"HOME", home.string()}, {"XDG_DATA_HOME", ""}, {"LEXIMORA_LISTS", ""}};
+    CommandResult r = launch(installed, {"--full-screen"}, env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(arguments(), "[--full-screen]");
+    fs::remove_all(home);
+    r = launch(installed, {"--help"}, env);
+    EXPECT_EQ(r.status, 3) << r.err;  // the stand-in's status, passed on as it is
+    EXPECT_EQ(arguments(), "[--help]");
+    EXPECT_FALSE(fs::exists(home));
 }
 
 TEST_F(Launcher, OptionsGoOnToTheProgram) {

@@ -191,6 +191,141 @@ TEST_F(ListTool, CsvAsSpreadsheetsWriteIt) {
     EXPECT_EQ(readBytes(at("STDIN.DTA")), file);
 }
 
+// The same list as each separator writes it: a heading, a quoted field
+// holding a comma and a semicolon, a doubled quote and a line break, a field
+// without quotes, and a record of only a word.
+std::string sheet(char separator, const std::string& heading = "Word%Definition") {
+    std::string out = heading + "\r\n" +
+                      "Sun%\"The star, at the centre; of it all.\r\nIt is \"\"hot\"\".\"\r\n" +
+                      "Moon%Goes round the Earth.\r\n" + "\r\n" + "\"Pluto\"\r\n";
+    std::replace(out.begin(), out.end(), '%', separator);
+    return out;
+}
+
+struct SheetCase {
+    const char* what;
+    std::vector<std::string> args;  // before the source and target
+    const char* source;
+    std::string text;
+};
+
+TEST_F(ListTool, SpreadsheetsOfEverySeparatorGiveTheSameList) {
+    const std::string headless =
+        "Sun;\"The star, at the centre; of it all.\nIt is \"\"hot\"\".\"\n"
+        "Moon;Goes round the Earth.\nPluto\n";
+    const std::vector<SheetCase> cases = {
+        {"commas, by the name", {}, "sheet.csv", sheet(',')},
+        {"semicolons, found in the file", {}, "sheet.csv", sheet(';')},
+        {"semicolons without a heading", {}, "sheet.csv", headless},
+        {"semicolons behind a byte order mark", {}, "sheet.csv", "\xEF\xBB\xBF" + sheet(';')},
+        {"tabs, by the name", {}, "sheet.tsv", sheet('\t')},
+        {"tabs in a .txt, found from the first line", {}, "notes.txt", sheet('\t')},
+        {"tab-separated notes after their settings lines",
+         {},
+         "notes.txt",
+         "#separator:tab\n#html:false\n" + sheet('\t')},
+        {"semicolons in a .txt whose every line is a record", {}, "planets.txt", headless},
+        {"tabs in a .csv, found in the file", {}, "sheet.csv", sheet('\t', "word%definition")},
+        {"--csv finds the semicolons", {"--csv"}, "sheet.txt", sheet(';')},
+        {"--separator ;", {"--separator", ";"}, "sheet.txt", sheet(';')},
+        {"--separator tab", {"--separator=tab"}, "sheet.dat", sheet('\t')},
+        {"--tsv", {"--tsv"}, "sheet.csv", sheet('\t')},
+        {"--separator , where semicolons come first",
+         {"--separator", ","},
+         "sheet.csv",
+         "Word,Definition\nSun,\"The star, at the centre; of it all.\nIt is \"\"hot\"\".\"\n"
+         "Moon,Goes round the Earth.\nPluto\n"},
+    };
+    for (const SheetCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeText(at(c.source), c.text);
+        std::vector<std::string> args = {"import", "--force"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {c.source, "SHEET.DTA"});
+        const CommandResult r = tool(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::vector<uint8_t> file = readBytes(at("SHEET.DTA"));
+        const WordList list = loaded(file);
+        ASSERT_EQ(list.wordCount, 3);
+        EXPECT_EQ(storedWord(list, 0), "Sun");
+        EXPECT_EQ(storedRows(file, 0),
+                  (std::vector<std::string>{padded("The star, at the centre; of it all."),
+                                            padded("It is \"hot\"."), padded("")}));
+        EXPECT_EQ(storedWord(list, 1), "Moon");
+        EXPECT_EQ(storedRows(file, 1)[0], padded("Goes round the Earth."));
+        EXPECT_EQ(storedWord(list, 2), "Pluto");
+        EXPECT_EQ(list.definitionLengths[2], 0);
+        fs::remove(at(c.source));
+    }
+}
+
+TEST_F(ListTool, ASemicolonFileFromAEuropeanSpreadsheet) {
+    // Stored as the word "Sun;The star" before separators were recognised.
+    const std::vector<uint8_t> file =
+        imported("planets.csv", "Sun;The star\nMoon;Goes round the Earth, and it shines.\n");
+    const WordList list = loaded(file);
+    ASSERT_EQ(list.wordCount, 2);
+    EXPECT_EQ(storedWord(list, 0), "Sun");
+    EXPECT_EQ(storedRows(file, 0)[0], padded("The star"));
+    EXPECT_EQ(storedWord(list, 1), "Moon");
+    EXPECT_EQ(storedRows(file, 1)[0], padded("Goes round the Earth, and it shines."));
+}
+
+// ---- Characters ---------------------------------------------------------------
+
+TEST_F(ListTool, AsciiTurnsLettersIntoTheirPlainForms) {
+    writeText(at("french.txt"),
+              "caf\xC3\xA9\n\xE2\x80\x9CLe caf\xC3\xA9\xE2\x80\x9D, gro\xC3\x9F \xE2\x80\x93 "
+              "na\xC3\xAFve\n");
+    CommandResult r = tool({"import", "--ascii", "french.txt", "FR.DTA"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "leximora-list: french.txt: --ascii changed 7 characters into plain ones\n");
+    const std::vector<uint8_t> file = readBytes(at("FR.DTA"));
+    EXPECT_EQ(storedWord(loaded(file), 0), "cafe");
+    EXPECT_EQ(storedRows(file, 0)[0], padded("\"Le cafe\", gross - naive"));
+
+    // Plain text is left as it is; what has no plain form is still refused.
+    r = tool({"import", "--ascii", "--force", "-", "FR.DTA"}, "plain\nA \"quoted\" text.\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "leximora-list: -: --ascii changed 0 characters into plain ones\n");
+    r = tool({"import", "--ascii", "--force", "-", "FR.DTA"}, "Sun\nHot \xE2\x98\x80\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("-:2: the definition of \"Sun\": \xE2\x98\x80 (U+2600) is not a "
+                         "character a list can hold"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(ListTool, TextThatIsNotUtf8IsRefusedWithHowToConvertIt) {
+    // A Windows-1252 file: é is the single byte 0xE9.
+    writeText(at("french.txt"), "Sun\nThe star\n\ncaf\xE9\n");
+    CommandResult r = tool({"import", "french.txt", "FR.DTA"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "leximora-list: french.txt:4: is not UTF-8 text (byte 0xE9); a file saved as "
+              "Windows-1252 (Latin-1) can be converted with: iconv -f WINDOWS-1252 -t UTF-8 "
+              "french.txt > converted.txt\n"
+              "leximora-list: FR.DTA: not written\n");
+    EXPECT_FALSE(fs::exists(at("FR.DTA")));
+    // The advice works.
+    r = runCommand({"sh", "-c", "iconv -f WINDOWS-1252 -t UTF-8 french.txt > converted.txt"},
+                   {dir.path(), "", {}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = tool({"import", "--ascii", "converted.txt", "FR.DTA"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(storedWord(loaded(readBytes(at("FR.DTA"))), 1), "cafe");
+
+    // "Unicode text" from a spreadsheet is UTF-16.
+    writeText(at("sheet.txt"), std::string("\xFF\xFES\0u\0n\0", 8));
+    r = tool({"import", "sheet.txt", "SHEET.DTA"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("sheet.txt: is UTF-16 text (\"Unicode text\"); save it as UTF-8 or "
+                         "convert it: iconv -f UTF-16 -t UTF-8 sheet.txt > converted.txt\n"),
+              std::string::npos)
+        << r.err;
+}
+
 // ---- Round trip -------------------------------------------------------------
 
 TEST_F(ListTool, ExportThenImportGivesTheSameFile) {
@@ -212,10 +347,26 @@ TEST_F(ListTool, ExportThenImportGivesTheSameFile) {
     EXPECT_EQ(r.out.substr(0, 16), "word,definition\n");
     EXPECT_EQ(imported("again.csv", r.out, "CSV.DTA"), first);
 
+    // Tab-separated, and semicolons as a European spreadsheet writes them.
+    r = tool({"export", "--tsv", "FIRST.DTA"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 16), "word\tdefinition\n");
+    EXPECT_EQ(imported("again.tsv", r.out, "TSV.DTA"), first);
+    r = tool({"export", "--separator", ";", "FIRST.DTA"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 16), "word;definition\n");
+    EXPECT_EQ(imported("semicolons.csv", r.out, "SEMI.DTA"), first);
+
     r = tool({"export", "-o", "out.txt", "FIRST.DTA"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(readText(at("out.txt")), tool({"export", "FIRST.DTA"}).out);
+
+    // "-" is standard output, as it is standard input for import.
+    r = tool({"export", "--csv", "-o", "-", "FIRST.DTA"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, tool({"export", "--csv", "FIRST.DTA"}).out);
+    EXPECT_FALSE(fs::exists(at("-")));
 }
 
 TEST_F(ListTool, ListsSavedByTheProgramComeBackWithTheSameWordsAndDefinitions) {
@@ -281,22 +432,36 @@ TEST_F(ListTool, ImportRefusesWithTheLineAndWritesNothing) {
         {"a word over 25 characters", "t.txt", "Sun\n\nabcdefghijklmnopqrstuvwxyz\n", 3,
          "the word \"abcdefghijklmnopqrstuvwxyz\" has 26 characters (at most 25)"},
         {"a character above 122 in a word", "t.txt", "a{b\n", 1,
-         "the word \"a{b\" holds character code 123 (codes 32 to 122 only)"},
-        {"a letter that is not ASCII in a word", "t.txt", "caf\xC3\xA9\n", 1,
-         "the word \"caf\xC3\xA9\" holds character code 195 (codes 32 to 122 only)"},
-        {"a control character in a word", "t.csv", "a\tb,x\n", 1,
-         "the word \"a\tb\" holds a tab (code 9) (codes 32 to 122 only)"},
+         "\"a{b\": { (U+007B) is not a character a word can hold (plain letters, digits, "
+         "blanks and ! \" # ... z)"},
+        {"a letter that is not ASCII in a word, named as typed", "t.txt", "Sun\n\ncaf\xC3\xA9\n", 3,
+         "\"caf\xC3\xA9\": \xC3\xA9 (U+00E9) is not a character a list can hold (plain letters, "
+         "digits, blanks and ! \" # ... z); --ascii would write it as e"},
+        {"a character without a plain form", "t.txt", "\xE6\x97\xA5\n", 1,
+         "\"\xE6\x97\xA5\": \xE6\x97\xA5 (U+65E5) is not a character a list can hold (plain "
+         "letters, digits, blanks and ! \" # ... z)"},
+        {"a control character in a word", "t.csv",
+         "\"a\x01"
+         "b\",x\n",
+         1,
+         "\"a\x01"
+         "b\": a control character (U+0001) is not a character a list can hold (plain "
+         "letters, digits, blanks and ! \" # ... z)"},
+        {"a tab inside a quoted word", "t.csv", "\"a\tb\",x\n", 1,
+         "\"a\tb\": a tab (U+0009) is not a character a list can hold (plain letters, digits, "
+         "blanks and ! \" # ... z)"},
         {"a definition over three lines", "t.txt", "Sun\n" + words(22) + "\n", 2,
          "the definition of \"Sun\" does not fit three lines of 60 characters (it needs 4)"},
         {"a tab in a definition", "t.txt", "Sun\nfirst\n\thot\n", 3,
-         "the definition of \"Sun\" holds a tab (code 9); write plain text (codes 32 to 126), "
-         "or \\xNN for another byte"},
+         "the definition of \"Sun\": a tab (U+0009) is not a character a list can hold (plain "
+         "letters, digits, blanks and ! \" # ... ~); \\xNN writes any other byte"},
         {"a letter that is not ASCII in a definition", "t.txt",
          "Sun\nLa f\xC3\xA9"
-         "e\n",
+         "e \xE2\x80\x9C\n",
          2,
-         "the definition of \"Sun\" holds character code 195; write plain text (codes 32 to "
-         "126), or \\xNN for another byte"},
+         "the definition of \"Sun\": \xC3\xA9 (U+00E9) is not a character a list can hold "
+         "(plain letters, digits, blanks and ! \" # ... ~); --ascii would write it as e; "
+         "\\xNN writes any other byte"},
         {"a line break given as an escape", "t.txt", "Sun\nHot\\x0d\n", 2,
          "the definition of \"Sun\" holds \\x0d: a line break cannot be stored inside a line"},
         {"no words at all", "t.txt", "# nothing here\n\n", 0, "holds no words"},
@@ -309,6 +474,21 @@ TEST_F(ListTool, ImportRefusesWithTheLineAndWritesNothing) {
         {"lines counted through quoted line breaks", "t.csv",
          "Sun,\"one\ntwo\"\nabcdefghijklmnopqrstuvwxyz,x\n", 3,
          "the word \"abcdefghijklmnopqrstuvwxyz\" has 26 characters (at most 25)"},
+        {"a word holding a separator the other lines use", "t.csv",
+         "Sun;The star\r\n\r\nMoon,Goes round the Earth\r\nMars;Red\r\n", 3,
+         "\"Moon,Goes round the Earth\" holds ',', but the fields of this file are separated "
+         "by ';'; write the word in double quotes to keep it, or choose the separator with "
+         "--separator"},
+        {"a tab in a word of a semicolon file", "t.csv", "Sun;hot\nMoon\tcold\n", 2,
+         "\"Moon\tcold\" holds a tab, but the fields of this file are separated by ';'; write "
+         "the word in double quotes to keep it, or choose the separator with --separator"},
+        {"a quote in the middle of a field", "t.csv", "Sun;hot\nruler;5\" long\n", 2,
+         "a double quote inside a field that does not start with one; write the whole field "
+         "in double quotes and the quote twice, as \"5\"\" ruler\""},
+        {"text after a closing quote", "t.tsv", "Sun\thot\n\n\"Moon\"s\tcold\n", 3,
+         "text after the closing double quote of a field"},
+        {"an open quote in a tab-separated file", "t.txt", "Sun\thot\nMoon\t\"cold\n\nx\n", 2,
+         "a quoted field is not closed"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);
@@ -324,7 +504,7 @@ TEST_F(ListTool, ImportRefusesWithTheLineAndWritesNothing) {
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(fs::exists(at("NEW.DTA")));
     }
-    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"t.csv", "t.txt"}));
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"t.csv", "t.tsv", "t.txt"}));
 }
 
 TEST_F(ListTool, ImportReportsEveryProblemInLineOrder) {
@@ -333,7 +513,7 @@ TEST_F(ListTool, ImportReportsEveryProblemInLineOrder) {
     EXPECT_EQ(r.status, 1);
     const size_t first = r.err.find("bad.txt:1: the word");
     const size_t second = r.err.find("bad.txt:4: the definition of \"Sun\"");
-    const size_t third = r.err.find("bad.txt:6: the word \"x|y\"");
+    const size_t third = r.err.find("bad.txt:6: \"x|y\"");
     EXPECT_NE(first, std::string::npos) << r.err;
     EXPECT_NE(second, std::string::npos) << r.err;
     EXPECT_NE(third, std::string::npos) << r.err;
@@ -371,6 +551,41 @@ TEST_F(ListTool, NothingIsReplacedWithoutForce) {
               (std::set<std::string>{"a.txt", "b.txt", "FRUIT.DTA", "out.txt"}));
     EXPECT_EQ(fs::status(at("FRUIT.DTA")).permissions() & fs::perms::owner_read,
               fs::perms::owner_read);
+}
+
+TEST_F(ListTool, ExportNeverWritesTextOverAList) {
+    writeBytes(at("SOLAR.DTA"), listFileBytes(sampleEntries("s", 3)));
+    writeBytes(at("OTHER.dta"), listFileBytes(sampleEntries("o", 2)));
+    writeBytes(at("backup.bin"), listFileBytes(sampleEntries("b", 2)));
+    fs::create_symlink("SOLAR.DTA", at("link"));
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"-o", "SOLAR.DTA", "--force"},
+         "SOLAR.DTA: is the list being exported; export writes text, give another name"},
+        {{"-o", "link", "--force"},
+         "link: is the list being exported; export writes text, give another name"},
+        {{"--csv", "-o", "OTHER.dta", "--force"},
+         "OTHER.dta: is the name of a list file; export writes text, give a name such as "
+         "list.txt"},
+        {{"-o", "new.Dta"},
+         "new.Dta: is the name of a list file; export writes text, give a name such as list.txt"},
+        {{"-o", "backup.bin", "--force"},
+         "backup.bin: holds a word list; export does not write text over a list file"},
+    };
+    const std::set<std::string> before = namesIn(dir.path());
+    for (const auto& [options, message] : cases) {
+        SCOPED_TRACE(message);
+        std::vector<std::string> args = {"export"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back("SOLAR.DTA");
+        const CommandResult r = tool(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "leximora-list: " + message + "\n");
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(namesIn(dir.path()), before);
+    EXPECT_TRUE(isLoadable(readBytes(at("SOLAR.DTA"))));
+    EXPECT_TRUE(isLoadable(readBytes(at("OTHER.dta"))));
+    EXPECT_TRUE(isLoadable(readBytes(at("backup.bin"))));
 }
 
 TEST_F(ListTool, ImportWarnsAboutNamesTheProgramDoesNotList) {
@@ -421,6 +636,8 @@ TEST_F(ListTool, CheckSaysWhatIsWrongWithEachFile) {
         {"a missing line break", [](auto& b) { b[kDefinitions + 122] = ' '; },
          "not as the editor stores it: word 1's definition lacks its line breaks after "
          "characters 60 and 120"},
+        {"another trailer", [](auto& b) { b[4222] = 'a', b[4223] = 0; },
+         "not as LEXIMORA writes it: the trailer is \"a\\x00\", not \"xx\""},
         {"a character the word input refuses", [](auto& b) { b[42] = '{'; },
          "not as the editor stores it: word 1 holds characters outside 32..122"},
     };
@@ -497,8 +714,9 @@ TEST_F(ListTool, HelpAndVersion) {
         EXPECT_EQ(r.err, "");
         for (const char* usage :
              {"usage: leximora-list show FILE.DTA\n", "leximora-list check FILE.DTA...\n",
-              "leximora-list export [--csv] [-o OUT [--force]] FILE.DTA\n",
-              "leximora-list import [--csv] [--force] TEXT NAME.DTA\n"}) {
+              "leximora-list export [--csv | --tsv] [--separator SEP] [-o OUT [--force]] "
+              "FILE.DTA\n",
+              "leximora-list import [--csv | --tsv] [--separator SEP] [--ascii] [--force]\n"}) {
             EXPECT_NE(r.out.find(usage), std::string::npos) << usage;
         }
     }
@@ -519,6 +737,11 @@ TEST_F(ListTool, UsageErrorsExitWithTwo) {
         {{"check", "--csv", "A.DTA"}, "--csv is for export and import"},
         {{"import", "-o", "x", "a.txt", "A.DTA"}, "-o is for export"},
         {{"export", "A.DTA", "-o"}, "-o needs a file name"},
+        {{"check", "--tsv", "A.DTA"}, "--tsv and --separator are for export and import"},
+        {{"import", "--separator", "|", "a.txt", "A.DTA"}, "unknown separator '|' (, or ; or tab)"},
+        {{"import", "--tsv", "--csv", "a.txt", "A.DTA"},
+         "--tsv is tab-separated; give one separator"},
+        {{"export", "--ascii", "A.DTA"}, "--ascii is for import"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "characters.h"
+
 namespace lex::listtool {
 
 namespace {
@@ -15,35 +17,8 @@ constexpr int kBreakAfterLine1 = 60;
 constexpr int kBreakAfterLine2 = 122;
 constexpr int kLineStride = 62;
 
-std::string_view withoutByteOrderMark(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    return text;
-}
-
-// The lines of a text, a trailing carriage return dropped from each; a
-// final line break does not start another line.
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 bool isBlankOrTab(char c) {
     return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlankOrTab(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlankOrTab(s.back())) s.remove_suffix(1);
-    return s;
 }
 
 std::string withoutTrailingBlanks(std::string s) {
@@ -53,18 +28,6 @@ std::string withoutTrailingBlanks(std::string s) {
 
 bool isBlankLine(std::string_view line) {
     return trimmed(line).empty();
-}
-
-std::string lowerCase(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-std::string quoted(std::string_view word) {
-    return "\"" + std::string(word) + "\"";
 }
 
 // A word as written on its line: blanks around it dropped, unless it is
@@ -87,6 +50,23 @@ int hexValue(char c) {
 std::string codeName(uint8_t code) {
     if (code == 9) return "a tab (code 9)";
     return "character code " + std::to_string(code);
+}
+
+// Why the character at text[at] cannot be stored, naming it as typed: what
+// a list holds are the codes 32 up to last, the plain characters of the
+// program's own font. Where iconv knows a plain form, --ascii is suggested.
+std::string refusedCharacter(std::string_view text, size_t at, uint8_t last) {
+    const Character c = characterAt(text, at);
+    const bool ascii = c.codePoint < 128;
+    std::string why = characterName(c) + " is not a character a " +
+                      (ascii && c.codePoint >= kFirstTextCode ? "word" : "list") +
+                      " can hold (plain letters, digits, blanks and ! \" # ... " +
+                      static_cast<char>(last) + ")";
+    if (!ascii) {
+        std::string plain(c.bytes);
+        if (transliterateToAscii(plain) == 1) why += "; --ascii would write it as " + plain;
+    }
+    return why;
 }
 
 // Resolves the escapes of a definition line; false (with an error) when the
@@ -119,10 +99,9 @@ bool decodeLine(const SourceLine& source, const std::string& word, std::string& 
             continue;
         }
         if (code < kFirstTextCode || code > kLastTextCode) {
-            errors.push_back({source.line, "the definition of " + quoted(word) + " holds " +
-                                               codeName(code) +
-                                               "; write plain text (codes 32 to 126), or \\xNN "
-                                               "for another byte"});
+            errors.push_back({source.line, "the definition of " + quoted(word) + ": " +
+                                               refusedCharacter(text, i, kLastTextCode) +
+                                               "; \\xNN writes any other byte"});
             return false;
         }
         out += static_cast<char>(code);
@@ -174,17 +153,45 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::string csvField(std::string_view value) {
-    std::string out = "\"";
-    for (const char c : value) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
+}  // namespace
+
+std::string_view withoutByteOrderMark(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
 }
 
-// The word of entry i as it can be written, with bytes that no text line
-// can carry shown as '?'.
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isBlankOrTab(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlankOrTab(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string lowerCase(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::string quoted(std::string_view word) {
+    return "\"" + std::string(word) + "\"";
+}
+
 std::string printableWord(const WordList& list, int i, std::vector<std::string>& notes) {
     const int length = std::min<int>(list.wordLengths[i], kWordFieldBytes);
     std::string word(list.words[i].begin(), list.words[i].begin() + length);
@@ -199,8 +206,6 @@ std::string printableWord(const WordList& list, int i, std::vector<std::string>&
     return word;
 }
 
-// The definition of entry i as rows in the source form; a definition that
-// is there but blank is one empty row, so that it stays a definition.
 std::vector<std::string> definitionRows(const WordList& list, int i) {
     const int length = std::min<int>(list.definitionLengths[i], kDefinitionFieldBytes);
     std::vector<std::string> rows = drawnRows(list.definitions[i].data(), length);
@@ -212,8 +217,6 @@ std::vector<std::string> definitionRows(const WordList& list, int i) {
 int listCount(const WordList& list) {
     return std::min<int>(list.wordCount, kMaxWords);
 }
-
-}  // namespace
 
 Source parseText(std::string_view text) {
     Source source;
@@ -231,99 +234,6 @@ Source parseText(std::string_view text) {
             source.entries.push_back({{wordFromLine(line), number}, {}});
             inEntry = true;
         }
-    }
-    return source;
-}
-
-Source parseCsv(std::string_view text) {
-    struct Field {
-        std::string value;
-        int line = 0;
-    };
-    struct Record {
-        std::vector<Field> fields;
-        int line = 0;
-    };
-    Source source;
-    std::vector<Record> records;
-    text = withoutByteOrderMark(text);
-    int line = 1;
-    Record record{{{"", 1}}, 1};
-    bool inQuotes = false;
-    bool fieldStarted = false;  // the current field has taken a character or quote
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        Field& field = record.fields.back();
-        if (inQuotes) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
-                    field.value += '"';
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                continue;  // the line break follows
-            } else {
-                if (c == '\n') ++line;
-                field.value += c;
-            }
-            continue;
-        }
-        if (c == ',') {
-            record.fields.push_back({"", line});
-            fieldStarted = false;
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            continue;
-        } else if (c == '\n') {
-            records.push_back(std::move(record));
-            ++line;
-            record = Record{{{"", line}}, line};
-            fieldStarted = false;
-        } else if (c == '"' && !fieldStarted) {
-            inQuotes = true;
-            fieldStarted = true;
-        } else {
-            field.value += c;
-            fieldStarted = true;
-        }
-    }
-    if (inQuotes) {
-        source.errors.push_back({record.line, "a quoted field is not closed"});
-        return source;
-    }
-    records.push_back(std::move(record));
-
-    bool first = true;
-    for (const Record& r : records) {
-        const bool empty = std::all_of(r.fields.begin(), r.fields.end(),
-                                       [](const Field& f) { return f.value.empty(); });
-        if (empty) continue;
-        if (first) {
-            first = false;
-            const std::string head = lowerCase(trimmed(r.fields[0].value));
-            const std::string second =
-                r.fields.size() > 1 ? lowerCase(trimmed(r.fields[1].value)) : "";
-            if (head == "word" && (second == "definition" || second.empty())) continue;
-        }
-        const bool extra =
-            std::any_of(r.fields.begin() + std::min<size_t>(2, r.fields.size()), r.fields.end(),
-                        [](const Field& f) { return !trimmed(f.value).empty(); });
-        if (extra) {
-            source.errors.push_back(
-                {r.line, "a record with more than two fields (word, definition)"});
-            continue;
-        }
-        SourceEntry entry{{r.fields[0].value, r.fields[0].line}, {}};
-        if (r.fields.size() > 1 && !r.fields[1].value.empty()) {
-            const Field& definition = r.fields[1];
-            int number = definition.line;
-            const std::string lines = definition.value + "\n";
-            for (const std::string_view piece : splitLines(lines)) {
-                entry.definition.push_back({std::string(piece), number++});
-            }
-        }
-        source.entries.push_back(std::move(entry));
     }
     return source;
 }
@@ -375,11 +285,11 @@ Built buildWordList(const std::vector<SourceEntry>& entries) {
                                               std::to_string(word.size()) +
                                               " characters (at most 25)"});
         } else {
-            for (const char c : word) {
-                const auto code = static_cast<uint8_t>(c);
+            for (size_t i = 0; i < word.size(); ++i) {
+                const auto code = static_cast<uint8_t>(word[i]);
                 if (code < kFirstWordCode || code > kLastWordCode) {
-                    built.errors.push_back({line, "the word " + quoted(word) + " holds " +
-                                                      codeName(code) + " (codes 32 to 122 only)"});
+                    built.errors.push_back(
+                        {line, quoted(word) + ": " + refusedCharacter(word, i, kLastWordCode)});
                     break;
                 }
             }
@@ -473,20 +383,6 @@ std::string writeText(const WordList& list, std::string_view name,
                                  word.front() == '#' || word.front() == '"';
         out += "\n" + (needsQuotes ? quoted(word) : word) + "\n";
         for (const std::string& row : definitionRows(list, i)) out += row + "\n";
-    }
-    return out;
-}
-
-std::string writeCsv(const WordList& list, std::vector<std::string>& notes) {
-    std::string out = "word,definition\n";
-    for (int i = 0; i < listCount(list); ++i) {
-        const std::vector<std::string> rows = definitionRows(list, i);
-        std::string definition;
-        for (size_t r = 0; r < rows.size(); ++r) {
-            if (r > 0) definition += '\n';
-            definition += rows[r];
-        }
-        out += csvField(printableWord(list, i, notes)) + "," + csvField(definition) + "\n";
     }
     return out;
 }

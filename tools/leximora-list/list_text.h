@@ -45,11 +45,8 @@ struct Source {
 // Text: entries separated by empty lines; an entry's first line is its
 // word, the lines up to the next empty line its definition; lines starting
 // with '#' where a word is expected are comments. A word is trimmed unless
-// written in double quotes.
+// written in double quotes. (Separated records: separated.h.)
 Source parseText(std::string_view text);
-// CSV: one record per entry, fields word and definition (which may hold
-// line breaks); an optional first record "word,definition" is a heading.
-Source parseCsv(std::string_view text);
 
 // Checks every entry and lays the list out. Errors are in source order; the
 // list is only meaningful when there are none.
@@ -78,9 +75,26 @@ std::vector<std::string> drawnRows(const uint8_t* definition, int length);
 // as \xNN, an empty row as a lone backslash.
 std::string encodeRow(std::string_view row);
 
-// The text and CSV forms of a list. name is the list file's name, for the
-// heading comment. Problems (bytes a word may not hold) are added to notes.
+// The text form of a list. name is the list file's name, for the heading
+// comment. Problems (bytes a word may not hold) are added to notes.
 std::string writeText(const WordList& list, std::string_view name, std::vector<std::string>& notes);
-std::string writeCsv(const WordList& list, std::vector<std::string>& notes);
+
+// Pieces the text and the separated forms share.
+std::string_view withoutByteOrderMark(std::string_view text);
+// The lines of a text, a trailing carriage return dropped from each; a
+// final line break does not start another line.
+std::vector<std::string_view> splitLines(std::string_view text);
+// Without blanks and tabs at either end.
+std::string_view trimmed(std::string_view s);
+std::string lowerCase(std::string_view s);
+std::string quoted(std::string_view word);
+// The number of entries in use, at most 20 whatever the count says.
+int listCount(const WordList& list);
+// The word of entry i as it can be written, with bytes that no text line
+// can carry shown as '?' and noted.
+std::string printableWord(const WordList& list, int i, std::vector<std::string>& notes);
+// The definition of entry i as rows in the source form; a definition that
+// is there but blank is one empty row, so that it stays a definition.
+std::vector<std::string> definitionRows(const WordList& list, int i);
 
 }  // namespace lex::listtool

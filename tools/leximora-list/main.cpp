@@ -1,6 +1,7 @@
 // leximora-list: shows, checks, exports and imports LEXIMORA list files with
 // the program's own record code, so that a list made here loads in the
 // program exactly as one saved there.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -8,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "characters.h"
 #include "files.h"
 #include "list_text.h"
 #include "lists/list_files.h"
 #include "lists/word_list.h"
+#include "separated.h"
 
 namespace {
 
@@ -31,8 +34,9 @@ constexpr size_t kTextReadLimit = 1 << 20;
 constexpr const char* kUsageText =
     "usage: leximora-list show FILE.DTA\n"
     "       leximora-list check FILE.DTA...\n"
-    "       leximora-list export [--csv] [-o OUT [--force]] FILE.DTA\n"
-    "       leximora-list import [--csv] [--force] TEXT NAME.DTA\n"
+    "       leximora-list export [--csv | --tsv] [--separator SEP] [-o OUT [--force]] FILE.DTA\n"
+    "       leximora-list import [--csv | --tsv] [--separator SEP] [--ascii] [--force]\n"
+    "                            TEXT NAME.DTA\n"
     "       leximora-list --help | --version\n";
 
 constexpr const char* kHelpText =
@@ -41,13 +45,21 @@ constexpr const char* kHelpText =
     "  show FILE.DTA        print the words and definitions\n"
     "  check FILE.DTA...    say what is wrong with each file; exit 0 only when\n"
     "                       every file is sound\n"
-    "  export FILE.DTA      write the list as text (or CSV with --csv) to\n"
-    "                       standard output, or to OUT with -o\n"
-    "  import TEXT NAME.DTA make a list file from text (or CSV: --csv, or a\n"
-    "                       TEXT ending in .csv); TEXT - reads standard input\n"
+    "  export FILE.DTA      write the list as text (or CSV with --csv, tab-separated\n"
+    "                       with --tsv) to standard output, or to OUT with -o\n"
+    "  import TEXT NAME.DTA make a list file from text, or from a spreadsheet's\n"
+    "                       CSV (--csv, or a TEXT ending in .csv, .tsv or .tab,\n"
+    "                       or whose lines are all records with a separator);\n"
+    "                       TEXT - reads standard input\n"
     "\n"
-    "  --csv        CSV (word,definition) instead of the text format\n"
-    "  -o, --output OUT  where export writes\n"
+    "  --csv        word and definition in two fields, the separator found in\n"
+    "               the file: a tab, else ';' or ',' (whichever comes first)\n"
+    "  --tsv        tab-separated fields\n"
+    "  --separator SEP  the separator: , or ; or tab\n"
+    "  --ascii      import: turn letters such as \xc3\xa9 \xc3\x9f \xe2\x80\x9c into plain e ss "
+    "\"\n"
+    "  -o, --output OUT  where export writes (- for standard output); never a\n"
+    "               list file\n"
     "  --force      replace a file that exists\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
@@ -72,15 +84,63 @@ struct Options {
     std::string command;
     std::vector<std::string> operands;
     bool csv = false;
+    bool tsv = false;
+    bool ascii = false;
     bool force = false;
+    std::optional<char> separator;
     std::optional<std::string> output;
 };
 
-bool endsWithCsv(std::string_view name) {
-    if (name.size() < 4) return false;
-    std::string end(name.substr(name.size() - 4));
-    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return end == ".csv";
+bool endsWith(std::string_view name, std::string_view end) {
+    return name.size() >= end.size() && lowerCase(name.substr(name.size() - end.size())) == end;
+}
+
+// Import reads separated records when asked to, when the name says so,
+// when the first entry's line has a tab (tab-separated notes are often
+// saved as .txt) or when every line is a record with a separator; otherwise
+// the text format. nullopt: the text format.
+std::optional<char> importSeparator(const Options& options, const std::string& path,
+                                    std::string_view text) {
+    if (options.separator) return options.separator;
+    if (options.tsv || endsWith(path, ".tsv") || endsWith(path, ".tab")) return '\t';
+    if (options.csv || endsWith(path, ".csv")) return detectSeparator(text);
+    if (looksTabSeparated(text)) return '\t';
+    if (looksSeparated(text)) return detectSeparator(text);
+    return std::nullopt;
+}
+
+// Refuses text that is not UTF-8, saying what it probably is and how to
+// convert it; true when the text may be read.
+bool isUtf8Text(const std::string& path, std::string_view text) {
+    const std::string name = path == "-" ? "FILE" : path;
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+        error(path +
+              ": is UTF-16 text (\"Unicode text\"); save it as UTF-8 or convert it: iconv "
+              "-f UTF-16 -t UTF-8 " +
+              name + " > converted.txt");
+        return false;
+    }
+    const size_t bad = firstNonUtf8(text);
+    if (bad == std::string_view::npos) return true;
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + bad, '\n'));
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(text[bad]));
+    error(path + ":" + std::to_string(line) + ": is not UTF-8 text (byte " + byte +
+          "); a file saved as Windows-1252 (Latin-1) can be converted with: iconv -f "
+          "WINDOWS-1252 -t UTF-8 " +
+          name + " > converted.txt");
+    return false;
+}
+
+// Applies --ascii to the words and definitions read; returns how many
+// characters changed.
+int toPlainCharacters(Source& source) {
+    int changed = 0;
+    for (SourceEntry& entry : source.entries) {
+        changed += transliterateToAscii(entry.word.text);
+        for (SourceLine& line : entry.definition) changed += transliterateToAscii(line.text);
+    }
+    return changed;
 }
 
 bool writeOut(const std::string& text) {
@@ -155,7 +215,17 @@ int check(const Options& options) {
         for (const std::string& note : problems.layout) {
             out += path + ": not as the editor stores it: " + note + "\n";
         }
-        if (problems.refusals.empty() && problems.layout.empty()) {
+        // The program never reads the trailer but always writes "xx": any
+        // other says the file was made or changed elsewhere.
+        bool trailerWritten = true;
+        if (problems.refusals.empty() &&
+            (bytes[kListFileBytes - 2] != 'x' || bytes[kListFileBytes - 1] != 'x')) {
+            const std::string trailer(bytes.end() - 2, bytes.end());
+            out += path + ": not as LEXIMORA writes it: the trailer is \"" + encodeRow(trailer) +
+                   "\", not \"xx\"\n";
+            trailerWritten = false;
+        }
+        if (problems.refusals.empty() && problems.layout.empty() && trailerWritten) {
             const int count = bytes[0] | (bytes[1] << 8);
             out +=
                 path + ": sound, " + std::to_string(count) + (count == 1 ? " word\n" : " words\n");
@@ -167,16 +237,47 @@ int check(const Options& options) {
     return allSound ? kOk : kBadInput;
 }
 
+// Export writes text, so it never goes over a list: not over the list being
+// exported, not over any file named *.DTA (which the program would offer as
+// a list), not over a file that holds a list, whatever --force says.
+bool mayExportTo(const std::string& output, const std::string& input) {
+    std::error_code failed;
+    if (fs::exists(output, failed) && fs::equivalent(output, input, failed)) {
+        error(output + ": is the list being exported; export writes text, give another name");
+        return false;
+    }
+    if (endsWith(output, ".dta")) {
+        error(output +
+              ": is the name of a list file; export writes text, give a name such as "
+              "list.txt");
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (fs::is_regular_file(output, failed) && readWholeFile(output, kListReadLimit, bytes, why) &&
+        isLoadable(bytes)) {
+        error(output + ": holds a word list; export does not write text over a list file");
+        return false;
+    }
+    return true;
+}
+
 int exportList(const Options& options) {
     const std::string& path = options.operands[0];
     const std::optional<WordList> list = readList(path, true);
     if (!list) return kBadInput;
+    if (options.output && *options.output != "-" && !mayExportTo(*options.output, path)) {
+        return kBadInput;
+    }
     std::vector<std::string> notes;
-    const std::string text = options.csv
-                                 ? writeCsv(*list, notes)
+    std::optional<char> separator = options.separator;
+    if (!separator && options.csv) separator = ',';
+    if (!separator && options.tsv) separator = '\t';
+    const std::string text = separator
+                                 ? writeSeparated(*list, *separator, notes)
                                  : writeText(*list, fs::path(path).filename().string(), notes);
     for (const std::string& note : notes) error(path + ": warning: " + note);
-    if (!options.output) return writeOut(text) ? kOk : kBadInput;
+    if (!options.output || *options.output == "-") return writeOut(text) ? kOk : kBadInput;
     std::string why;
     if (!writeFileSafely(*options.output, std::vector<uint8_t>(text.begin(), text.end()),
                          options.force, why)) {
@@ -196,8 +297,17 @@ int importList(const Options& options) {
         return kBadInput;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const bool csv = options.csv || endsWithCsv(sourcePath);
-    const Source source = csv ? parseCsv(text) : parseText(text);
+    if (!isUtf8Text(sourcePath, text)) {
+        error(target + ": not written");
+        return kBadInput;
+    }
+    const std::optional<char> separator = importSeparator(options, sourcePath, text);
+    Source source = separator ? parseSeparated(text, *separator) : parseText(text);
+    if (options.ascii) {
+        const int changed = toPlainCharacters(source);
+        error(sourcePath + ": --ascii changed " + std::to_string(changed) +
+              (changed == 1 ? " character" : " characters") + " into plain ones");
+    }
     const Built built = buildWordList(source.entries);
     std::vector<SourceError> errors = source.errors;
     if (errors.empty()) errors = built.errors;
@@ -248,6 +358,22 @@ int main(int argc, char** argv) {
             return kOk;
         } else if (arg == "--csv") {
             options.csv = true;
+        } else if (arg == "--tsv") {
+            options.tsv = true;
+        } else if (arg == "--ascii") {
+            options.ascii = true;
+        } else if (arg == "--separator" || arg.rfind("--separator=", 0) == 0) {
+            std::string name;
+            if (arg == "--separator") {
+                if (i + 1 >= argc) return usageError("--separator needs , or ; or tab");
+                name = argv[++i];
+            } else {
+                name = arg.substr(12);
+            }
+            options.separator = separatorFromName(name);
+            if (!options.separator) {
+                return usageError("unknown separator '" + name + "' (, or ; or tab)");
+            }
         } else if (arg == "--force" || arg == "-f") {
             options.force = true;
         } else if (arg == "-o" || arg == "--output") {
@@ -268,6 +394,13 @@ int main(int argc, char** argv) {
     if (options.csv && command != "export" && command != "import") {
         return usageError("--csv is for export and import");
     }
+    if ((options.tsv || options.separator) && command != "export" && command != "import") {
+        return usageError("--tsv and --separator are for export and import");
+    }
+    if (options.tsv && (options.csv || (options.separator && *options.separator != '\t'))) {
+        return usageError("--tsv is tab-separated; give one separator");
+    }
+    if (options.ascii && command != "import") return usageError("--ascii is for import");
     if (options.output && command != "export") return usageError("-o is for export");
     if (options.force && command != "import" && !(command == "export" && options.output)) {
         return usageError("--force is for import and for export with -o");

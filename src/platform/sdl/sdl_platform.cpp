@@ -77,14 +77,17 @@ bool drawsNowhere(const char* driver) {
 
 }  // namespace
 
-std::unique_ptr<Platform> makeSdlPlatform(std::string* error) {
+std::unique_ptr<Platform> makeSdlPlatform(std::string* error, bool fullScreen) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
     if (!platform->openVideo(error)) return nullptr;
+    if (fullScreen) platform->toggleFullScreen();
     platform->openAudio();
     return platform;
 }
 
-SdlPlatform::~SdlPlatform() { shutDown(); }
+SdlPlatform::~SdlPlatform() {
+    shutDown();
+}
 
 bool SdlPlatform::openVideo(std::string* error) {
     auto fail = [&](const char* what) {
@@ -123,7 +126,8 @@ bool SdlPlatform::openVideo(std::string* error) {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return fail("cannot open a window");
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return fail("cannot draw in the window");
     // The usable area includes the frame the window manager puts around the
@@ -133,7 +137,8 @@ bool SdlPlatform::openVideo(std::string* error) {
     int top = 0, left = 0, bottom = 0, right = 0;
     bool borders_known = false;
     for (int waited_ms = 0; waited_ms <= kBorderWaitMs; waited_ms += 5) {
-        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) break;  // not supported
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+            break;  // not supported
         if (top + left + bottom + right > 0) {
             borders_known = true;
             break;
@@ -145,7 +150,8 @@ bool SdlPlatform::openVideo(std::string* error) {
         fit = layoutFor(usable.w - left - right, usable.h - top - bottom);
         if (fit.width > 0) {
             SDL_SetWindowSize(window_, fit.width, fit.height);
-            SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - fit.width) / 2,
+            SDL_SetWindowPosition(window_,
+                                  usable.x + left + (usable.w - left - right - fit.width) / 2,
                                   usable.y + top + (usable.h - top - bottom - fit.height) / 2);
         }
     }
@@ -169,8 +175,9 @@ void SdlPlatform::openAudio() {
     want.userdata = this;
     SDL_AudioSpec have{};
     // The device opens paused: the callback does not run before the synth exists.
-    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    audioDevice_ =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (audioDevice_ == 0 || have.freq <= 0) {
         if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
         audioDevice_ = 0;
@@ -223,8 +230,8 @@ bool SdlPlatform::makeTextures() {
     scaledTexture_ = nullptr;
     scaledWidth_ = 0;
     scaledHeight_ = 0;
-    pageTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     kScreenWidth, kScreenHeight);
+    pageTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
     if (!pageTexture_) return false;
     SDL_SetTextureScaleMode(pageTexture_, SDL_ScaleModeNearest);
     presentedValid_ = false;
@@ -236,7 +243,9 @@ void SdlPlatform::showPage(int page) {
     presentShown(false);
 }
 
-void SdlPlatform::present() { presentShown(false); }
+void SdlPlatform::present() {
+    presentShown(false);
+}
 
 void SdlPlatform::presentShown(bool force) {
     if (!renderer_ || !pageTexture_) return;
@@ -264,9 +273,11 @@ void SdlPlatform::presentShown(bool force) {
         int pitch = 0;
         if (SDL_LockTexture(pageTexture_, &rows, &pixels, &pitch) != 0) return;
         for (int y = first; y <= last; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + (y - first) * pitch);
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + (y - first) * pitch);
             const uint8_t* source = page.data() + static_cast<size_t>(y) * kScreenWidth;
-            for (int x = 0; x < kScreenWidth; ++x) row[x] = 0xFF000000u | kEgaPalette[source[x] & 15];
+            for (int x = 0; x < kScreenWidth; ++x)
+                row[x] = 0xFF000000u | kEgaPalette[source[x] & 15];
         }
         SDL_UnlockTexture(pageTexture_);
         const size_t at = static_cast<size_t>(first) * kScreenWidth;
@@ -285,13 +296,15 @@ void SdlPlatform::presentShown(bool force) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer_, &info);
         int scale_x = layout.scaleX, scale_y = layout.scaleY;
-        if (info.max_texture_width > 0) scale_x = std::clamp(scale_x, 1, info.max_texture_width / kScreenWidth);
-        if (info.max_texture_height > 0) scale_y = std::clamp(scale_y, 1, info.max_texture_height / kScreenHeight);
+        if (info.max_texture_width > 0)
+            scale_x = std::clamp(scale_x, 1, info.max_texture_width / kScreenWidth);
+        if (info.max_texture_height > 0)
+            scale_y = std::clamp(scale_y, 1, info.max_texture_height / kScreenHeight);
         const int width = kScreenWidth * scale_x, height = kScreenHeight * scale_y;
         if (!scaledTexture_ || width != scaledWidth_ || height != scaledHeight_) {
             if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
-            scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                               width, height);
+            scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_TARGET, width, height);
             scaledWidth_ = scaledTexture_ ? width : 0;
             scaledHeight_ = scaledTexture_ ? height : 0;
             if (scaledTexture_) SDL_SetTextureScaleMode(scaledTexture_, SDL_ScaleModeLinear);
@@ -324,48 +337,48 @@ void SdlPlatform::toggleFullScreen() {
 
 void SdlPlatform::handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        closeRequested();
-        break;
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_QUIT:
+            closeRequested();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    redrawNeeded_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
             redrawNeeded_ = true;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            makeTextures();
+            redrawNeeded_ = true;
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& key = event.key.keysym;
+            textBlocked_ = (key.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+            if (key.scancode == SDL_SCANCODE_F11) {
+                if (!event.key.repeat) toggleFullScreen();
+                break;
+            }
+            const KeyBytes bytes = keyBytesFor(key.sym, key.scancode, key.mod);
+            pushKey(bytes.bytes.data(), bytes.count);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (textBlocked_) break;
+            // Each character is a key press of its own.
+            for (const uint8_t byte : cp437FromUtf8(event.text.text)) pushKey(&byte, 1);
             break;
         default:
             break;
-        }
-        break;
-    case SDL_RENDER_TARGETS_RESET:
-        redrawNeeded_ = true;
-        break;
-    case SDL_RENDER_DEVICE_RESET:
-        makeTextures();
-        redrawNeeded_ = true;
-        break;
-    case SDL_KEYDOWN: {
-        const SDL_Keysym& key = event.key.keysym;
-        textBlocked_ = (key.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
-        if (key.scancode == SDL_SCANCODE_F11) {
-            if (!event.key.repeat) toggleFullScreen();
-            break;
-        }
-        const KeyBytes bytes = keyBytesFor(key.sym, key.scancode, key.mod);
-        pushKey(bytes.bytes.data(), bytes.count);
-        break;
-    }
-    case SDL_TEXTINPUT:
-        if (textBlocked_) break;
-        // Each character is a key press of its own.
-        for (const uint8_t byte : cp437FromUtf8(event.text.text)) pushKey(&byte, 1);
-        break;
-    default:
-        break;
     }
 }
 
@@ -399,7 +412,8 @@ void SdlPlatform::pumpEvents() {
 
 void SdlPlatform::waitForEvents(int timeout_ms) {
     SDL_Event event;
-    const int got = timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
+    const int got =
+        timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
     if (got) {
         handle(event);
     } else if (timeout_ms < 0) {
@@ -430,10 +444,13 @@ uint8_t SdlPlatform::readKeyByte() {
 
 // Clock and speaker ----------------------------------------------------------
 
-uint64_t SdlPlatform::counterNow() const { return SDL_GetPerformanceCounter() - counterStart_; }
+uint64_t SdlPlatform::counterNow() const {
+    return SDL_GetPerformanceCounter() - counterStart_;
+}
 
 uint64_t SdlPlatform::ticks() {
-    const uint64_t now = mulDivFloor(counterNow(), kTimerHz, kTimerCountsPerTick * counterFrequency_);
+    const uint64_t now =
+        mulDivFloor(counterNow(), kTimerHz, kTimerCountsPerTick * counterFrequency_);
     lastTicks_ = std::max(lastTicks_, now);
     return lastTicks_;
 }

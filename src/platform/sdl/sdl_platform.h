@@ -21,8 +21,9 @@ namespace lex {
 
 // Opens the window and the audio device. Returns nullptr, with a one-line
 // reason in *error, when there is no display to open a window on. A missing
-// audio device is not an error: the speaker is then silent.
-std::unique_ptr<Platform> makeSdlPlatform(std::string* error);
+// audio device is not an error: the speaker is then silent. fullScreen
+// starts it as F11 would leave it.
+std::unique_ptr<Platform> makeSdlPlatform(std::string* error, bool fullScreen = false);
 
 class SdlPlatform : public Platform {
 public:
@@ -47,7 +48,7 @@ public:
     [[noreturn]] void exitProcess(int status) override;
 
 private:
-    friend std::unique_ptr<Platform> makeSdlPlatform(std::string* error);
+    friend std::unique_ptr<Platform> makeSdlPlatform(std::string* error, bool fullScreen);
     SdlPlatform() = default;
 
     bool openVideo(std::string* error);
@@ -86,7 +87,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* pageTexture_ = nullptr;   // 640x350, colours of the shown page
+    SDL_Texture* pageTexture_ = nullptr;    // 640x350, colours of the shown page
     SDL_Texture* scaledTexture_ = nullptr;  // the page enlarged by whole numbers
     int scaledWidth_ = 0;
     int scaledHeight_ = 0;
