@@ -170,7 +170,9 @@ idle_run() {  # $1: label; the environment carries the audio driver
     send " "
     sleep 0.5
     send "n"
-    sleep 2
+    # Past the page-attention note and the second of silence after it (a
+    # sound server may start the stream late).
+    sleep 5
     local before after perf_line=""
     before=$(cpu_ns "$pid")
     if command -v perf > /dev/null &&
@@ -191,9 +193,23 @@ idle_run() {  # $1: label; the environment carries the audio driver
         tee -a "$summary"
     [ -n "$perf_line" ] && say "  $perf_line"
 }
-say "== Idle CPU at the main menu over 10 s"
+say "== Idle CPU at the main menu over 10 s (the audio device closes a second after the last sound)"
 idle_run "no audio device"
-SDL_AUDIODRIVER=dummy idle_run "SDL's dummy audio device (the stream runs)"
+SDL_AUDIODRIVER=dummy idle_run "SDL's dummy audio device"
+# A private PulseAudio server with a null sink, as a desktop's sound server.
+if command -v pulseaudio > /dev/null; then
+    mkdir -p "$work/pulse"
+    HOME=$work/pulse XDG_RUNTIME_DIR=$work/pulse pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+        --load="module-null-sink sink_name=rec rate=48000 channels=1" \
+        --load="module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/pulse.sock" \
+        > "$work/pulse/log" 2>&1 &
+    pulse_pid=$!
+    for _ in $(seq 100); do [ -S "$work/pulse/pulse.sock" ] && break; sleep 0.05; done
+    HOME=$work/pulse PULSE_SERVER=unix:$work/pulse/pulse.sock SDL_AUDIODRIVER=pulseaudio \
+        idle_run "PulseAudio (private server, null sink)"
+    kill "$pulse_pid" 2> /dev/null || true
+    wait "$pulse_pid" 2> /dev/null || true
+fi
 say ""
 
 # ---- Key to picture ----------------------------------------------------------

@@ -12,9 +12,10 @@ case $purpose in
   run) ;;
   # lintian, mandoc, appstream and desktop-file-utils check the package, the
   # manual pages and the desktop metadata; file is what CPack looks at
-  # binaries with.
+  # binaries with; pulseaudio and pulseaudio-utils run a private sound server
+  # that the sound tests record the program through.
   test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-                   file lintian mandoc appstream desktop-file-utils) ;;
+                   file lintian mandoc appstream desktop-file-utils pulseaudio pulseaudio-utils) ;;
   deb) packages+=(file) ;;
   *) echo "usage: $0 [run|test|deb]" >&2; exit 2 ;;
 esac

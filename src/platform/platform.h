@@ -62,7 +62,8 @@ public:
     virtual uint64_t ticks() = 0;
     // Returns once the tick counter has reached tick (at once if it has).
     virtual void waitUntilTick(uint64_t tick) = 0;
-    // Starts the speaker tone of 1,193,182 / divisor Hz at the current tick.
+    // Starts the speaker tone of 1,193,182 / divisor Hz at the current tick;
+    // a tone already sounding changes to it without a break.
     virtual void toneOn(uint16_t divisor) = 0;
     // Silences the speaker at the current tick.
     virtual void toneOff() = 0;

@@ -96,6 +96,10 @@ void MusicPlayer::playNote(uint8_t letter, Reader& reader) {
     computeDurations(reader);
     platform_.toneOn(toneDivisor_);
     waitTicks(soundTicks_);
+    // Without a gap the next note follows at once: the tone stays on and the
+    // next toneOn changes it, so the speaker never passes through silence
+    // between notes (the tune's end switches it off).
+    if (gapTicks_ == 0) return;
     platform_.toneOff();
     waitTicks(gapTicks_);
 }
@@ -105,6 +109,7 @@ void MusicPlayer::rest(Reader& reader) {
     if (n < 1 || n > 64) return;
     noteTicks_ = wholeNoteTicks_ / n;
     computeDurations(reader);
+    platform_.toneOff();
     waitTicks(soundTicks_);
 }
 

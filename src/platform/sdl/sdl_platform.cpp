@@ -36,7 +36,9 @@ constexpr size_t kKeyQueueBytes = 64;
 constexpr int kBorderWaitMs = 150;
 
 constexpr int kAudioRate = 48000;
-constexpr int kAudioBlockSamples = 512;
+// SDL asks the sound server to hold one block: 43 ms rides out a busy moment
+// of the machine without a break in the sound.
+constexpr int kAudioBlockSamples = 2048;
 
 // While SDL probes for a display and a sound device, the system libraries it
 // tries print their own complaints (no sound card, no compositor); the
@@ -166,42 +168,80 @@ void SdlPlatform::openAudio() {
     // No sound is no error: the speaker just stays silent.
     const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    SDL_AudioSpec want{};
-    want.freq = kAudioRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = kAudioBlockSamples;
-    want.callback = &SdlPlatform::audioCallback;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    // The device opens paused: the callback does not run before the synth exists.
-    audioDevice_ =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (audioDevice_ == 0 || have.freq <= 0) {
-        if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
-        audioDevice_ = 0;
+    if (!openAudioDevice(kAudioRate, kAudioBlockSamples, false)) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    synth_ = std::make_unique<SpeakerSynth>(have.freq);
-    audioBlockSamples_ = std::max<int64_t>(have.samples, 1);
-    // Tick t plays a fixed delay after it happened: two blocks that the device
-    // may already hold, and 10 ms to spare for a late callback.
-    audioLatencySamples_ = 2 * audioBlockSamples_ + have.freq / 100;
-    synth_->setOrigin(ticks(), audioLatencySamples_);
+    clock_ = std::make_unique<StreamClock>(*synth_, audioBlockSamples_, wallMicros());
     SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+bool SdlPlatform::openAudioDevice(int rate, int samples, bool exact) {
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = static_cast<uint16_t>(samples);
+    want.callback = &SdlPlatform::audioCallback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // Opened again, the stream must keep the rate the synthesiser runs at:
+    // SDL converts if the device's differs. The device opens paused: the
+    // callback does not run before the caller is ready.
+    const int changes =
+        exact ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE;
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, changes);
+    if (audioDevice_ == 0 || have.freq <= 0) {
+        if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+        audioDevice_ = 0;
+        return false;
+    }
+    if (!synth_) synth_ = std::make_unique<SpeakerSynth>(have.freq);
+    audioBlockSamples_ = std::max<int>(have.samples, 1);
+    return true;
 }
 
 void SdlPlatform::audioCallback(void* self, uint8_t* stream, int length) {
     auto* platform = static_cast<SdlPlatform*>(self);
-    platform->synth_->render(reinterpret_cast<int16_t*>(stream),
-                             static_cast<size_t>(length) / sizeof(int16_t));
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const auto samples = static_cast<size_t>(length) / sizeof(int16_t);
+    // The sources of the stream, one after the other: the speaker writes the
+    // whole block; any further source adds itself to what is there.
+    platform->synth_->render(out, samples);
+}
+
+void SdlPlatform::stopAudioWhenIdle() {
+    // The speaker is the only source of the stream: once it has been silent
+    // for a second of the stream, nothing needs the device.
+    if (audioDevice_ == 0 || !clock_ || clock_->microsUntilIdle(synth_->sampleRate()) != 0) return;
+    SDL_CloseAudioDevice(audioDevice_);  // waits for the callback
+    audioDevice_ = 0;
+    clock_->deviceStopped(wallMicros());
+    trace_.event("audio-stop");
+}
+
+void SdlPlatform::startAudioForSound() {
+    if (!clock_ || audioDevice_ != 0) return;
+    {
+        const QuietStandardError quiet;
+        if (!openAudioDevice(synth_->sampleRate(), audioBlockSamples_, true)) return;  // wall clock
+    }
+    clock_->deviceStarted(wallMicros());
+    SDL_PauseAudioDevice(audioDevice_, 0);
+    trace_.event("audio-start");
+}
+
+int SdlPlatform::audioIdleTimeoutMs() const {
+    if (audioDevice_ == 0 || !clock_) return -1;
+    const uint64_t micros = clock_->microsUntilIdle(synth_->sampleRate());
+    if (micros == StreamClock::kNever) return -1;
+    return static_cast<int>(std::min<uint64_t>(micros / 1000 + 1, INT_MAX));
 }
 
 void SdlPlatform::shutDown() {
     if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);  // waits for the callback
     audioDevice_ = 0;
+    clock_.reset();
     synth_.reset();
     if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
     if (pageTexture_) SDL_DestroyTexture(pageTexture_);
@@ -408,6 +448,7 @@ void SdlPlatform::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
     if (redrawNeeded_) presentShown(false);
+    stopAudioWhenIdle();
 }
 
 void SdlPlatform::waitForEvents(int timeout_ms) {
@@ -435,7 +476,7 @@ uint8_t SdlPlatform::readKeyByte() {
     if (keys_.empty()) {
         if (closeRequests_ > 0) return kCtrlX;
         presentShown(false);
-        while (keys_.empty()) waitForEvents(-1);
+        while (keys_.empty()) waitForEvents(audioIdleTimeoutMs());
     }
     const uint8_t byte = keys_.front();
     keys_.pop_front();
@@ -448,7 +489,12 @@ uint64_t SdlPlatform::counterNow() const {
     return SDL_GetPerformanceCounter() - counterStart_;
 }
 
+uint64_t SdlPlatform::wallMicros() const {
+    return mulDivFloor(counterNow(), 1000000, counterFrequency_);
+}
+
 uint64_t SdlPlatform::ticks() {
+    if (clock_) return clock_->ticks(wallMicros());
     const uint64_t now =
         mulDivFloor(counterNow(), kTimerHz, kTimerCountsPerTick * counterFrequency_);
     lastTicks_ = std::max(lastTicks_, now);
@@ -456,6 +502,18 @@ uint64_t SdlPlatform::ticks() {
 }
 
 void SdlPlatform::waitUntilTick(uint64_t tick) {
+    if (clock_) {
+        // Timed by the stream: sleep, handling events, for as long as the
+        // clock says the device needs to reach the lead point.
+        presentShown(false);
+        bool waited = false;
+        while (const uint64_t micros = clock_->waitStep(tick, wallMicros())) {
+            waitForEvents(static_cast<int>(std::min<uint64_t>((micros + 999) / 1000, INT_MAX)));
+            waited = true;
+        }
+        if (!waited) pumpEvents();
+        return;
+    }
     if (ticks() >= tick) {
         pumpEvents();
         return;
@@ -476,53 +534,30 @@ void SdlPlatform::waitUntilCounter(uint64_t counter) {
     }
 }
 
-void SdlPlatform::keepStreamInStep(uint64_t tick) {
-    // The audio device's clock and the performance counter drift apart over
-    // hours; while the speaker is silent the stream can be put back in step
-    // without cutting a tone.
-    const int64_t lead = synth_->sampleForTick(tick) - synth_->renderedSamples();
-    if (lead >= 0 && lead <= audioLatencySamples_ + 2 * audioBlockSamples_) return;
-    // A tone that would have started in a block already rendered: the device
-    // takes more ahead than was reckoned with, so allow it one block more.
-    if (lead < 0) {
-        const int64_t most = std::max<int64_t>(synth_->sampleRate() / 4, 4 * audioBlockSamples_);
-        audioLatencySamples_ = std::min(audioLatencySamples_ + audioBlockSamples_, most);
-    }
-    synth_->setOrigin(tick, synth_->renderedSamples() + audioLatencySamples_ - audioBlockSamples_);
-}
-
 void SdlPlatform::toneOn(uint16_t divisor) {
     trace_.event("tone-on", divisor);
-    if (synth_) {
-        const uint64_t now = ticks();
-        if (!toneSounding_) keepStreamInStep(now);
-        synth_->toneOn(now, divisor);
-    }
-    toneSounding_ = true;
+    if (!clock_) return;
+    startAudioForSound();
+    clock_->toneOn(wallMicros(), divisor);
 }
 
 void SdlPlatform::toneOff() {
     trace_.event("tone-off");
-    if (synth_) synth_->toneOff(ticks());
-    toneSounding_ = false;
+    if (clock_) clock_->toneOff(wallMicros());
 }
 
 void SdlPlatform::bell() {
     // The beep the PC firmware of the later 1980s gave for the bell
     // character: divisor 0x533 (~896 Hz) for 31/64 s.
     trace_.event("bell");
-    const uint64_t start = counterNow();
-    if (synth_) {
-        const uint64_t now = ticks();
-        if (!toneSounding_) keepStreamInStep(now);
-        const int64_t on_sample = synth_->sampleForTick(now);
+    if (clock_) {
+        startAudioForSound();
         const auto length = static_cast<int64_t>(
             mulDivRound(kBellMilliseconds, static_cast<uint64_t>(synth_->sampleRate()), 1000));
-        synth_->toneOnAtSample(on_sample, kBellDivisor);
-        synth_->toneOffAtSample(on_sample + length);
+        waitUntilTick(clock_->toneFor(wallMicros(), kBellDivisor, length));
+        return;
     }
-    toneSounding_ = false;
-    waitUntilCounter(start + mulDivRound(kBellMilliseconds, counterFrequency_, 1000));
+    waitUntilCounter(counterNow() + mulDivRound(kBellMilliseconds, counterFrequency_, 1000));
 }
 
 }  // namespace lex

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/audio/speaker_synth.h"
+#include "platform/audio/stream_clock.h"
 #include "platform/platform.h"
 #include "platform/sdl/trace.h"
 
@@ -72,11 +73,18 @@ private:
 
     // Clock and speaker.
     uint64_t counterNow() const;
+    uint64_t wallMicros() const;
     // Waits, handling events, until the performance counter reaches counter.
     void waitUntilCounter(uint64_t counter);
-    // Before a tone starts from silence: puts the stream back in step with the
-    // clock if the audio device has drifted away from it.
-    void keepStreamInStep(uint64_t tick);
+    bool openAudioDevice(int rate, int samples, bool exact);
+    // The device is closed after a second of silence, so that its thread
+    // does not wake while the program waits for a key, and opened again for
+    // the next sound.
+    void stopAudioWhenIdle();
+    void startAudioForSound();
+    // How long a key wait may block before the device is due to be closed
+    // (-1: no limit).
+    int audioIdleTimeoutMs() const;
     static void audioCallback(void* self, uint8_t* stream, int length);
 
     // First member: its "start" line is written before anything else opens.
@@ -109,12 +117,12 @@ private:
     uint64_t counterFrequency_ = 1;
     uint64_t lastTicks_ = 0;
 
-    // Speaker: absent when there is no audio device.
+    // Speaker: absent when there is no audio device. While there is one the
+    // tune clock is the stream's.
     std::unique_ptr<SpeakerSynth> synth_;
-    uint32_t audioDevice_ = 0;
-    int64_t audioLatencySamples_ = 0;
-    int64_t audioBlockSamples_ = 0;
-    bool toneSounding_ = false;
+    std::unique_ptr<StreamClock> clock_;
+    uint32_t audioDevice_ = 0;  // 0 while closed
+    int audioBlockSamples_ = 0;
 };
 
 }  // namespace lex

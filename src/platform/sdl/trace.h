@@ -13,6 +13,8 @@
 //   tone-on D           the speaker starts divisor D
 //   tone-off
 //   bell
+//   audio-stop          the audio device closed after a silence
+//   audio-start         ... and opened again for a sound
 //   exit S              the program ends with status S
 // Lines are buffered and written when the program ends.
 #pragma once
