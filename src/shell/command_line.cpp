@@ -31,17 +31,19 @@ bool isSpeechLanguageName(std::string_view name) {
 
 CommandLine parseCommandLine(std::span<const std::string_view> args) {
     CommandLine line;
-    // --help and --version stand alone, as they always have.
-    if (args.size() == 1 && args[0] == "--help") {
-        line.action = CommandLine::Action::kHelp;
-        return line;
-    }
-    if (args.size() == 1 && args[0] == "--version") {
-        line.action = CommandLine::Action::kVersion;
-        return line;
-    }
-    for (const std::string_view arg : args) {
-        if (arg == kSpeak) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        // --help and --version stand alone: whatever comes next is refused.
+        if (line.action != CommandLine::Action::kRun) {
+            return refuse("unexpected argument '" + std::string(arg) + "'");
+        }
+        if (arg == "--help" || arg == "--version") {
+            if (i > 0) return refuse("unexpected argument '" + std::string(arg) + "'");
+            line.action =
+                arg == "--help" ? CommandLine::Action::kHelp : CommandLine::Action::kVersion;
+        } else if (arg == "--full-screen") {
+            line.fullScreen = true;
+        } else if (arg == kSpeak) {
             line.speak = true;
             line.speechLanguage = kDefaultSpeechLanguage;
         } else if (arg.starts_with(kSpeak) && arg.size() > kSpeak.size() &&

@@ -1,5 +1,5 @@
-// The program's command line: --help, --version, and --speak[=LANG] to have
-// the words of Spell and Study said aloud.
+// The program's command line: --help or --version alone, or any of
+// --full-screen and --speak[=LANG] (the words of Spell and Study said aloud).
 #pragma once
 
 #include <span>
@@ -13,10 +13,11 @@ inline constexpr std::string_view kDefaultSpeechLanguage = "en";
 struct CommandLine {
     enum class Action { kRun, kHelp, kVersion, kRefuse };
     Action action = Action::kRun;
+    bool fullScreen = false;
     bool speak = false;
     // The voice's language, a name such as "en", "de" or "pt-br".
     std::string speechLanguage{kDefaultSpeechLanguage};
-    // For kRefuse: what is wrong, in one line.
+    // For kRefuse: what is wrong, in one line, naming the argument refused.
     std::string problem;
 };
 

@@ -135,7 +135,9 @@ TEST(Installation, PutsEveryFileInItsPlace) {
     // The installed launcher hands its arguments to the program.
     const CommandResult help = runCommand({launcher.string(), "--help"});
     EXPECT_EQ(help.status, 0) << help.err;
-    EXPECT_EQ(help.out.rfind("usage: leximora [--full-screen | --help | --version]\n", 0), 0u)
+    EXPECT_EQ(help.out.rfind(
+                  "usage: leximora [--full-screen] [--speak[=LANG]] | --help | --version\n", 0),
+              0u)
         << help.out;
 }
 

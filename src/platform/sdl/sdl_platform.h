@@ -1,16 +1,18 @@
 // The real machine through SDL2: a window showing the shown page, the
 // keyboard as PC key bytes, the performance counter as the tick clock and the
-// speaker on the audio device.
+// speaker on the audio device, with the voice of --speak mixed over it.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/speaker_synth.h"
 #include "platform/audio/stream_clock.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_voice.h"
 #include "platform/sdl/trace.h"
 
 struct SDL_Window;
@@ -23,8 +25,11 @@ namespace lex {
 // Opens the window and the audio device. Returns nullptr, with a one-line
 // reason in *error, when there is no display to open a window on. A missing
 // audio device is not an error: the speaker is then silent. fullScreen
-// starts it as F11 would leave it.
-std::unique_ptr<Platform> makeSdlPlatform(std::string* error, bool fullScreen = false);
+// starts it as F11 would leave it. With a speech_language, words are said in
+// that language's voice; where there is none, the program runs without, and
+// says so once on stderr.
+std::unique_ptr<Platform> makeSdlPlatform(std::string* error, bool fullScreen = false,
+                                          std::string_view speech_language = {});
 
 class SdlPlatform : public Platform {
 public:
@@ -45,15 +50,18 @@ public:
     void toneOn(uint16_t divisor) override;
     void toneOff() override;
     void bell() override;
+    void speakWord(std::string_view word) override;
 
     [[noreturn]] void exitProcess(int status) override;
 
 private:
-    friend std::unique_ptr<Platform> makeSdlPlatform(std::string* error, bool fullScreen);
+    friend std::unique_ptr<Platform> makeSdlPlatform(std::string* error, bool fullScreen,
+                                                     std::string_view speech_language);
     SdlPlatform() = default;
 
     bool openVideo(std::string* error);
     void openAudio();
+    void openVoice(std::string_view language);
     void shutDown();
 
     // Display.
@@ -121,6 +129,9 @@ private:
     // tune clock is the stream's.
     std::unique_ptr<SpeakerSynth> synth_;
     std::unique_ptr<StreamClock> clock_;
+    // The voice of --speak: absent without it. It keeps the device open
+    // while it has a word to say.
+    std::unique_ptr<SdlVoice> voice_;
     uint32_t audioDevice_ = 0;  // 0 while closed
     int audioBlockSamples_ = 0;
 };

@@ -13,6 +13,7 @@
 //   tone-on D           the speaker starts divisor D
 //   tone-off
 //   bell
+//   speak N             a word of N bytes is handed to the voice
 //   audio-stop          the audio device closed after a silence
 //   audio-start         ... and opened again for a sound
 //   exit S              the program ends with status S

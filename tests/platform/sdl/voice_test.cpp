@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/audio/speaker_synth.h"
 #include "platform/audio/voice_mix.h"
 #include "platform/sdl/cp437.h"
+#include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_voice.h"
 #include "platform/speech/espeak_voice.h"
 
@@ -156,6 +158,38 @@ TEST(Voice, TheWorkerHandsEachWordToTheStreamAndANewOneCutsTheOldOff) {
     EXPECT_FALSE(voice->busy());
     EXPECT_LT(total, 2u * kStreamRate);
     EXPECT_EQ(pull(*voice, kStreamRate), 0u);
+}
+
+// The window backend with --speak: where there is no voice it says so once
+// and goes on; with one, words go to it without holding the program up.
+TEST(Voice, TheWindowBackendSaysOnceWhenThereIsNoVoice) {
+    struct Case {
+        const char* language;
+        const char* audio;  // SDL's audio driver
+        std::string said;   // on stderr
+    };
+    const std::vector<Case> cases = {
+        {"xx-none", "dummy",
+         "leximora: words are not spoken: no voice for the language 'xx-none'\n"},
+        {"en", "none-such", "leximora: words are not spoken: there is no sound output\n"},
+        {"en", "dummy", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " on " + c.audio);
+        setenv("SDL_AUDIODRIVER", c.audio, 1);
+        testing::internal::CaptureStderr();
+        std::string error;
+        std::unique_ptr<Platform> platform = makeSdlPlatform(&error, false, c.language);
+        ASSERT_NE(platform, nullptr) << error;
+        platform->speakWord("cat");
+        platform->speakWord("ice cream");
+        platform->toneOn(2000);
+        platform->waitUntilTick(platform->ticks() + 3);
+        platform->toneOff();
+        platform.reset();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 }  // namespace
