@@ -1,11 +1,18 @@
 // The real voice: espeak-ng renders a word, SDL resamples it to the audio
 // stream's rate, and it is mixed over the speaker.
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,6 +24,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_voice.h"
 #include "platform/speech/espeak_voice.h"
+#include "shell/program.h"
 
 namespace lex {
 namespace {
@@ -190,6 +198,99 @@ TEST(Voice, TheWindowBackendSaysOnceWhenThereIsNoVoice) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// The whole way: Study shows a word on the window backend, and the word
+// comes out of the audio stream (SDL's disk driver writes it to a file) as
+// samples the square wave never makes.
+TEST(Voice, AWordShownInStudyComesOutOfTheStream) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "leximora-voice-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const fs::path file = dir / "stream.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+
+    std::string error;
+    std::unique_ptr<Platform> platform = makeSdlPlatform(&error, false, "en");
+    ASSERT_NE(platform, nullptr) << error;
+    auto program = std::make_unique<Program>(*platform);
+    program->wordList.wordCount = 1;
+    const std::string word = "necessary";
+    std::copy(word.begin(), word.end(), program->wordList.words[0].begin());
+    program->wordList.wordLengths[0] = static_cast<uint8_t>(word.size());
+
+    // Voice samples so far: the speaker only ever writes 0 and its two peaks.
+    const auto voiceHeard = [&] {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        size_t count = 0;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            int16_t sample = 0;
+            std::memcpy(&sample, bytes.data() + i, sizeof sample);
+            if (sample != 0 && sample != kSpeakerPeak && sample != -kSpeakerPeak) ++count;
+        }
+        return count;
+    };
+    const auto key = [](SDL_Keycode code, SDL_Scancode scan, const char* text) {
+        SDL_Event event{};
+        if (text) {
+            event.type = SDL_TEXTINPUT;
+            std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+        } else {
+            event.type = SDL_KEYDOWN;
+            event.key.state = SDL_PRESSED;
+            event.key.keysym.sym = code;
+            event.key.keysym.scancode = scan;
+        }
+        SDL_PushEvent(&event);
+    };
+    size_t heard = 0;
+    std::atomic<bool> done{false};
+    std::thread keys([&] {
+        key(SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, " ");
+        key(SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, "n");
+        for (int i = 0; i < 4; ++i) key(SDLK_DOWN, SDL_SCANCODE_DOWN, nullptr);
+        key(SDLK_RETURN, SDL_SCANCODE_RETURN, nullptr);
+        // Past the second of silence after which the device closes: the word
+        // opens it again and keeps it open while it is said.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+        key(SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, "d");
+        // Rendering and the stream take a moment; bounded all the same.
+        for (int i = 0; i < 200 && heard < static_cast<size_t>(kStreamRate / 4); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            heard = voiceHeard();
+        }
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        for (int i = 0; i < 200 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        SDL_PushEvent(&quit);
+    });
+    int status = -1;
+    try {
+        program->run();
+    } catch (const ProgramExit& exit) {
+        status = exit.status;
+    }
+    done = true;
+    keys.join();
+    program.reset();
+    platform.reset();
+    fs::current_path(before);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+
+    EXPECT_EQ(status, 3);
+    // A quarter of a second of the word at least, under two seconds.
+    EXPECT_GE(heard, static_cast<size_t>(kStreamRate / 4));
+    EXPECT_LT(heard, static_cast<size_t>(2 * kStreamRate));
 }
 
 }  // namespace
