@@ -18,6 +18,9 @@ void Authoring::clearWordList() {
     MessageTable& m = p_.screen.messages;
     std::copy_n(m.field(kNoListName), kListNameBytes, m.field(kListName));
     p_.wordList.wordCount = 0;
+    // No file stands behind the list from here: words typed anew are unsaved
+    // even where a deleted file held the same.
+    p_.listMatchesFile();
 }
 
 uint8_t Authoring::enterDefinition() {

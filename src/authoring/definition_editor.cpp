@@ -1,7 +1,10 @@
 #include "authoring/definition_editor.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "lists/definition_layout.h"
 #include "shell/program.h"
 
 namespace lex {
@@ -48,6 +51,27 @@ void putBreaks(DefinitionBuffer& buffer) {
 
 }  // namespace
 
+DefinitionBuffer inLayout(const uint8_t* field) {
+    // Wrapped as the list tool wraps imported text. What does not fit even
+    // then fills the lines as typing would, up to the 180th character; the
+    // rest could not be shown, so it is not kept either.
+    const std::vector<std::string> lines = definitionLines(field);
+    const DefinitionLayout wrapped = layoutDefinition(lines);
+    if (wrapped.linesNeeded <= kDefinitionLines) return wrapped.bytes;
+    std::string text;
+    for (const std::string& line : lines) {
+        if (line.empty()) continue;
+        if (!text.empty()) text += ' ';
+        text += line;
+    }
+    DefinitionBuffer buffer = blankDefinition();
+    for (int slot = 0; slot < kDefinitionCharacters && slot < static_cast<int>(text.size());
+         ++slot) {
+        buffer[indexOfSlot(slot)] = static_cast<uint8_t>(text[static_cast<size_t>(slot)]);
+    }
+    return buffer;
+}
+
 DefinitionBuffer blankDefinition() {
     DefinitionBuffer buffer;
     buffer.fill(' ');
@@ -70,7 +94,11 @@ void DefinitionEditor::clearDefinitionBuffer() {
 void DefinitionEditor::loadDefinitionBuffer() {
     WordGrid& g = p_.wordGrid;
     g.locateEntry();
-    std::copy_n(g.definitionField, kDefinitionFieldBytes, definitionBuffer.begin());
+    if (followsDefinitionLayout(g.definitionField)) {
+        std::copy_n(g.definitionField, kDefinitionFieldBytes, definitionBuffer.begin());
+    } else {
+        definitionBuffer = inLayout(g.definitionField);
+    }
     shownCodes_ = blankCells();
     editPosition = 0;
 }

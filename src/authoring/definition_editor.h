@@ -26,6 +26,9 @@ using DefinitionBuffer = std::array<uint8_t, kDefinitionFieldBytes>;
 
 // An empty definition in the stored layout: blanks and the two breaks.
 DefinitionBuffer blankDefinition();
+// A stored definition that does not follow the layout (one written by
+// another program), brought into it so that the editor shows all it keeps.
+DefinitionBuffer inLayout(const uint8_t* field);
 
 class DefinitionEditor {
 public:
@@ -36,7 +39,8 @@ public:
     uint16_t editPosition = 0;
 
     void clearDefinitionBuffer();
-    // Copies the whole field of entry currentWord, whatever its length says.
+    // Copies the whole field of entry currentWord, whatever its length says;
+    // a field off the layout is brought into it (inLayout).
     void loadDefinitionBuffer();
     // Draws the buffer from the cursor in light red; 13 and 10 move the
     // cursor as line breaks. Nothing is drawn outside the definition area.

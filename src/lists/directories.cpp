@@ -181,12 +181,7 @@ void Lists::changeDirectoryProcess() {
 }
 
 void Lists::restoreStartupDirectory() {
-    if (!startupRecorded_ || restoring_) return;
-    struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{restoring_};
-    restoring_ = true;
+    if (!startupRecorded_) return;
     selectDrive(p_.screen.messages.field(startupDirectory)[0]);
     changeDirectory(startupPath_);
 }

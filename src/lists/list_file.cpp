@@ -34,7 +34,9 @@ void Lists::saveWordList() {
     }
     if (const int error = listfs::writeListFile(listNameView(), toImage(p_.wordList)); error != 0) {
         showFileError(error);
+        return;
     }
+    p_.listMatchesFile();
 }
 
 bool Lists::loadWordList() {
@@ -59,6 +61,7 @@ bool Lists::loadWordList() {
     ListImage image{};
     std::copy_n(read.bytes.begin(), kListFileBytes, image.begin());
     p_.wordList = fromImage(image);
+    p_.listMatchesFile();
     return true;
 }
 

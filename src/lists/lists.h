@@ -122,9 +122,6 @@ private:
     // The real start-up directory; the field holds only what fits.
     std::string startupPath_;
     bool startupRecorded_ = false;
-    // Set while quitting returns to the start-up directory, so that a quit
-    // key at its message does not start the return again.
-    bool restoring_ = false;
 };
 
 }  // namespace lex

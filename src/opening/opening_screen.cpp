@@ -10,7 +10,8 @@ using namespace std::string_view_literals;
 
 // All seven texts back to back; the table below cuts them apart.
 constexpr std::string_view kTitle = "LEXIMORA"sv;
-constexpr std::string_view kVersion = "V2.1"sv;
+// The program's version, as --version prints it.
+constexpr std::string_view kVersion = "V" LEXIMORA_VERSION ""sv;
 // Nine lines and three blank rows, drawn from row 12: the first line keeps
 // its left part blank, where start-up may report an empty directory, and
 // the last line falls below the panel.
@@ -26,7 +27,7 @@ constexpr std::string_view kNotice =
     "\n"
     "ESC goes back from most screens; CTRL-X ends LEXIMORA at any time.\r\n"
     "\n"
-    "Press the SPACE BAR to go on."sv;
+    "Press any key but ESC or CTRL-X to go on."sv;
 constexpr std::string_view kSubtitle = "(EDUCATIONAL SOFTWARE)"sv;
 constexpr std::string_view kCreditsUpper = "for"sv;
 constexpr std::string_view kCreditsMiddle = "spellers"sv;

@@ -1,7 +1,7 @@
 // The platform layer: the only boundary between LEXIMORA and the machine it
-// runs on. Everything above it sees two pages of colour numbers, a byte stream
-// of keys, a tick clock with a speaker, a voice that may say words, and a way
-// to end the process.
+// runs on. Everything above it sees two pages of colour numbers, a queue of
+// key presses, a tick clock with a speaker, a voice that may say words, and a
+// way to end the process.
 #pragma once
 
 #include <array>
@@ -36,6 +36,21 @@ struct ProgramExit {
     int status = 0;
 };
 
+// One key press, handed over whole so that no typed character can be taken
+// for part of another key. Either a character in code page 437 (extended
+// false: 13 Enter, 8 Backspace, 27 Esc, 24 Ctrl-X, 224 is the letter alpha)
+// or the PC keyboard's scan code of a key without a character (extended
+// true: 72 Up, 80 Down, 75 Left, 77 Right, 59 F1, 60 F2, 82 Insert,
+// 83 Delete, Alt with a key). The program reads code as lastKey and
+// extended as extendedKey; a character 0 counts as no key. Text typed at
+// once (an input method's word) gives one event per character.
+struct KeyEvent {
+    uint8_t code = 0;
+    bool extended = false;
+
+    bool operator==(const KeyEvent&) const = default;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -51,11 +66,11 @@ public:
     virtual void present() = 0;
 
     // Keyboard --------------------------------------------------------------
-    // True when a key byte is waiting; never takes it and never blocks long.
+    // True when a key press is waiting; never takes it and never blocks long.
     virtual bool keyWaiting() = 0;
-    // Takes the next key byte, waiting for one. An extended key arrives as
-    // the prefix byte 0 followed by its PC scan code.
-    virtual uint8_t readKeyByte() = 0;
+    // Takes the next key press, waiting for one; presses come in the order
+    // they were made.
+    virtual KeyEvent readKeyEvent() = 0;
 
     // Clock and speaker -----------------------------------------------------
     // Ticks counted since the platform started; never goes backwards.
@@ -75,6 +90,13 @@ public:
     // is a pause) while the program goes on, cutting off a word still being
     // said. Returns at once. Where words are not spoken it does nothing.
     virtual void speakWord(std::string_view word) { static_cast<void>(word); }
+
+    // Work ------------------------------------------------------------------
+    // Told whenever it changes whether the current word list holds words
+    // that are in no file (false at start). A close request from the desktop
+    // then asks before it ends the program; a backend that cannot ask may
+    // ignore it.
+    virtual void setUnsavedWork(bool unsaved) { (void)unsaved; }
 
     // Process ---------------------------------------------------------------
     // Ends the program with status; throws ProgramExit, never returns.

@@ -7,27 +7,36 @@ namespace lex {
 uint8_t Keyboard::readKey() {
     lastKey = 0;
     extendedKey = 0;
-    lastKey = p_.platform.readKeyByte();
-    if (lastKey == 0 || lastKey == 224) {
-        extendedKey = 1;
-        lastKey = p_.platform.readKeyByte();
-    }
+    // The platform hands over whole presses, so a typed 224 (alpha) stays a
+    // character instead of being taken as the prefix of an extended key.
+    p_.tellUnsavedWork();
+    const KeyEvent key = p_.platform.readKeyEvent();
+    lastKey = key.code;
+    extendedKey = key.extended ? 1 : 0;
     return lastKey;
 }
 
-bool Keyboard::keyWaiting() { return p_.platform.keyWaiting(); }
+bool Keyboard::keyWaiting() {
+    p_.tellUnsavedWork();
+    return p_.platform.keyWaiting();
+}
 
 void Keyboard::applyGlobalKeys() {
-    if (lastKey == kKeyCtrlX) p_.menu.quitProgram();
-    if (lastKey == kKeyEsc) {
-        if (escReturns == 0) p_.menu.quitProgram();
-        escReturns = 0;
+    if (lastKey != kKeyCtrlX && lastKey != kKeyEsc) return;
+    // While quitting, a quit key starts the quit over once the wait it came
+    // from is done, rather than from inside that wait.
+    if (p_.menu.quitting()) {
+        p_.menu.quitAgain();
+        return;
     }
+    if (lastKey == kKeyCtrlX) p_.menu.quitProgram();
+    if (escReturns == 0) p_.menu.quitProgram();
+    escReturns = 0;
 }
 
 void Keyboard::pollKey() {
     lastKey = 0;
-    if (!p_.platform.keyWaiting()) return;
+    if (!keyWaiting()) return;
     readKey();
     applyGlobalKeys();
 }

@@ -57,8 +57,13 @@ void MainMenu::drawMainMenu() {
     printMenuMessage(45);
     s.textColour = 0;
     for (uint16_t item = kFirstItem; item <= kQuitItem; item += 2) printMenuMessage(item);
+    // The first highlight only draws: the help panel is still empty, and
+    // filling it again would cover the upper row of its bottom frame.
     menuSelection = kFirstItem;
-    highlightMenuItem();
+    s.textColour = 14;
+    printMenuMessage(menuSelection);
+    s.textColour = 0;
+    printMenuMessage(static_cast<uint16_t>(menuSelection + 1));
 }
 
 void MainMenu::highlightMenuItem() {
@@ -124,7 +129,14 @@ void MainMenu::runSelectedItem() {
 }
 
 void MainMenu::quitProgram() {
-    p_.lists.restoreStartupDirectory();
+    // Ctrl-X or Esc at the message of a start-up directory that has gone
+    // tries the return again (a stick or share may be back by then); any
+    // other key ends the program all the same.
+    quitting_ = true;
+    do {
+        quitAgain_ = false;
+        p_.lists.restoreStartupDirectory();
+    } while (quitAgain_);
     // The window closes with the process, which gives the user's desktop back.
     p_.platform.exitProcess(3);
     std::abort();  // exitProcess never returns

@@ -31,10 +31,16 @@ public:
     // Runs the process of the chosen item (Quit does not return).
     void runSelectedItem();
     [[noreturn]] void quitProgram();
+    // True once quitProgram runs. A quit key read meanwhile calls quitAgain,
+    // and the return to the start-up directory is tried once more.
+    bool quitting() const { return quitting_; }
+    void quitAgain() { quitAgain_ = true; }
 
 private:
     void refreshStatusPanel();
     Program& p_;
+    bool quitting_ = false;
+    bool quitAgain_ = false;
 };
 
 }  // namespace lex

@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include <algorithm>
+
 namespace lex {
 
 Program::Program(Platform& platformIn)
@@ -30,6 +32,42 @@ void Program::run() {
         menu.runSelectedItem();
         screen.flipPage();
     }
+}
+
+namespace {
+
+// The same words and definitions in the entries in use.
+bool sameWords(const WordList& a, const WordList& b) {
+    if (a.wordCount != b.wordCount) return false;
+    const int count = std::min<int>(a.wordCount, kMaxWords);
+    for (int i = 0; i < count; ++i) {
+        if (a.wordLengths[i] != b.wordLengths[i] ||
+            a.definitionLengths[i] != b.definitionLengths[i]) {
+            return false;
+        }
+        const int wordLength = std::min<int>(a.wordLengths[i], kWordFieldBytes);
+        const int definitionLength = std::min<int>(a.definitionLengths[i], kDefinitionFieldBytes);
+        if (!std::equal(a.words[i].begin(), a.words[i].begin() + wordLength, b.words[i].begin()) ||
+            !std::equal(a.definitions[i].begin(), a.definitions[i].begin() + definitionLength,
+                        b.definitions[i].begin())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void Program::listMatchesFile() {
+    listInFile_ = wordList;
+    tellUnsavedWork();
+}
+
+void Program::tellUnsavedWork() {
+    const bool unsaved = wordList.wordCount > 0 && !sameWords(wordList, listInFile_);
+    if (unsaved == unsavedTold_) return;
+    unsavedTold_ = unsaved;
+    platform.setUnsavedWork(unsaved);
 }
 
 int runLeximora(Platform& platform) {

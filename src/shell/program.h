@@ -27,6 +27,14 @@ public:
     // quitProgram, whose ProgramExit it lets through.
     [[noreturn]] void run();
 
+    // The current list now matches a list file (just saved or loaded), or
+    // is empty with no file behind it.
+    void listMatchesFile();
+    // Tells the platform, when it changed, whether the current list holds
+    // words that are in no file. Called before every wait (keys, sounds),
+    // where a close request from the desktop can come.
+    void tellUnsavedWork();
+
     Platform& platform;
     Graphics graphics;
     Screen screen;
@@ -39,6 +47,11 @@ public:
     Learning learning;
     Startup startup;
     MainMenu menu;
+
+private:
+    // The list as it was last read from or written to a file.
+    WordList listInFile_;
+    bool unsavedTold_ = false;
 };
 
 // Runs the program on platform and returns its exit status.

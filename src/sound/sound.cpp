@@ -15,19 +15,25 @@ constexpr uint8_t kMarkColumn = 57;
 
 Sound::Sound(Program& program) : player(program.platform), p_(program) {}
 
+// A close request from the desktop can come while a sound plays, so the
+// platform hears first whether a change left unsaved work.
 void Sound::errorBeep() {
+    p_.tellUnsavedWork();
     if (errorSoundOff == 0) p_.platform.bell();
 }
 
 void Sound::pageAttention() {
+    p_.tellUnsavedWork();
     if (attentionSoundOff == 0) playTune(attentionTune.data());
 }
 
 void Sound::playCorrect() {
+    p_.tellUnsavedWork();
     if (spellingSoundsOff == 0) playTune(correctTune.data());
 }
 
 void Sound::playIncorrect() {
+    p_.tellUnsavedWork();
     if (spellingSoundsOff == 0) playTune(incorrectTune.data());
 }
 

@@ -6,6 +6,7 @@
 
 #include "authoring_support.h"
 #include "screen/graphics/fonts.h"
+#include "tools/command.h"
 
 namespace lex::test {
 namespace {
@@ -215,15 +216,12 @@ TEST(DefinitionEditor, F1StoresTheWholeFieldAndF2OrEscStoreNothing) {
     }
 }
 
-TEST(DefinitionEditor, AStoredDefinitionOffTheLayoutIsDrawnAsItStands) {
+TEST(DefinitionEditor, AStoredDefinitionOffTheLayoutIsBroughtIntoIt) {
     // Breaks after "short" and "line two", as another program might write them.
     DefinitionBuffer odd;
     odd.fill(' ');
     const std::string text = "short\r\nline two\r\nthree";
     std::copy(text.begin(), text.end(), odd.begin());
-    struct Case {
-        uint8_t length;
-    };
     for (const uint8_t length : {uint8_t{184}, uint8_t{0}}) {
         ProgramRun run;
         putList(run.program(), 2);
@@ -233,27 +231,29 @@ TEST(DefinitionEditor, AStoredDefinitionOffTheLayoutIsDrawnAsItStands) {
         EXPECT_EQ(textAt(page, 10, 20, 5), "hort ");  // the cursor sits on the first cell
         EXPECT_EQ(textAt(page, 11, 19, 9), "line two ");
         EXPECT_EQ(textAt(page, 12, 19, 6), "three ");
-        // The old definition above shows it the same way, or not at all when its length is 0.
+        // The old definition above shows it as it stands, or not at all when its length is 0.
         EXPECT_EQ(textAt(page, 8, 19, 8), length ? "line two" : "        ");
         if (length == 184) savePng(page, "edit-change-definition");
     }
-    // The cursor keeps the fixed layout, and F1 stores the breaks where they belong.
+    // The cursor keeps the fixed layout, and F1 stores what was shown and typed.
     ProgramRun run;
     putList(run.program(), 2);
     putEntry(run.program().wordList, 0, "odd", odd, 0);
     run.run(toEdit() + "{Enter}cdX{Down}Y{F1}");
     const WordList& list = run.program().wordList;
     EXPECT_EQ(list.definitionLengths[0], 184);
-    EXPECT_EQ(list.definitions[0][0], 'X');
-    EXPECT_EQ(list.definitions[0][63], 'Y');
-    for (const int at : {60, 122}) {
-        EXPECT_EQ(list.definitions[0][at], 13);
-        EXPECT_EQ(list.definitions[0][at + 1], 10);
-    }
-    EXPECT_EQ(list.definitions[0][5], 13);  // the other bytes stay as they stood
+    EXPECT_EQ(list.definitions[0], layout("Xhort", "lYne two", "three"));
 }
 
-TEST(DefinitionEditor, AnUnbrokenStoredDefinitionStaysInsideItsArea) {
+// Shows the three rows of the editor's area.
+std::vector<std::string> editorRows(const Page& page) {
+    return {textAt(page, 10, 19, 60), textAt(page, 11, 19, 60), textAt(page, 12, 19, 60)};
+}
+
+TEST(DefinitionEditor, AnUnbrokenStoredDefinitionIsWrappedAndSavedAsShown) {
+    // 184 letters without a line break, as another program may write a
+    // definition: the editor shows 180 of them on its three lines, and F1
+    // stores those and nothing unseen.
     DefinitionBuffer unbroken;
     unbroken.fill('q');
     ProgramRun run;
@@ -262,11 +262,82 @@ TEST(DefinitionEditor, AnUnbrokenStoredDefinitionStaysInsideItsArea) {
     run.run(toEdit() + "{Enter}cd");
     const Page& page = run.shownPage();
     EXPECT_EQ(textAt(page, 10, 20, 59), std::string(59, 'q'));
-    EXPECT_EQ(textAt(page, 7, 19, 60), std::string(60, 'q'));
-    // Nothing beyond column 78, nor on the rows below each definition.
+    EXPECT_EQ(textAt(page, 11, 19, 60), std::string(60, 'q'));
+    EXPECT_EQ(textAt(page, 12, 19, 60), std::string(60, 'q'));
+    EXPECT_EQ(textAt(page, 7, 19, 60), std::string(60, 'q'));  // the old one as it stands
+    // Nothing beyond column 78, nor on the rows below the old definition.
     EXPECT_EQ(coloursIn(page, 79 * 8, 7 * 14, 639, 13 * 14 - 1), std::set<int>{11});
-    EXPECT_EQ(textAt(page, 11, 19, 60), std::string(60, ' '));
     EXPECT_EQ(textAt(page, 8, 19, 60), std::string(60, ' '));
+
+    ProgramRun stored;
+    putList(stored.program(), 2);
+    putEntry(stored.program().wordList, 0, "long", unbroken, 184);
+    stored.run(toEdit() + "{Enter}cd{F1}");
+    const std::string row(60, 'q');
+    EXPECT_EQ(stored.program().wordList.definitions[0], layout(row, row, row));
+}
+
+TEST(DefinitionEditor, ADefinitionFromAnotherProgramIsSavedAsItWasShown) {
+    // A list file written elsewhere: prose of 184 bytes with no line break,
+    // and a definition with breaks in other places. Change Definition, F1,
+    // Replace: the file then holds exactly the rows the editor showed, wrapped
+    // as leximora-list import wraps the same text.
+    const std::string prose =
+        "The star at the centre of the solar system, a nearly perfect ball of hot plasma "
+        "that gives the Earth its light and warmth; life depends on it, and so do we all.";
+    ASSERT_LE(prose.size(), 184u);
+    DefinitionBuffer first;
+    first.fill(' ');
+    std::copy(prose.begin(), prose.end(), first.begin());
+    DefinitionBuffer second;
+    second.fill(' ');
+    const std::string broken = "The planet we live on,\r\nthe third from\r\nthe sun.";
+    std::copy(broken.begin(), broken.end(), second.begin());
+
+    ProgramRun run;
+    const FileImage file = FileImage()
+                               .count(2)
+                               .word(0, "sun")
+                               .definition(0, first)
+                               .word(1, "earth")
+                               .definition(1, second);
+    writeFile(run.dir() / "OTHER.DTA", file.bytes());
+    // Load OTHER, Edit: change the definition of each entry, then Replace.
+    const std::string load = std::string(kPassStartup) + "{Down}{Enter}{Enter}{Enter}";
+    const std::string edit = "{Down}{Enter}";
+    std::vector<std::vector<std::string>> shown;
+    run.run(load + edit + "{Enter}cd");
+    shown.push_back(editorRows(run.shownPage()));
+    ProgramRun again;
+    writeFile(again.dir() / "OTHER.DTA", file.bytes());
+    again.run(load + edit + "{Down}{Enter}cd");
+    ASSERT_TRUE(hasText(again.shownPage(), 10, 2, "Edit definition:"));
+    shown.push_back(editorRows(again.shownPage()));
+
+    ProgramRun saved;
+    writeFile(saved.dir() / "OTHER.DTA", file.bytes());
+    EXPECT_EQ(saved.run(load + edit + "{Enter}cd{F1}{Down}{Enter}cd{F1}qr"), std::nullopt);
+    const std::vector<uint8_t> bytes = fileBytes(saved.dir() / "OTHER.DTA");
+    ASSERT_EQ(bytes.size(), 4224u);
+
+    writeText(saved.dir() / "other.txt",
+              "sun\n" + prose + "\n\nearth\nThe planet we live on,\nthe third from\nthe sun.\n");
+    const CommandResult imported = runListTool(
+        {"import", (saved.dir() / "other.txt").string(), (saved.dir() / "IMPORT.DTA").string()});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const std::vector<uint8_t> viaTool = fileBytes(saved.dir() / "IMPORT.DTA");
+    for (int entry = 0; entry < 2; ++entry) {
+        SCOPED_TRACE(entry);
+        DefinitionBuffer stored;
+        std::copy_n(bytes.begin() + 542 + 184 * entry, 184, stored.begin());
+        EXPECT_EQ(bytes[22 + entry], 184);
+        // The cursor stands on the first cell, so that one is not read.
+        EXPECT_EQ(lineOf(stored, 0).substr(1), shown[entry][0].substr(1));
+        for (int l = 1; l < 3; ++l) EXPECT_EQ(lineOf(stored, l), shown[entry][l]) << l;
+        EXPECT_TRUE(std::equal(stored.begin(), stored.end(), viaTool.begin() + 542 + 184 * entry));
+    }
+    EXPECT_EQ(shown[0][0].substr(1, 19), "he star at the cent");
+    EXPECT_EQ(shown[1][1], "the third from" + std::string(46, ' '));
 }
 
 }  // namespace

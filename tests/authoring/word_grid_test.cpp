@@ -81,14 +81,15 @@ TEST(WordEntry, MessagesAndTheKeyThatDismissesThem) {
         std::string word;
     };
     const Case cases[] = {
-        {"{Enter}a{Enter}", "a"},        // nothing typed: 116, then 'a' is typed
-        {"{F1}b{Enter}", "b"},           // extended key: 115
-        {"{Up}{Enter}x{Enter}", "x"},    // 115 dismissed by Enter: 116
-        {"{LBrace}c{Enter}", "c"},       // '{' is illegal
+        {"{Enter}a{Enter}", "a"},      // nothing typed: 116, then 'a' is typed
+        {"{F1}b{Enter}", "b"},         // extended key: 115
+        {"{Up}{Enter}x{Enter}", "x"},  // 115 dismissed by Enter: 116
+        {"{LBrace}c{Enter}", "c"},     // '{' is illegal
         {"{127}d{Enter}", "d"},
         {"{200}e{Enter}", "e"},
-        {" {Enter}", " "},               // a single blank is a word
-        {"[\\]^_`{Enter}", "[\\]^_`"},   // 91..96 are legal
+        {" {Enter}", " "},              // a single blank is a word
+        {"[\\]^_`{Enter}", "[\\]^_`"},  // 91..96 are legal
+        {"{224}b{Enter}", "b"},         // alpha is a character (115), not a prefix
         {"{Backspace}ab{Backspace}c{Enter}", "ac"},
     };
     for (const Case& c : cases) {

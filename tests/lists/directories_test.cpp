@@ -259,9 +259,10 @@ TEST(Directories, AStartupDirectoryThatHasGoneIsReportedAtQuit) {
     EXPECT_EQ(r.platform().keysLeft(), 0u);
     EXPECT_EQ(realPath(fs::current_path()), realPath(r.dir() / "other"));
 
-    // A quit key at that message ends the program instead of starting over.
-    EXPECT_EQ(r.call("{Ctrl-X}", [&] { r.program().menu.quitProgram(); }), "exit 3");
-    EXPECT_EQ(r.call("{Esc}", [&] { r.program().menu.quitProgram(); }), "exit 3");
+    // A quit key at that message tries the return again, and shows the
+    // message again while the directory is still gone.
+    EXPECT_EQ(r.call("{Ctrl-X}{Esc}x", [&] { r.program().menu.quitProgram(); }), "exit 3");
+    EXPECT_EQ(r.platform().keysLeft(), 0u);
 }
 
 }  // namespace

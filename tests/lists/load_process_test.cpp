@@ -98,6 +98,17 @@ TEST_F(LoadProcess, EscInThePickerLeavesTheCurrentListAlone) {
     EXPECT_EQ(menuStatus(run.shownPage()).wordCount, " 3");
 }
 
+TEST(LoadPicker, AltRightBracketLeavesAsEscDoes) {
+    // Alt+] has Esc's code (27), as an extended key.
+    for (const char* leave : {"{Esc}", "{x:27}"}) {
+        ProgramRun run;
+        writeBytes(run.dir() / "APPLE.DTA", listFileBytes({{"apple", {"A fruit."}}}));
+        EXPECT_EQ(run.run(atMenu(kLoad) + "{Down}" + leave), std::nullopt) << leave;
+        EXPECT_TRUE(hasText(run.shownPage(), 0, 31, "LEXIMORA")) << leave;
+        EXPECT_EQ(run.program().keyboard.escReturns, 0) << leave;
+    }
+}
+
 TEST_F(LoadProcess, ARefusedFileKeepsTheCurrentListUnderItsOwnName) {
     std::vector<uint8_t> bad = listFileBytes(sampleEntries("bad", 4));
     bad[0] = 255;

@@ -125,7 +125,7 @@ TEST_F(OpeningScreenTest, TitleVersionSubtitleAndNotice) {
     // Brown notice from row 12, column 6: its last line falls below the panel.
     EXPECT_TRUE(hasText(page(), 13, 6, "LEXIMORA helps you learn to spell."));
     EXPECT_EQ(glyphColourAt(page(), 13, 6), 6);
-    const auto lastLine = findText(page(), "Press the SPACE BAR to go on.");
+    const auto lastLine = findText(page(), "Press any key but ESC or CTRL-X to go on.");
     ASSERT_TRUE(lastLine.has_value());
     EXPECT_EQ(*lastLine, std::make_pair(23, 6));
     EXPECT_EQ(glyphColourAt(page(), 23, 6), 6);

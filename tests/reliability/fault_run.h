@@ -32,14 +32,14 @@ public:
         feed();
     }
 
-    uint8_t readKeyByte() override {
+    KeyEvent readKeyEvent() override {
         while (keysLeft() == 0 && pending_) {
             const std::function<void()> action = std::move(pending_);
             pending_ = nullptr;
             action();
             feed();
         }
-        return HeapFramePlatform::readKeyByte();
+        return HeapFramePlatform::readKeyEvent();
     }
 
 private:

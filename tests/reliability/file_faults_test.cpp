@@ -243,6 +243,52 @@ TEST(FileFaults, TheStartupDirectoryRemovedBeforeQuitting) {
     EXPECT_TRUE(isLoadable(readBytes(other.path() / "APPLE.DTA")));
 }
 
+TEST(FileFaults, AQuitKeyAtTheGoneStartupDirectoryTriesAgainWithoutGoingDeeper) {
+    // Each retry waits at the same depth of the stack: the quit starts over
+    // in a loop, not from inside the wait.
+    FaultRun run;
+    TempDir other;
+    const fs::path start = fs::canonical(run.dir());
+    std::vector<uintptr_t> depths;
+    const auto atMessage = [&] {
+        EXPECT_TRUE(hasText(run.shownPage(), 19, 25, "REQUESTED DIRECTORY NOT FOUND!"));
+        const int here = 0;
+        depths.push_back(reinterpret_cast<uintptr_t>(&here));
+        if (depths.size() == 201) fs::create_directory(start);
+    };
+    std::vector<Step> steps = {
+        {atMenu(kChangeDirectory) + fs::canonical(other.path()).string() + "{Enter}",
+         [&] { fs::remove_all(start); }},
+        {kQuit, atMessage},
+    };
+    // Every key with Ctrl-X's or Esc's code: Alt+O is 24, Alt+] 27.
+    const char* const quitKeys[] = {"{Ctrl-X}", "{Esc}", "{Alt-O}", "{x:27}"};
+    for (int retry = 0; retry < 200; ++retry) steps.push_back({quitKeys[retry % 4], atMessage});
+    // Then the directory is back (a stick put in again): the next retry returns.
+    steps.push_back({"{Ctrl-X}"});
+    EXPECT_EQ(run.run(std::move(steps)), 3);
+    ASSERT_EQ(depths.size(), 201u);
+    EXPECT_EQ(depths.front(), depths.back());
+    const uint8_t* back = run.program().screen.messages.field(Lists::newDirectory);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(back)), start.string());
+}
+
+TEST(FileFaults, AnyOtherKeyAtTheGoneStartupDirectoryEnds) {
+    for (const char* key : {"x", "{Enter}", "{F1}", "{x:72}"}) {
+        FaultRun run;
+        TempDir other;
+        int messages = 0;
+        const auto status = run.run({
+            {atMenu(kChangeDirectory) + fs::canonical(other.path()).string() + "{Enter}",
+             [&] { fs::remove_all(run.dir()); }},
+            {kQuit, [&] { ++messages; }},
+            {key, [&] { ++messages; }},
+        });
+        EXPECT_EQ(status, 3) << key;
+        EXPECT_EQ(messages, 1) << key;
+    }
+}
+
 // 500 names in one directory: small letters and mixed case (listed in
 // capitals), names longer than eight characters (not list files), and names
 // outside ASCII, which are listed when their bytes fit eight places. The

@@ -137,18 +137,18 @@ public:
         }
     }
 
-    uint8_t readKeyByte() override {
+    KeyEvent readKeyEvent() override {
         std::error_code error;
         const fs::path here = fs::current_path(error);
         const bool inside =
             !error && (here == sandbox_ || here.string().rfind(sandbox_.string() + "/", 0) == 0);
         if (!inside) throw LeftSandbox{};
-        lastByte = HeapFramePlatform::readKeyByte();
-        return lastByte;
+        lastKey = HeapFramePlatform::readKeyEvent();
+        return lastKey;
     }
 
     std::array<int, kMenuItems> visits{};
-    uint8_t lastByte = 0;
+    KeyEvent lastKey;
 
 private:
     fs::path sandbox_;
@@ -226,7 +226,7 @@ StormFigures storm(uint32_t seed, const std::string& script) {
         }
         fs::current_path(before);
         if (status && program->menu.menuSelection == MainMenu::kQuitItem &&
-            platform.lastByte == kKeyEnter) {
+            platform.lastKey == KeyEvent{kKeyEnter, false}) {
             ++platform.visits[kMenuItems - 1];
         }
         expectSoundState(sandbox, *program, seeded, seed);

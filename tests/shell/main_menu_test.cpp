@@ -62,6 +62,19 @@ TEST(MainMenu, FirstShownWithBuildHighlightedAndTheStatusPanel) {
     savePng(page, "main_menu");
 }
 
+TEST(MainMenu, TheFirstDrawingLeavesTheHelpPanelFrameWhole) {
+    // The help panel's bottom frame is two black rows, y 333 and 334, until
+    // the first move refills the panel (which reaches y 333).
+    ProgramRun run;
+    EXPECT_EQ(run.run(atMenu("")), std::nullopt);
+    EXPECT_EQ(coloursIn(run.shownPage(), 247, 333, 631, 334), std::set<int>{0});
+    ProgramRun moved;
+    EXPECT_EQ(moved.run(atMenu("{Down}{Up}")), std::nullopt);
+    EXPECT_EQ(coloursIn(moved.shownPage(), 249, 333, 630, 333), std::set<int>{10});
+    EXPECT_EQ(coloursIn(moved.shownPage(), 247, 334, 631, 334), std::set<int>{0});
+    expectHighlighted(moved, 0);
+}
+
 TEST(MainMenu, HighlightMovesAndStopsAtBothEndsWithoutWrapping) {
     struct Case {
         const char* keys;

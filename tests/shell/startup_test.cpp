@@ -176,6 +176,19 @@ TEST(Startup, InstructionsAsOftenAsAsked) {
     EXPECT_TRUE(showsMainMenu(again.shownPage()));
 }
 
+TEST(Startup, TheOpeningScreenGoesOnAsItsNoticeSays) {
+    ProgramRun shown;
+    EXPECT_EQ(shown.run(""), std::nullopt);
+    EXPECT_TRUE(hasText(shown.page(1), 23, 6, "Press any key but ESC or CTRL-X to go on."));
+    // Any such key, whether it types a character or not.
+    for (const char* key : {" ", "q", "{Enter}", "{F1}", "{Down}", "{224}", "{Alt-Q}"}) {
+        ProgramRun run;
+        EXPECT_EQ(run.run(key), std::nullopt) << key;
+        EXPECT_EQ(run.platform().shownPage(), 0) << key;
+        EXPECT_TRUE(showsCampusQuestion(run.shownPage())) << key;
+    }
+}
+
 TEST(Startup, EscAndCtrlXAtTheStartUpWaits) {
     struct Case {
         const char* keys;

@@ -13,9 +13,6 @@ constexpr uint8_t kFirstWordCode = 32;
 constexpr uint8_t kLastWordCode = 122;
 constexpr uint8_t kFirstTextCode = 32;
 constexpr uint8_t kLastTextCode = 126;
-constexpr int kBreakAfterLine1 = 60;
-constexpr int kBreakAfterLine2 = 122;
-constexpr int kLineStride = 62;
 
 bool isBlankOrTab(char c) {
     return c == ' ' || c == '\t';
@@ -110,47 +107,8 @@ bool decodeLine(const SourceLine& source, const std::string& word, std::string& 
     return true;
 }
 
-// Cuts one line into rows of at most 60 characters at blanks; a run of more
-// than 60 characters without a blank is cut at 60, as the editor wraps.
-// Blanks at the start of the line stay; blanks at a cut are dropped.
-void wrapLine(std::string_view line, std::vector<std::string>& rows) {
-    std::string_view rest = line;
-    while (rest.size() > static_cast<size_t>(kLineCharacters)) {
-        const size_t lead = rest.find_first_not_of(' ');
-        const size_t cut = rest.rfind(' ', kLineCharacters);
-        if (cut == std::string_view::npos || cut <= lead) {
-            rows.emplace_back(rest.substr(0, kLineCharacters));
-            rest.remove_prefix(kLineCharacters);
-        } else {
-            rows.push_back(withoutTrailingBlanks(std::string(rest.substr(0, cut))));
-            rest.remove_prefix(cut);
-        }
-        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-        if (rest.empty()) return;
-    }
-    rows.emplace_back(rest);
-}
-
 void dropTrailingEmptyRows(std::vector<std::string>& rows) {
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
-}
-
-// The lines joined into one text, blanks between words reduced to one.
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        size_t i = 0;
-        while (i < line.size()) {
-            while (i < line.size() && line[i] == ' ') ++i;
-            const size_t start = i;
-            while (i < line.size() && line[i] != ' ') ++i;
-            if (i > start) {
-                if (!text.empty()) text += ' ';
-                text.append(line, start, i - start);
-            }
-        }
-    }
-    return text;
 }
 
 }  // namespace
@@ -238,30 +196,6 @@ Source parseText(std::string_view text) {
     return source;
 }
 
-Layout layoutDefinition(const std::vector<std::string>& lines) {
-    std::vector<std::string> rows;
-    for (const std::string& line : lines) wrapLine(line, rows);
-    dropTrailingEmptyRows(rows);
-    if (rows.size() > static_cast<size_t>(kDefinitionLines)) {
-        // Too many lines as written: take the text as one paragraph.
-        rows.clear();
-        const std::string text = joined(lines);
-        if (!text.empty()) wrapLine(text, rows);
-    }
-    Layout layout;
-    layout.bytes.fill(' ');
-    layout.bytes[kBreakAfterLine1] = 13;
-    layout.bytes[kBreakAfterLine1 + 1] = 10;
-    layout.bytes[kBreakAfterLine2] = 13;
-    layout.bytes[kBreakAfterLine2 + 1] = 10;
-    layout.linesNeeded = static_cast<int>(rows.size());
-    if (layout.linesNeeded > kDefinitionLines) return layout;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        std::copy(rows[r].begin(), rows[r].end(), layout.bytes.begin() + kLineStride * r);
-    }
-    return layout;
-}
-
 Built buildWordList(const std::vector<SourceEntry>& entries) {
     Built built;
     if (entries.empty()) {
@@ -295,7 +229,7 @@ Built buildWordList(const std::vector<SourceEntry>& entries) {
             }
         }
         bool hasDefinition = !entry.definition.empty();
-        Layout layout;
+        DefinitionLayout layout;
         if (hasDefinition) {
             std::vector<std::string> lines;
             bool decoded = true;

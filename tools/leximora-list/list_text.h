@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lists/definition_layout.h"
 #include "lists/word_list.h"
 
 namespace lex::listtool {
@@ -55,16 +56,6 @@ struct Built {
     std::vector<SourceError> errors;
 };
 Built buildWordList(const std::vector<SourceEntry>& entries);
-
-// A definition laid out in the stored form: three lines of 60 padded with
-// blanks, 13 and 10 after the first and the second. linesNeeded is how many
-// lines of 60 the text took; it fits when that is at most three.
-struct Layout {
-    std::array<uint8_t, kDefinitionFieldBytes> bytes{};
-    int linesNeeded = 0;
-};
-// lines are the decoded definition lines (escapes already resolved).
-Layout layoutDefinition(const std::vector<std::string>& lines);
 
 // The rows of a definition as the program draws it: its first `length`
 // bytes, byte 13 back to the row's start, byte 10 down one row. Trailing

@@ -30,7 +30,7 @@ void HeadlessPlatform::showPage(int page) {
 }
 
 void HeadlessPlatform::release(const ScriptKey& key) {
-    buffer_.insert(buffer_.end(), key.bytes.begin(), key.bytes.end());
+    buffer_.push_back(key.key);
 }
 
 void HeadlessPlatform::releaseDueKeys() {
@@ -49,7 +49,7 @@ bool HeadlessPlatform::keyWaiting() {
     return !buffer_.empty();
 }
 
-uint8_t HeadlessPlatform::readKeyByte() {
+KeyEvent HeadlessPlatform::readKeyEvent() {
     releaseDueKeys();
     if (buffer_.empty()) {
         present();
@@ -59,10 +59,10 @@ uint8_t HeadlessPlatform::readKeyByte() {
         if (key.afterTicks) now_ = std::max(now_, lastTakenTick_ + *key.afterTicks);
         release(key);
     }
-    const uint8_t byte = buffer_.front();
+    const KeyEvent key = buffer_.front();
     buffer_.pop_front();
     lastTakenTick_ = now_;
-    return byte;
+    return key;
 }
 
 void HeadlessPlatform::waitUntilTick(uint64_t tick) {
@@ -96,6 +96,11 @@ void HeadlessPlatform::bell() {
 void HeadlessPlatform::speakWord(std::string_view word) {
     // Speech takes no time of the program's: the clock does not move.
     if (speech_) spoken_.push_back({std::string(word), now_});
+}
+
+void HeadlessPlatform::setUnsavedWork(bool unsaved) {
+    unsavedWork_ = unsaved;
+    unsavedWorkLog_.push_back(unsaved);
 }
 
 void HeadlessPlatform::exitProcess(int status) { throw ProgramExit{status}; }

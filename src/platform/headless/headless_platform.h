@@ -48,19 +48,23 @@ public:
     const std::vector<SpokenWord>& spokenWords() const { return spoken_; }
     int presentCount() const { return presentCount_; }
     int pageSwitchCount() const { return pageSwitches_; }
+    // What the program last told about unsaved work, and every change of it.
+    bool unsavedWork() const { return unsavedWork_; }
+    const std::vector<bool>& unsavedWorkLog() const { return unsavedWorkLog_; }
 
     Frame& frame() override { return frame_; }
     void showPage(int page) override;
     int shownPage() const override { return shownPage_; }
     void present() override { ++presentCount_; }
     bool keyWaiting() override;
-    uint8_t readKeyByte() override;
+    KeyEvent readKeyEvent() override;
     uint64_t ticks() override { return now_; }
     void waitUntilTick(uint64_t tick) override;
     void toneOn(uint16_t divisor) override;
     void toneOff() override;
     void bell() override;
     void speakWord(std::string_view word) override;
+    void setUnsavedWork(bool unsaved) override;
     [[noreturn]] void exitProcess(int status) override;
 
 private:
@@ -72,13 +76,15 @@ private:
     int presentCount_ = 0;
     int pageSwitches_ = 0;
     std::deque<ScriptKey> script_;
-    std::deque<uint8_t> buffer_;
+    std::deque<KeyEvent> buffer_;
     uint64_t lastTakenTick_ = 0;
     uint64_t now_ = 0;
     bool toneSounding_ = false;
     std::vector<ToneRecord> soundLog_;
     bool speech_ = false;
     std::vector<SpokenWord> spoken_;
+    bool unsavedWork_ = false;
+    std::vector<bool> unsavedWorkLog_;
 };
 
 }  // namespace lex

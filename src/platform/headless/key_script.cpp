@@ -16,17 +16,22 @@ std::optional<int> parseNumber(std::string_view text) {
     return value;
 }
 
-std::vector<uint8_t> extended(int scan) { return {0, static_cast<uint8_t>(scan)}; }
+KeyEvent extended(int scan) {
+    return {static_cast<uint8_t>(scan), true};
+}
+KeyEvent character(int code) {
+    return {static_cast<uint8_t>(code), false};
+}
 
-std::vector<uint8_t> namedKey(std::string_view name) {
-    static const std::map<std::string, std::vector<uint8_t>, std::less<>> kNames = {
-        {"Enter", {13}},      {"Esc", {27}},         {"Tab", {9}},
-        {"Backspace", {8}},   {"BS", {8}},           {"Space", {32}},
-        {"LBrace", {'{'}},    {"Up", extended(72)},  {"Down", extended(80)},
-        {"Left", extended(75)}, {"Right", extended(77)}, {"Home", extended(71)},
-        {"End", extended(79)}, {"PgUp", extended(73)}, {"PgDn", extended(81)},
-        {"Insert", extended(82)}, {"Ins", extended(82)}, {"Delete", extended(83)},
-        {"Del", extended(83)}, {"F12", extended(134)}, {"Shift-Tab", extended(15)},
+KeyEvent namedKey(std::string_view name) {
+    static const std::map<std::string, KeyEvent, std::less<>> kNames = {
+        {"Enter", character(13)},    {"Esc", character(27)},  {"Tab", character(9)},
+        {"Backspace", character(8)}, {"BS", character(8)},    {"Space", character(32)},
+        {"LBrace", character('{')},  {"Up", extended(72)},    {"Down", extended(80)},
+        {"Left", extended(75)},      {"Right", extended(77)}, {"Home", extended(71)},
+        {"End", extended(79)},       {"PgUp", extended(73)},  {"PgDn", extended(81)},
+        {"Insert", extended(82)},    {"Ins", extended(82)},   {"Delete", extended(83)},
+        {"Del", extended(83)},       {"F12", extended(134)},  {"Shift-Tab", extended(15)},
     };
     if (const auto it = kNames.find(name); it != kNames.end()) return it->second;
     if (name.size() >= 2 && name[0] == 'F') {
@@ -35,7 +40,7 @@ std::vector<uint8_t> namedKey(std::string_view name) {
         }
     }
     if (name.size() == 6 && name.substr(0, 5) == "Ctrl-" && std::isalpha(name[5])) {
-        return {static_cast<uint8_t>(std::toupper(name[5]) - 'A' + 1)};
+        return character(std::toupper(name[5]) - 'A' + 1);
     }
     if (name.size() == 5 && name.substr(0, 4) == "Alt-" && std::isalpha(name[4])) {
         static constexpr std::string_view kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
@@ -52,9 +57,7 @@ std::vector<uint8_t> namedKey(std::string_view name) {
             return extended(*n);
         }
     }
-    if (const auto n = parseNumber(name); n && *n >= 0 && *n <= 255) {
-        return {static_cast<uint8_t>(*n)};
-    }
+    if (const auto n = parseNumber(name); n && *n >= 0 && *n <= 255) return character(*n);
     throw KeyScriptError("unknown key name {" + std::string(name) + "}");
 }
 
@@ -71,7 +74,7 @@ std::vector<ScriptKey> parseKeyScript(std::string_view script) {
             continue;
         }
         if (c != '{') {
-            keys.push_back({{static_cast<uint8_t>(c)}, pendingAfter});
+            keys.push_back({character(static_cast<uint8_t>(c)), pendingAfter});
             pendingAfter.reset();
             ++i;
             continue;

@@ -13,24 +13,28 @@
 #include <unistd.h>
 #endif
 
+#include "platform/keys/cp437.h"
+#include "platform/keys/key_table.h"
 #include "platform/palette.h"
-#include "platform/sdl/cp437.h"
 #include "platform/sdl/display_layout.h"
-#include "platform/sdl/keymap.h"
+#include "platform/sdl/key_input.h"
 
 namespace lex {
 
 namespace {
 
-constexpr uint8_t kCtrlX = 24;
+constexpr KeyEvent kCtrlX{24, false};
 // After the window was closed the program gets Ctrl-X and runs its own exit;
 // should it keep asking for keys beyond this, it is stuck, and ends at once.
 constexpr int kKeyRequestsAfterClose = 10;
 constexpr int kCloseExitStatus = 3;
 
-// Bytes of typed keys not yet read, like the PC's type-ahead buffer; keys
-// beyond it are dropped.
-constexpr size_t kKeyQueueBytes = 64;
+// Typed keys not yet read, like the PC's type-ahead buffer; keys beyond it
+// are dropped.
+constexpr size_t kKeyQueueLength = 64;
+
+// How long a key pressed with right Alt waits for the text it may type.
+constexpr uint64_t kAltGrTextWaitMs = 40;
 
 // How long to wait at start for the window manager to tell its frame size.
 constexpr int kBorderWaitMs = 150;
@@ -424,44 +428,111 @@ void SdlPlatform::handle(const SDL_Event& event) {
             redrawNeeded_ = true;
             break;
         case SDL_KEYDOWN: {
+            settleRightAlt();  // another press came first: it typed nothing
             const SDL_Keysym& key = event.key.keysym;
             textBlocked_ = (key.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
             if (key.scancode == SDL_SCANCODE_F11) {
                 if (!event.key.repeat) toggleFullScreen();
                 break;
             }
-            const KeyBytes bytes = keyBytesFor(key.sym, key.scancode, key.mod);
-            pushKey(bytes.bytes.data(), bytes.count);
+            if (!altGrHeld(key) && rightAltMayBeAltGr(key)) {
+                // The text SDL sends next for this press tells whether right
+                // Alt is AltGr on this layout; until then the press waits.
+                pendingRightAlt_ = key;
+                pendingSince_ = SDL_GetTicks64();
+                break;
+            }
+            const KeyDown down = keyDownFor(key, altGrHeld(key));
+            textBlocked_ = !typesText(down.modifiers);
+            if (const auto code = keyEventFor(down)) pushKey(*code);
             break;
         }
         case SDL_TEXTINPUT:
+            if (pendingRightAlt_) {
+                const SDL_Keysym key = *pendingRightAlt_;
+                pendingRightAlt_.reset();
+                textBlocked_ = !typedWithAltGr(key, event.text.text);
+                // Alt only came along: the press is Alt with the key.
+                if (textBlocked_) settle(key);
+            }
             if (textBlocked_) break;
             // Each character is a key press of its own.
-            for (const uint8_t byte : cp437FromUtf8(event.text.text)) pushKey(&byte, 1);
+            for (const uint8_t byte : cp437FromUtf8(event.text.text)) pushKey({byte, false});
             break;
         default:
             break;
     }
 }
 
-void SdlPlatform::pushKey(const uint8_t* bytes, size_t count) {
-    if (count == 0) return;
-    const bool dropped = keys_.size() + count > kKeyQueueBytes;
-    trace_.key(bytes, count, dropped);
+void SdlPlatform::settle(const SDL_Keysym& key) {
+    if (const auto code = keyEventFor(keyDownFor(key, false))) pushKey(*code);
+}
+
+void SdlPlatform::settleRightAltWhenDue() {
+    // An input method may send the text a moment after the key.
+    if (pendingRightAlt_ && SDL_GetTicks64() - pendingSince_ >= kAltGrTextWaitMs) settleRightAlt();
+}
+
+void SdlPlatform::settleRightAlt() {
+    // A right-Alt press that typed nothing is Alt with the key.
+    if (!pendingRightAlt_) return;
+    const SDL_Keysym key = *pendingRightAlt_;
+    pendingRightAlt_.reset();
+    settle(key);
+}
+
+void SdlPlatform::pushKey(KeyEvent key) {
+    const bool dropped = keys_.size() >= kKeyQueueLength;
+    // The trace writes a key as the PC read it: an extended key as 0 and its
+    // scan code.
+    const uint8_t bytes[2] = {key.extended ? uint8_t{0} : key.code, key.code};
+    trace_.key(bytes, key.extended ? 2 : 1, dropped);
     if (dropped) return;
-    keys_.insert(keys_.end(), bytes, bytes + count);
+    keys_.push_back(key);
 }
 
 void SdlPlatform::closeRequested() {
-    ++closeRequests_;
-    // The first request ends the program as Ctrl-X does, so a tune stops and
-    // the program's own exit runs; a second one ends it at once.
-    if (closeRequests_ > 1) exitProcess(kCloseExitStatus);
-    keys_.push_back(kCtrlX);
+    // A request ends the program as Ctrl-X does, so a tune stops and the
+    // program's own exit runs; one while it is ending ends it at once. With
+    // unsaved work the desktop's question comes first.
+    CloseStep step = closeRequests_.requested(unsavedWork_);
+    if (step == CloseStep::ask) {
+        const CloseAnswer answer = askBeforeClosing();
+        // Requests made while the question was open wait in the queue.
+        SDL_PumpEvents();
+        SDL_Event quits[8];
+        const bool closedMeanwhile = SDL_PeepEvents(quits, 8, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0;
+        step = closeRequests_.answered(answer, closedMeanwhile);
+        redrawNeeded_ = true;
+    }
+    if (step == CloseStep::endAtOnce) exitProcess(kCloseExitStatus);
+    if (step == CloseStep::endLikeCtrlX) keys_.push_back(kCtrlX);
+}
+
+CloseAnswer SdlPlatform::askBeforeClosing() {
+    constexpr int kQuitButton = 1;
+    constexpr int kGoBackButton = 0;
+    // Go back is what Enter and Esc choose: a slip keeps the work.
+    const SDL_MessageBoxButtonData buttons[] = {
+        {0, kQuitButton, "Quit"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+         kGoBackButton, "Go back"},
+    };
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                 window_,
+                                 "LEXIMORA",
+                                 "The word list has not been saved. Quit anyway?",
+                                 static_cast<int>(std::size(buttons)),
+                                 buttons,
+                                 nullptr};
+    trace_.event("close-question");
+    int chosen = kGoBackButton;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) return CloseAnswer::couldNotAsk;
+    return chosen == kQuitButton ? CloseAnswer::quit : CloseAnswer::goBack;
 }
 
 void SdlPlatform::noteKeyRequestAfterClose() {
-    if (closeRequests_ == 0) return;
+    if (!closeRequests_.closing()) return;
     if (++keyRequestsAfterClose_ > kKeyRequestsAfterClose) exitProcess(kCloseExitStatus);
 }
 
@@ -469,6 +540,7 @@ void SdlPlatform::pumpEvents() {
     if (!sdlUp_) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+    settleRightAltWhenDue();
     if (redrawNeeded_) presentShown(false);
     stopAudioWhenIdle();
 }
@@ -489,20 +561,28 @@ bool SdlPlatform::keyWaiting() {
     noteKeyRequestAfterClose();
     pumpEvents();
     // Once closing, Ctrl-X is always there to be read.
-    return !keys_.empty() || closeRequests_ > 0;
+    return !keys_.empty() || closeRequests_.closing();
 }
 
-uint8_t SdlPlatform::readKeyByte() {
+KeyEvent SdlPlatform::readKeyEvent() {
     noteKeyRequestAfterClose();
     pumpEvents();
     if (keys_.empty()) {
-        if (closeRequests_ > 0) return kCtrlX;
+        if (closeRequests_.closing()) return kCtrlX;
         presentShown(false);
-        while (keys_.empty()) waitForEvents(audioIdleTimeoutMs());
+        while (keys_.empty()) {
+            // Woken for the audio device's stop after a silence, and for a
+            // right-Alt press still waiting for its text.
+            int timeout_ms = audioIdleTimeoutMs();
+            const int alt_gr_ms = static_cast<int>(kAltGrTextWaitMs);
+            if (pendingRightAlt_ && (timeout_ms < 0 || timeout_ms > alt_gr_ms))
+                timeout_ms = alt_gr_ms;
+            waitForEvents(timeout_ms);
+        }
     }
-    const uint8_t byte = keys_.front();
+    const KeyEvent key = keys_.front();
     keys_.pop_front();
-    return byte;
+    return key;
 }
 
 // Clock and speaker ----------------------------------------------------------

@@ -1,17 +1,21 @@
 // The real machine through SDL2: a window showing the shown page, the
-// keyboard as PC key bytes, the performance counter as the tick clock and the
+// keyboard as PC key presses, the performance counter as the tick clock and the
 // speaker on the audio device, with the voice of --speak mixed over it.
 #pragma once
+
+#include <SDL_keyboard.h>
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/audio/speaker_synth.h"
 #include "platform/audio/stream_clock.h"
 #include "platform/platform.h"
+#include "platform/sdl/close_request.h"
 #include "platform/sdl/sdl_voice.h"
 #include "platform/sdl/trace.h"
 
@@ -43,7 +47,7 @@ public:
     void present() override;
 
     bool keyWaiting() override;
-    uint8_t readKeyByte() override;
+    KeyEvent readKeyEvent() override;
 
     uint64_t ticks() override;
     void waitUntilTick(uint64_t tick) override;
@@ -52,6 +56,7 @@ public:
     void bell() override;
     void speakWord(std::string_view word) override;
 
+    void setUnsavedWork(bool unsaved) override { unsavedWork_ = unsaved; }
     [[noreturn]] void exitProcess(int status) override;
 
 private:
@@ -69,14 +74,20 @@ private:
     bool makeTextures();
     void toggleFullScreen();
 
-    // Events: each handled event may add key bytes or ask for a redraw.
+    // Events: each handled event may add key presses or ask for a redraw.
     void handle(const SDL_Event& event);
     void pumpEvents();
     // Waits up to timeout_ms for an event (none: until one comes), then takes
     // every event that is there.
     void waitForEvents(int timeout_ms);
-    void pushKey(const uint8_t* bytes, size_t count);
+    void pushKey(KeyEvent key);
+    // A key-down with right Alt held waits for its text (see key_input.h).
+    void settle(const SDL_Keysym& key);
+    void settleRightAlt();
+    void settleRightAltWhenDue();
     void closeRequested();
+    // The desktop's question whether to quit with unsaved work.
+    CloseAnswer askBeforeClosing();
     void noteKeyRequestAfterClose();
 
     // Clock and speaker.
@@ -114,11 +125,14 @@ private:
     bool presentedValid_ = false;
     bool redrawNeeded_ = true;
 
-    std::deque<uint8_t> keys_;
+    std::deque<KeyEvent> keys_;
     // Whether Ctrl or Alt was held at the last key press: the text that press
     // types is then dropped.
     bool textBlocked_ = false;
-    int closeRequests_ = 0;
+    std::optional<SDL_Keysym> pendingRightAlt_;
+    uint64_t pendingSince_ = 0;
+    CloseRequests closeRequests_;
+    bool unsavedWork_ = false;
     int keyRequestsAfterClose_ = 0;
 
     uint64_t counterStart_ = 0;

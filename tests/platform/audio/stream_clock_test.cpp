@@ -86,7 +86,7 @@ public:
     int shownPage() const override { return 0; }
     void present() override {}
     bool keyWaiting() override { return false; }
-    uint8_t readKeyByte() override { throw ScriptExhausted{}; }
+    KeyEvent readKeyEvent() override { throw ScriptExhausted{}; }
     uint64_t ticks() override { return clock_.ticks(now_); }
     void waitUntilTick(uint64_t tick) override {
         while (const uint64_t sleep = clock_.waitStep(tick, now_)) pass(sleep + kWakeLateMicros);

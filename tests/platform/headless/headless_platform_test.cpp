@@ -6,10 +6,13 @@
 namespace lex {
 namespace {
 
+// A key press written as the PC read it: a character as itself, an extended
+// key as 0 and its scan code.
 std::vector<uint8_t> bytesOf(std::string_view script) {
     std::vector<uint8_t> bytes;
     for (const ScriptKey& key : parseKeyScript(script)) {
-        bytes.insert(bytes.end(), key.bytes.begin(), key.bytes.end());
+        if (key.key.extended) bytes.push_back(0);
+        bytes.push_back(key.key.code);
     }
     return bytes;
 }
@@ -22,6 +25,13 @@ TEST(KeyScript, NamesBecomeThePcKeyBytes) {
     EXPECT_EQ(bytesOf("{F1}{F2}{F10}{Ins}{Del}{PgDn}"), (B{0, 59, 0, 60, 0, 68, 0, 82, 0, 83, 0, 81}));
     EXPECT_EQ(bytesOf("{Ctrl-X}{Ctrl-a}{Alt-O}{Alt-Q}{Alt-M}"), (B{24, 1, 0, 24, 0, 16, 0, 50}));
     EXPECT_EQ(bytesOf("{200}{x:27}{LBrace}"), (B{200, 0, 27, '{'}));
+    // Each written key is one press: a character code is never a prefix.
+    const std::vector<ScriptKey> keys = parseKeyScript("{224}H{0}{x:0}");
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[0].key, (KeyEvent{224, false}));
+    EXPECT_EQ(keys[1].key, (KeyEvent{'H', false}));
+    EXPECT_EQ(keys[2].key, (KeyEvent{0, false}));
+    EXPECT_EQ(keys[3].key, (KeyEvent{0, true}));
     EXPECT_THROW(parseKeyScript("{Nope}"), KeyScriptError);
     EXPECT_THROW(parseKeyScript("{Enter"), KeyScriptError);
 }
@@ -29,10 +39,10 @@ TEST(KeyScript, NamesBecomeThePcKeyBytes) {
 TEST(HeadlessPlatform, UntimedKeysArePressedOnlyWhenTheProgramWaits) {
     HeadlessPlatform platform("ab");
     EXPECT_FALSE(platform.keyWaiting());
-    EXPECT_EQ(platform.readKeyByte(), 'a');
+    EXPECT_EQ(platform.readKeyEvent().code, 'a');
     EXPECT_FALSE(platform.keyWaiting());
-    EXPECT_EQ(platform.readKeyByte(), 'b');
-    EXPECT_THROW(platform.readKeyByte(), ScriptExhausted);
+    EXPECT_EQ(platform.readKeyEvent().code, 'b');
+    EXPECT_THROW(platform.readKeyEvent(), ScriptExhausted);
 }
 
 TEST(HeadlessPlatform, TimedKeysArePressedAtTheirTick) {
@@ -41,9 +51,9 @@ TEST(HeadlessPlatform, TimedKeysArePressedAtTheirTick) {
     EXPECT_FALSE(platform.keyWaiting());
     platform.waitUntilTick(5);
     EXPECT_TRUE(platform.keyWaiting());
-    EXPECT_EQ(platform.readKeyByte(), 'x');
+    EXPECT_EQ(platform.readKeyEvent().code, 'x');
     EXPECT_TRUE(platform.keyWaiting()) << "{After 0} is already waiting";
-    EXPECT_EQ(platform.readKeyByte(), 'y');
+    EXPECT_EQ(platform.readKeyEvent().code, 'y');
 }
 
 TEST(HeadlessPlatform, LogsTonesAndBells) {

@@ -67,9 +67,15 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
 
+    // The waiting key presses as the PC read them: an extended key as 0 and
+    // its scan code.
     std::vector<uint8_t> readAll() {
         std::vector<uint8_t> bytes;
-        while (platform_->keyWaiting()) bytes.push_back(platform_->readKeyByte());
+        while (platform_->keyWaiting()) {
+            const KeyEvent key = platform_->readKeyEvent();
+            if (key.extended) bytes.push_back(0);
+            bytes.push_back(key.code);
+        }
         return bytes;
     }
 
@@ -120,6 +126,45 @@ TEST_F(SdlPlatformTest, KeysArriveAsPcBytesInOrder) {
     EXPECT_EQ(readAll(), (std::vector<uint8_t>{0, 72, 'h', 130, 13, 24, 0, 16, 0, 59}));
 }
 
+TEST_F(SdlPlatformTest, AltGivesScanCodesAndAltGrTypesText) {
+    // Left Alt with the key in the place of ]: its scan code, whatever the
+    // layout prints there; the text SDL sends for the press is dropped.
+    pressKey(SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, KMOD_LALT);
+    typeText("]");
+    pressKey(SDLK_PLUS, SDL_SCANCODE_RIGHTBRACKET, KMOD_LALT);  // a German layout
+    typeText("+");
+    EXPECT_EQ(readAll(), (std::vector<uint8_t>{0, 27, 0, 27}));
+
+    // Right Alt where the layout makes it AltGr: the text as typed.
+    pressKey(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT);
+    typeText("@");
+    pressKey(SDLK_8, SDL_SCANCODE_8, KMOD_RALT | KMOD_LSHIFT);
+    typeText("[");
+    pressKey(SDLK_e, SDL_SCANCODE_E, KMOD_RALT | KMOD_LCTRL);  // AltGr as Ctrl+Alt
+    typeText("\xC3\xA9");                                      // é
+    pressKey(SDLK_q, SDL_SCANCODE_Q, KMOD_MODE);
+    typeText("\\");
+    EXPECT_EQ(readAll(), (std::vector<uint8_t>{'@', '[', 130, '\\'}));
+
+    // Right Alt where it is only Alt: the text is the key's own, or none.
+    pressKey(SDLK_RIGHTBRACKET, SDL_SCANCODE_RIGHTBRACKET, KMOD_RALT);
+    typeText("]");
+    pressKey(SDLK_a, SDL_SCANCODE_A, KMOD_RALT | KMOD_LSHIFT);
+    typeText("A");
+    pressKey(SDLK_o, SDL_SCANCODE_O, KMOD_RALT);  // no text at all
+    pressKey(SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE);
+    EXPECT_EQ(readAll(), (std::vector<uint8_t>{0, 27, 0, 30, 0, 24, 0, 75}));
+    // A last right-Alt press waits a moment for its text (an input method
+    // may send it late), then is Alt with the key.
+    pressKey(SDLK_x, SDL_SCANCODE_X, KMOD_RALT);
+    EXPECT_EQ(platform_->readKeyEvent(), (KeyEvent{45, true}));
+    // Text that comes in a later batch of events still counts for its press.
+    pressKey(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT);
+    EXPECT_FALSE(platform_->keyWaiting());
+    typeText("@");
+    EXPECT_EQ(readAll(), (std::vector<uint8_t>{'@'}));
+}
+
 TEST_F(SdlPlatformTest, TypingAheadIsBounded) {
     for (int i = 0; i < 200; ++i) typeText("a");
     const std::vector<uint8_t> bytes = readAll();
@@ -132,10 +177,10 @@ TEST_F(SdlPlatformTest, ClosingTheWindowActsAsCtrlXThenEndsAtOnce) {
     closeWindow();
     // Keys typed before the close come first; then Ctrl-X, and while the
     // program runs its exit there is always a Ctrl-X to read.
-    EXPECT_EQ(platform_->readKeyByte(), 'a');
-    EXPECT_EQ(platform_->readKeyByte(), 24);
+    EXPECT_EQ(platform_->readKeyEvent(), (KeyEvent{'a', false}));
+    EXPECT_EQ(platform_->readKeyEvent(), (KeyEvent{24, false}));
     EXPECT_TRUE(platform_->keyWaiting());
-    EXPECT_EQ(platform_->readKeyByte(), 24);
+    EXPECT_EQ(platform_->readKeyEvent(), (KeyEvent{24, false}));
     closeWindow();
     try {
         platform_->keyWaiting();
@@ -146,12 +191,75 @@ TEST_F(SdlPlatformTest, ClosingTheWindowActsAsCtrlXThenEndsAtOnce) {
     EXPECT_EQ(SDL_WasInit(0), 0u);
 }
 
+TEST_F(SdlPlatformTest, ClosingWithUnsavedWorkAsksFirst) {
+    // The dummy driver can show no question: the work is kept, and the next
+    // request ends the program as Ctrl-X does.
+    platform_->setUnsavedWork(true);
+    typeText("a");
+    closeWindow();
+    EXPECT_EQ(readAll(), (std::vector<uint8_t>{'a'}));
+    EXPECT_FALSE(platform_->keyWaiting());
+    closeWindow();
+    EXPECT_EQ(platform_->readKeyEvent(), (KeyEvent{24, false}));
+    EXPECT_TRUE(platform_->keyWaiting());
+}
+
+TEST_F(SdlPlatformTest, ClosingWithTheWorkSavedAgainEndsAtOnce) {
+    platform_->setUnsavedWork(true);
+    platform_->setUnsavedWork(false);
+    closeWindow();
+    EXPECT_EQ(platform_->readKeyEvent(), (KeyEvent{24, false}));
+}
+
+TEST(CloseRequests, WhatEachRequestAndAnswerDoes) {
+    struct Case {
+        const char* name;
+        bool unsaved;
+        std::vector<CloseAnswer> answers;  // one for each question asked
+        bool closedMeanwhile;
+        std::vector<CloseStep> steps;  // the outcome of each request in turn
+    };
+    using S = CloseStep;
+    using A = CloseAnswer;
+    const Case cases[] = {
+        {"nothing unsaved", false, {}, false, {S::endLikeCtrlX, S::endAtOnce}},
+        {"Quit", true, {A::quit}, false, {S::endLikeCtrlX, S::endAtOnce}},
+        {"Go back, and asked again next time",
+         true,
+         {A::goBack, A::goBack, A::quit},
+         false,
+         {S::carryOn, S::carryOn, S::endLikeCtrlX}},
+        {"closed again while asking", true, {A::goBack}, true, {S::endAtOnce}},
+        {"no question can be shown",
+         true,
+         {A::couldNotAsk},
+         false,
+         {S::carryOn, S::endLikeCtrlX, S::endAtOnce}},
+    };
+    for (const Case& c : cases) {
+        CloseRequests requests;
+        size_t asked = 0;
+        std::vector<CloseStep> steps;
+        while (steps.size() < c.steps.size()) {
+            CloseStep step = requests.requested(c.unsaved);
+            if (step == S::ask) {
+                ASSERT_LT(asked, c.answers.size()) << c.name;
+                step = requests.answered(c.answers[asked++], c.closedMeanwhile);
+            }
+            steps.push_back(step);
+        }
+        EXPECT_EQ(steps, c.steps) << c.name;
+        EXPECT_EQ(asked, c.answers.size()) << c.name;
+        EXPECT_EQ(requests.closing(), c.steps.back() != S::carryOn) << c.name;
+    }
+}
+
 TEST_F(SdlPlatformTest, AProgramThatKeepsAskingAfterTheCloseIsEnded) {
     closeWindow();
     int reads = 0;
     try {
         while (reads < 1000) {
-            platform_->readKeyByte();
+            platform_->readKeyEvent();
             ++reads;
         }
         FAIL() << "never ended";

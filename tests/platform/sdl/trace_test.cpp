@@ -78,9 +78,8 @@ TEST_F(TraceTest, LogsStartKeysChangedPicturesAndExitInOrder) {
 
     pushDown();
     pushText("a");
-    EXPECT_EQ(platform->readKeyByte(), 0);
-    EXPECT_EQ(platform->readKeyByte(), 80);
-    EXPECT_EQ(platform->readKeyByte(), 'a');
+    EXPECT_EQ(platform->readKeyEvent(), (KeyEvent{80, true}));
+    EXPECT_EQ(platform->readKeyEvent(), (KeyEvent{'a', false}));
     // An unchanged page is not drawn again; a changed one is.
     platform->present();
     platform->frame().pages[0][0] = 15;
@@ -127,7 +126,7 @@ TEST_F(TraceTest, NothingIsWrittenWithoutTheVariable) {
     std::unique_ptr<Platform> platform = makeSdlPlatform(&error);
     ASSERT_NE(platform, nullptr) << error;
     pushText("a");
-    EXPECT_EQ(platform->readKeyByte(), 'a');
+    EXPECT_EQ(platform->readKeyEvent(), (KeyEvent{'a', false}));
     platform.reset();
     EXPECT_FALSE(std::filesystem::exists(path_));
 }

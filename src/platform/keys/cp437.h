@@ -1,5 +1,6 @@
 // Typed text as the PC's character set (code page 437): the program's fonts
 // and word lists speak it, so accented letters arrive as codes 128..255.
+// Every backend converts the text its keyboard types with these routines.
 #pragma once
 
 #include <cstdint>
