@@ -20,7 +20,10 @@
 #
 # Environment: MEASURE_SCREEN (Xvfb screen, default 1280x1024x24),
 # MEASURE_ROUNDS (rounds of the long session, default 5), KEY_DELAY_MS
-# (between typed keys, default 10).
+# (between typed keys, default 10), MEASURE_PATHS (the picture paths whose
+# start-up and key-to-picture times are measured, as LEXIMORA_PICTURE
+# takes them; default "auto renderer": the program's own choice, then SDL's
+# renderer whatever it is, for comparison).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,6 +32,7 @@ out=$(realpath -m "${2:-$build/measure}")
 screen=${MEASURE_SCREEN:-1280x1024x24}
 rounds=${MEASURE_ROUNDS:-5}
 delay=${KEY_DELAY_MS:-10}
+paths=${MEASURE_PATHS:-auto renderer}
 
 # The tools, from Debian when missing and we may install (as tools/install-deps.sh
 # does for the build); the window manager and perf are optional.
@@ -52,7 +56,7 @@ done
 # Everything below needs a display: run under a fresh Xvfb.
 if [ "${MEASURE_INSIDE_X:-}" != 1 ]; then
     mkdir -p "$out"
-    MEASURE_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 $screen -nolisten tcp" "$0" "$build" "$out"
+    MEASURE_INSIDE_X=1 MEASURE_PATHS=$paths exec xvfb-run -a -s "-screen 0 $screen -nolisten tcp" "$0" "$build" "$out"
 fi
 
 work=$(mktemp -d)
@@ -137,28 +141,33 @@ say ""
 # ---- Start-up --------------------------------------------------------------
 # The first frame is the window's first picture; the opening screen is shown
 # once the start-up run has played, so its figure leaves the run out: the
-# time from the first tone to the last one's end.
-say "== Start-up (5 runs): exec to first frame | platform start to first frame | to opening screen less the run's sound"
-for run in 1 2 3 4 5; do
-    mkdir -p "$work/start$run"
-    t0=$(now_us)
-    start_program "$work/start$run" "$out/startup-$run.trace"
-    sleep 2.5
-    send "{Ctrl-X}"
-    finish_program
-    awk -v t0="$t0" '
-        $2 == "start" { start = $1 }
-        $2 == "present" && !first { first = $1 }
-        $2 == "tone-on" && !tone { tone = $1 }
-        $2 == "tone-off" && !opening { lastoff = $1 }
-        $2 == "present" && $3 == 1 && tone && !opening { opening = $1 }
-        END {
-            printf "run %d: %6.1f ms | %6.1f ms | %6.1f ms  (run of %.0f ms)\n", '"$run"',
-                (first - t0) / 1000, (first - start) / 1000,
-                (opening - start - (lastoff - tone)) / 1000, (lastoff - tone) / 1000
-        }' "$out/startup-$run.trace" | tee -a "$summary"
-done
-say ""
+# time from the first tone to the last one's end. "renderer" in the trace
+# says which way pictures go: 1 SDL's renderer, 0 the window surface.
+startup_runs() {  # $1: picture path
+    say "== Start-up, picture path $1 (5 runs): exec to first frame | platform start to first frame | to opening screen less the run's sound"
+    for run in 1 2 3 4 5; do
+        mkdir -p "$work/start-$1-$run"
+        t0=$(now_us)
+        LEXIMORA_PICTURE=$1 start_program "$work/start-$1-$run" "$out/startup-$1-$run.trace"
+        sleep 2.5
+        send "{Ctrl-X}"
+        finish_program
+        awk -v t0="$t0" '
+            $2 == "start" { start = $1 }
+            $2 == "renderer" { renderer = $3 }
+            $2 == "present" && !first { first = $1 }
+            $2 == "tone-on" && !tone { tone = $1 }
+            $2 == "tone-off" && !opening { lastoff = $1 }
+            $2 == "present" && $3 == 1 && tone && !opening { opening = $1 }
+            END {
+                printf "run %d: %6.1f ms | %6.1f ms | %6.1f ms  (run of %.0f ms; renderer %s)\n", '"$run"',
+                    (first - t0) / 1000, (first - start) / 1000,
+                    (opening - start - (lastoff - tone)) / 1000, (lastoff - tone) / 1000, renderer
+            }' "$out/startup-$1-$run.trace" | tee -a "$summary"
+    done
+    say ""
+}
+for path in $paths; do startup_runs "$path"; done
 
 # ---- Idle at the main menu ---------------------------------------------------
 cpu_ns() {  # CPU time of every thread of process $1, in nanoseconds
@@ -218,9 +227,10 @@ say ""
 # from its arrival to the end of the first picture after it; "frame" is when
 # the backend starts making that picture, so key->frame is the program's own
 # work and frame->present the display's.
-say "== Key press to the changed picture presented"
-mkdir -p "$work/keys"
-start_program "$work/keys" "$out/keys.trace"
+key_runs() {  # $1: picture path
+say "== Key press to the changed picture presented, picture path $1"
+mkdir -p "$work/keys-$1"
+LEXIMORA_PICTURE=$1 start_program "$work/keys-$1" "$out/keys-$1.trace"
 send " "
 sleep 0.5
 send "n"
@@ -270,8 +280,11 @@ awk '
         key = 0
     }
     END { report("menu move"); report("typed letter in Build"); report("whole new screen") }
-' "$out/keys.trace" | tee -a "$summary"
+' "$out/keys-$1.trace" | tee -a "$summary"
 say ""
+}
+for path in $paths; do key_runs "$path"; done
+
 
 # ---- Peak memory of a short and a long session ----------------------------------
 # A round: Build a full list with two-line definitions and save it, Load it,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_platform.h"
+#include "screen/graphics/program_icon.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 
@@ -49,8 +50,11 @@ int main(int argc, char** argv) {
             break;
     }
     std::string error;
-    const std::string_view speech = line.speak ? std::string_view(line.speechLanguage) : "";
-    std::unique_ptr<lex::Platform> platform = lex::makeSdlPlatform(&error, line.fullScreen, speech);
+    lex::SdlOptions options;
+    options.icon = lex::drawProgramIcon();
+    options.fullScreen = line.fullScreen;
+    if (line.speak) options.speechLanguage = line.speechLanguage;
+    std::unique_ptr<lex::Platform> platform = lex::makeSdlPlatform(&error, options);
     if (!platform) {
         std::fprintf(stderr, "leximora: %s\n", error.c_str());
         return 1;

@@ -13,9 +13,11 @@ case $purpose in
   # lintian, mandoc, appstream and desktop-file-utils check the package, the
   # manual pages and the desktop metadata; file is what CPack looks at
   # binaries with; pulseaudio and pulseaudio-utils run a private sound server
-  # that the sound tests record the program through.
+  # that the sound tests record the program through; libx11-dev and xvfb let
+  # the window test watch the real program on an X server.
   test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-                   file lintian mandoc appstream desktop-file-utils pulseaudio pulseaudio-utils) ;;
+                   file lintian mandoc appstream desktop-file-utils pulseaudio pulseaudio-utils
+                   libx11-dev xvfb) ;;
   deb) packages+=(file) ;;
   *) echo "usage: $0 [run|test|deb]" >&2; exit 2 ;;
 esac

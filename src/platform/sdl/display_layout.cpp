@@ -1,6 +1,8 @@
 #include "platform/sdl/display_layout.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -21,6 +23,18 @@ DisplayLayout layoutFor(int output_width, int output_height) {
     layout.scaleX = std::max(1, layout.width / kScreenWidth);
     layout.scaleY = std::max(1, layout.height / kScreenHeight);
     return layout;
+}
+
+bool isSoftwareRasteriser(std::string_view gl_renderer) {
+    std::string name(gl_renderer);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Mesa's rasterisers, and those of other systems and emulators.
+    for (const std::string_view cpu :
+         {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe", "swiftshader",
+          "basic render driver", "apple software renderer", "gdi generic"}) {
+        if (name.find(cpu) != std::string::npos) return true;
+    }
+    return false;
 }
 
 }  // namespace lex

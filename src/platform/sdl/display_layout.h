@@ -3,6 +3,8 @@
 // as large as fits, centred between black bars.
 #pragma once
 
+#include <string_view>
+
 namespace lex {
 
 struct DisplayLayout {
@@ -19,5 +21,9 @@ struct DisplayLayout {
 };
 
 DisplayLayout layoutFor(int output_width, int output_height);
+
+// True when an OpenGL renderer string (GL_RENDERER) names a rasteriser that
+// draws on the CPU, such as Mesa's llvmpipe.
+bool isSoftwareRasteriser(std::string_view gl_renderer);
 
 }  // namespace lex

@@ -16,7 +16,6 @@
 #include "platform/keys/cp437.h"
 #include "platform/keys/key_table.h"
 #include "platform/palette.h"
-#include "platform/sdl/display_layout.h"
 #include "platform/sdl/key_input.h"
 
 namespace lex {
@@ -35,9 +34,6 @@ constexpr size_t kKeyQueueLength = 64;
 
 // How long a key pressed with right Alt waits for the text it may type.
 constexpr uint64_t kAltGrTextWaitMs = 40;
-
-// How long to wait at start for the window manager to tell its frame size.
-constexpr int kBorderWaitMs = 150;
 
 // How often a key wait looks whether the voice has finished its word.
 constexpr int kVoiceIdleCheckMs = 100;
@@ -86,13 +82,11 @@ bool drawsNowhere(const char* driver) {
 
 }  // namespace
 
-std::unique_ptr<Platform> makeSdlPlatform(std::string* error, bool fullScreen,
-                                          std::string_view speech_language) {
+std::unique_ptr<Platform> makeSdlPlatform(std::string* error, const SdlOptions& options) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
-    if (!platform->openVideo(error)) return nullptr;
-    if (fullScreen) platform->toggleFullScreen();
+    if (!platform->openVideo(options, error)) return nullptr;
     platform->openAudio();
-    if (!speech_language.empty()) platform->openVoice(speech_language);
+    if (!options.speechLanguage.empty()) platform->openVoice(options.speechLanguage);
     return platform;
 }
 
@@ -100,7 +94,7 @@ SdlPlatform::~SdlPlatform() {
     shutDown();
 }
 
-bool SdlPlatform::openVideo(std::string* error) {
+bool SdlPlatform::openVideo(const SdlOptions& options, std::string* error) {
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + ": " + SDL_GetError();
         shutDown();
@@ -110,6 +104,9 @@ bool SdlPlatform::openVideo(std::string* error) {
     // window should stay put when another window takes the focus.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The window surface goes to the display as it is, not through an OpenGL
+    // texture that SDL would otherwise make for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int init_result = 0;
     {
         const QuietStandardError quiet;
@@ -126,50 +123,12 @@ bool SdlPlatform::openVideo(std::string* error) {
     counterFrequency_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
     counterStart_ = SDL_GetPerformanceCounter();
 
-    // The largest 4:3 window that fits the desktop.
-    SDL_Rect usable{0, 0, 640, 480};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
-        usable = SDL_Rect{0, 0, 640, 480};
+    if (!display_.open(options.picture, options.icon, options.fullScreen, frame_.pages[0],
+                       error)) {
+        shutDown();
+        return false;
     }
-    DisplayLayout fit = layoutFor(usable.w, usable.h);
-    window_ = SDL_CreateWindow("LEXIMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(fit.width, 1), std::max(fit.height, 1),
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) return fail("cannot open a window");
-    SDL_SetWindowMinimumSize(window_, 320, 240);
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return fail("cannot draw in the window");
-    // The usable area includes the frame the window manager puts around the
-    // window; take it off once it is known, which takes the window manager a
-    // moment after the window appears (none at all without one). This comes
-    // after the renderer, which may have made the window anew.
-    int top = 0, left = 0, bottom = 0, right = 0;
-    bool borders_known = false;
-    for (int waited_ms = 0; waited_ms <= kBorderWaitMs; waited_ms += 5) {
-        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
-            break;  // not supported
-        if (top + left + bottom + right > 0) {
-            borders_known = true;
-            break;
-        }
-        SDL_PumpEvents();
-        SDL_Delay(5);
-    }
-    if (borders_known) {
-        fit = layoutFor(usable.w - left - right, usable.h - top - bottom);
-        if (fit.width > 0) {
-            SDL_SetWindowSize(window_, fit.width, fit.height);
-            SDL_SetWindowPosition(window_,
-                                  usable.x + left + (usable.w - left - right - fit.width) / 2,
-                                  usable.y + top + (usable.h - top - bottom - fit.height) / 2);
-        }
-    }
-
-    if (!makeTextures()) return fail("cannot make the picture texture");
     SDL_StartTextInput();
-    presentShown(true);
     return true;
 }
 
@@ -269,14 +228,7 @@ void SdlPlatform::shutDown() {
     voice_.reset();
     clock_.reset();
     synth_.reset();
-    if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
-    if (pageTexture_) SDL_DestroyTexture(pageTexture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    scaledTexture_ = nullptr;
-    pageTexture_ = nullptr;
-    renderer_ = nullptr;
-    window_ = nullptr;
+    display_.close();
     if (sdlUp_) SDL_Quit();
     sdlUp_ = false;
 }
@@ -290,20 +242,6 @@ void SdlPlatform::exitProcess(int status) {
 
 // Display -------------------------------------------------------------------
 
-bool SdlPlatform::makeTextures() {
-    if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
-    if (pageTexture_) SDL_DestroyTexture(pageTexture_);
-    scaledTexture_ = nullptr;
-    scaledWidth_ = 0;
-    scaledHeight_ = 0;
-    pageTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-    if (!pageTexture_) return false;
-    SDL_SetTextureScaleMode(pageTexture_, SDL_ScaleModeNearest);
-    presentedValid_ = false;
-    return true;
-}
-
 void SdlPlatform::showPage(int page) {
     shownPage_ = page == 0 ? 0 : 1;
     presentShown(false);
@@ -314,89 +252,7 @@ void SdlPlatform::present() {
 }
 
 void SdlPlatform::presentShown(bool force) {
-    if (!renderer_ || !pageTexture_) return;
-    const Page& page = frame_.pages[static_cast<size_t>(shownPage_)];
-    // Only the rows that differ from the picture in the texture are converted
-    // and uploaded: a key mostly changes a few rows of text, not the page.
-    int first = 0;
-    int last = kScreenHeight - 1;
-    if (presentedValid_) {
-        const auto same = [&](int y) {
-            const size_t at = static_cast<size_t>(y) * kScreenWidth;
-            return std::memcmp(page.data() + at, presentedPage_.data() + at, kScreenWidth) == 0;
-        };
-        while (first < kScreenHeight && same(first)) ++first;
-        while (last >= first && same(last)) --last;
-    }
-    const bool changed = first <= last;
-    if (!force && !redrawNeeded_ && !changed) return;
-    redrawNeeded_ = false;
-    trace_.event("frame", shownPage_);
-
-    if (changed) {
-        const SDL_Rect rows{0, first, kScreenWidth, last - first + 1};
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(pageTexture_, &rows, &pixels, &pitch) != 0) return;
-        for (int y = first; y <= last; ++y) {
-            auto* row =
-                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + (y - first) * pitch);
-            const uint8_t* source = page.data() + static_cast<size_t>(y) * kScreenWidth;
-            for (int x = 0; x < kScreenWidth; ++x)
-                row[x] = 0xFF000000u | kEgaPalette[source[x] & 15];
-        }
-        SDL_UnlockTexture(pageTexture_);
-        const size_t at = static_cast<size_t>(first) * kScreenWidth;
-        std::memcpy(presentedPage_.data() + at, page.data() + at,
-                    static_cast<size_t>(last - first + 1) * kScreenWidth);
-        presentedValid_ = true;
-    }
-
-    int output_width = 0, output_height = 0;
-    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-    const DisplayLayout layout = layoutFor(output_width, output_height);
-
-    // Sharp first: the page enlarged by whole numbers with nearest pixels.
-    SDL_Texture* picture = pageTexture_;
-    if (layout.width > 0 && SDL_RenderTargetSupported(renderer_)) {
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer_, &info);
-        int scale_x = layout.scaleX, scale_y = layout.scaleY;
-        if (info.max_texture_width > 0)
-            scale_x = std::clamp(scale_x, 1, info.max_texture_width / kScreenWidth);
-        if (info.max_texture_height > 0)
-            scale_y = std::clamp(scale_y, 1, info.max_texture_height / kScreenHeight);
-        const int width = kScreenWidth * scale_x, height = kScreenHeight * scale_y;
-        if (!scaledTexture_ || width != scaledWidth_ || height != scaledHeight_) {
-            if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
-            scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_TARGET, width, height);
-            scaledWidth_ = scaledTexture_ ? width : 0;
-            scaledHeight_ = scaledTexture_ ? height : 0;
-            if (scaledTexture_) SDL_SetTextureScaleMode(scaledTexture_, SDL_ScaleModeLinear);
-        }
-        if (scaledTexture_ && SDL_SetRenderTarget(renderer_, scaledTexture_) == 0) {
-            SDL_RenderCopy(renderer_, pageTexture_, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer_, nullptr);
-            picture = scaledTexture_;
-        }
-    }
-    // Then smooth for the last fraction to the 4:3 rectangle.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (layout.width > 0) {
-        const SDL_Rect target{layout.x, layout.y, layout.width, layout.height};
-        SDL_RenderCopy(renderer_, picture, nullptr, &target);
-    }
-    SDL_RenderPresent(renderer_);
-    trace_.event("present", shownPage_);
-}
-
-void SdlPlatform::toggleFullScreen() {
-    fullScreen_ = !fullScreen_;
-    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_ShowCursor(fullScreen_ ? SDL_DISABLE : SDL_ENABLE);
-    redrawNeeded_ = true;
+    display_.present(frame_.pages[static_cast<size_t>(shownPage_)], shownPage_, force);
 }
 
 // Events and keys -------------------------------------------------------------
@@ -414,25 +270,24 @@ void SdlPlatform::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_RESTORED:
-                    redrawNeeded_ = true;
+                    display_.redrawNeeded();
                     break;
                 default:
                     break;
             }
             break;
         case SDL_RENDER_TARGETS_RESET:
-            redrawNeeded_ = true;
+            display_.redrawNeeded();
             break;
         case SDL_RENDER_DEVICE_RESET:
-            makeTextures();
-            redrawNeeded_ = true;
+            display_.deviceReset();
             break;
         case SDL_KEYDOWN: {
             settleRightAlt();  // another press came first: it typed nothing
             const SDL_Keysym& key = event.key.keysym;
             textBlocked_ = (key.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
             if (key.scancode == SDL_SCANCODE_F11) {
-                if (!event.key.repeat) toggleFullScreen();
+                if (!event.key.repeat) display_.toggleFullScreen();
                 break;
             }
             if (!altGrHeld(key) && rightAltMayBeAltGr(key)) {
@@ -503,7 +358,7 @@ void SdlPlatform::closeRequested() {
         SDL_Event quits[8];
         const bool closedMeanwhile = SDL_PeepEvents(quits, 8, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0;
         step = closeRequests_.answered(answer, closedMeanwhile);
-        redrawNeeded_ = true;
+        display_.redrawNeeded();
     }
     if (step == CloseStep::endAtOnce) exitProcess(kCloseExitStatus);
     if (step == CloseStep::endLikeCtrlX) keys_.push_back(kCtrlX);
@@ -519,7 +374,7 @@ CloseAnswer SdlPlatform::askBeforeClosing() {
          kGoBackButton, "Go back"},
     };
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-                                 window_,
+                                 display_.window(),
                                  "LEXIMORA",
                                  "The word list has not been saved. Quit anyway?",
                                  static_cast<int>(std::size(buttons)),
@@ -541,7 +396,8 @@ void SdlPlatform::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
     settleRightAltWhenDue();
-    if (redrawNeeded_) presentShown(false);
+    display_.fitToFrame();
+    if (display_.redrawPending()) presentShown(false);
     stopAudioWhenIdle();
 }
 
@@ -571,12 +427,15 @@ KeyEvent SdlPlatform::readKeyEvent() {
         if (closeRequests_.closing()) return kCtrlX;
         presentShown(false);
         while (keys_.empty()) {
-            // Woken for the audio device's stop after a silence, and for a
-            // right-Alt press still waiting for its text.
+            // Woken for the audio device's stop after a silence, for a
+            // right-Alt press still waiting for its text, and to fit the
+            // window once the window manager has framed it.
             int timeout_ms = audioIdleTimeoutMs();
             const int alt_gr_ms = static_cast<int>(kAltGrTextWaitMs);
             if (pendingRightAlt_ && (timeout_ms < 0 || timeout_ms > alt_gr_ms))
                 timeout_ms = alt_gr_ms;
+            const int frame_ms = display_.frameWaitMs();
+            if (frame_ms >= 0 && (timeout_ms < 0 || timeout_ms > frame_ms)) timeout_ms = frame_ms;
             waitForEvents(timeout_ms);
         }
     }

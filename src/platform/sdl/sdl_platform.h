@@ -14,26 +14,34 @@
 
 #include "platform/audio/speaker_synth.h"
 #include "platform/audio/stream_clock.h"
+#include "platform/image.h"
 #include "platform/platform.h"
 #include "platform/sdl/close_request.h"
+#include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_voice.h"
 #include "platform/sdl/trace.h"
 
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace lex {
 
+struct SdlOptions {
+    // How pictures reach the window (see sdl_display.h).
+    PicturePath picture = PicturePath::automatic;
+    // The window's icon; none when empty.
+    ArgbImage icon;
+    // Starts full screen, as F11 would leave it.
+    bool fullScreen = false;
+    // The voice's language (--speak): words are said only when it is set.
+    std::string speechLanguage;
+};
+
 // Opens the window and the audio device. Returns nullptr, with a one-line
 // reason in *error, when there is no display to open a window on. A missing
-// audio device is not an error: the speaker is then silent. fullScreen
-// starts it as F11 would leave it. With a speech_language, words are said in
-// that language's voice; where there is none, the program runs without, and
-// says so once on stderr.
-std::unique_ptr<Platform> makeSdlPlatform(std::string* error, bool fullScreen = false,
-                                          std::string_view speech_language = {});
+// audio device is not an error: the speaker is then silent. Where the
+// voice asked for is not to be had, the program runs without it and says so
+// once on stderr.
+std::unique_ptr<Platform> makeSdlPlatform(std::string* error, const SdlOptions& options = {});
 
 class SdlPlatform : public Platform {
 public:
@@ -60,19 +68,17 @@ public:
     [[noreturn]] void exitProcess(int status) override;
 
 private:
-    friend std::unique_ptr<Platform> makeSdlPlatform(std::string* error, bool fullScreen,
-                                                     std::string_view speech_language);
+    friend std::unique_ptr<Platform> makeSdlPlatform(std::string* error,
+                                                     const SdlOptions& options);
     SdlPlatform() = default;
 
-    bool openVideo(std::string* error);
+    bool openVideo(const SdlOptions& options, std::string* error);
     void openAudio();
     void openVoice(std::string_view language);
     void shutDown();
 
     // Display.
     void presentShown(bool force);
-    bool makeTextures();
-    void toggleFullScreen();
 
     // Events: each handled event may add key presses or ask for a redraw.
     void handle(const SDL_Event& event);
@@ -112,18 +118,8 @@ private:
     Frame frame_{};
     int shownPage_ = 0;
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* pageTexture_ = nullptr;    // 640x350, colours of the shown page
-    SDL_Texture* scaledTexture_ = nullptr;  // the page enlarged by whole numbers
-    int scaledWidth_ = 0;
-    int scaledHeight_ = 0;
-    bool fullScreen_ = false;
+    SdlDisplay display_{trace_};
     bool sdlUp_ = false;
-    // What the window shows, so that waits do not redraw an unchanged page.
-    Page presentedPage_{};
-    bool presentedValid_ = false;
-    bool redrawNeeded_ = true;
 
     std::deque<KeyEvent> keys_;
     // Whether Ctrl or Alt was held at the last key press: the text that press

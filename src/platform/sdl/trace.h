@@ -6,6 +6,8 @@
 // One line per event: microseconds since 1970 (the clock `date +%s%N`
 // reads), then the event:
 //   start               the backend begins opening (before SDL starts)
+//   renderer R          the picture goes through SDL's renderer (1) or is
+//                       drawn on the window surface (0)
 //   key XX [XX]         key bytes taken from a key event, in hex
 //   key-dropped XX [XX] the same, dropped because the key queue was full
 //   frame P             the backend starts making a changed picture of page P

@@ -65,5 +65,28 @@ TEST(DisplayLayout, NothingFitsNoOutput) {
     EXPECT_EQ(layout.height, 0);
 }
 
+TEST(DisplayLayout, TellsSoftwareRasterisersFromGraphicsCards) {
+    struct Case {
+        const char* gl_renderer;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa X11 swrast", true},
+        {"Google SwiftShader", true},
+        {"Microsoft Basic Render Driver", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"virgl (Mesa Intel(R) Xe Graphics)", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isSoftwareRasteriser(c.gl_renderer), c.software) << c.gl_renderer;
+    }
+}
+
 }  // namespace
 }  // namespace lex

@@ -1,6 +1,7 @@
 // The window's picture follows the page when only some rows change: the
-// backend uploads just the rows that differ, and none may be missed, the
-// first and last rows of the page included.
+// backend redraws just the rows that differ, and none may be missed, the
+// first and last rows of the page included. The same for both ways to the
+// window: SDL's renderer and the window surface.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,18 +12,21 @@
 
 #include "platform/palette.h"
 #include "platform/sdl/sdl_platform.h"
+#include "window_pixels.h"
 
 namespace lex {
 namespace {
 
-class PictureUpdateTest : public ::testing::Test {
+class PictureUpdateTest : public ::testing::TestWithParam<PicturePath> {
 protected:
     void SetUp() override {
         // The dummy drivers, unless the run asked for others.
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::string error;
-        platform_ = makeSdlPlatform(&error);
+        SdlOptions options;
+        options.picture = GetParam();
+        platform_ = makeSdlPlatform(&error, options);
         ASSERT_NE(platform_, nullptr) << error;
     }
 
@@ -34,23 +38,20 @@ protected:
 
     // The colour the window shows in the middle of page row y (middle column).
     uint32_t shownAtRow(int y) {
-        SDL_Window* window = nullptr;
-        for (Uint32 id = 1; id < 100 && !window; ++id) window = SDL_GetWindowFromID(id);
-        SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
         int width = 0, height = 0;
-        if (!renderer || SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return 1;
+        const std::vector<uint32_t> pixels = test::windowPixels(&width, &height);
+        if (pixels.empty()) return 1;
         const int picHeight = std::min(height, width * 3 / 4);
         const int top = (height - picHeight) / 2;
-        const SDL_Rect at{width / 2, top + (2 * y + 1) * picHeight / (2 * kScreenHeight), 1, 1};
-        uint32_t pixel = 0;
-        if (SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return 1;
-        return pixel & 0xFFFFFF;
+        const int at_y = top + (2 * y + 1) * picHeight / (2 * kScreenHeight);
+        return pixels[static_cast<size_t>(at_y) * static_cast<size_t>(width) +
+                      static_cast<size_t>(width / 2)];
     }
 
     std::unique_ptr<Platform> platform_;
 };
 
-TEST_F(PictureUpdateTest, ChangedRowsAnywhereOnThePageReachTheWindow) {
+TEST_P(PictureUpdateTest, ChangedRowsAnywhereOnThePageReachTheWindow) {
     constexpr uint8_t kBlue = 1, kYellow = 14, kRed = 4;
     paintRows(0, kScreenHeight - 1, kBlue);
     platform_->showPage(0);
@@ -74,8 +75,7 @@ TEST_F(PictureUpdateTest, ChangedRowsAnywhereOnThePageReachTheWindow) {
     for (const int y : {0, kScreenHeight - 1}) EXPECT_EQ(shownAtRow(y), kEgaPalette[kYellow]) << y;
 
     // A redraw of an unchanged page (a resize) shows it whole.
-    SDL_Window* window = nullptr;
-    for (Uint32 id = 1; id < 100 && !window; ++id) window = SDL_GetWindowFromID(id);
+    SDL_Window* window = test::backendWindow();
     ASSERT_NE(window, nullptr);
     SDL_SetWindowSize(window, 1000, 750);
     platform_->keyWaiting();
@@ -84,7 +84,7 @@ TEST_F(PictureUpdateTest, ChangedRowsAnywhereOnThePageReachTheWindow) {
     EXPECT_EQ(shownAtRow(250), kEgaPalette[kBlue]);
 }
 
-TEST_F(PictureUpdateTest, SwitchingPagesShowsTheOtherPageWhole) {
+TEST_P(PictureUpdateTest, SwitchingPagesShowsTheOtherPageWhole) {
     Frame& frame = platform_->frame();
     frame.pages[0].fill(2);
     frame.pages[1].fill(2);
@@ -99,6 +99,12 @@ TEST_F(PictureUpdateTest, SwitchingPagesShowsTheOtherPageWhole) {
     platform_->showPage(0);
     EXPECT_EQ(shownAtRow(205), kEgaPalette[2]);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, PictureUpdateTest,
+                         ::testing::Values(PicturePath::renderer, PicturePath::surface),
+                         [](const ::testing::TestParamInfo<PicturePath>& info) {
+                             return info.param == PicturePath::renderer ? "Renderer" : "Surface";
+                         });
 
 }  // namespace
 }  // namespace lex

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/palette.h"
+#include "window_pixels.h"
 
 namespace lex {
 namespace {
@@ -79,20 +80,11 @@ protected:
         return bytes;
     }
 
-    // The window's pixels as 0xRRGGBB, with its size.
     static std::vector<uint32_t> windowPixels(int* width, int* height) {
-        SDL_Window* window = nullptr;
-        for (Uint32 id = 1; id < 100 && !window; ++id) window = SDL_GetWindowFromID(id);
-        if (!window) return {};
-        SDL_Renderer* renderer = SDL_GetRenderer(window);
-        if (!renderer || SDL_GetRendererOutputSize(renderer, width, height) != 0) return {};
-        std::vector<uint32_t> pixels(static_cast<size_t>(*width) * static_cast<size_t>(*height));
-        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), *width * 4) != 0) {
-            return {};
-        }
-        for (uint32_t& p : pixels) p &= 0xFFFFFF;
-        return pixels;
+        return test::windowPixels(width, height);
     }
+
+    void showsTheShownPageInFourByThreeWithBars();
 
     EnvGuard video_{"SDL_VIDEODRIVER", "dummy", false};
     EnvGuard audio_{"SDL_AUDIODRIVER", "dummy", false};
@@ -117,7 +109,7 @@ TEST_F(SdlPlatformTest, KeysArriveAsPcBytesInOrder) {
     pressKey(SDLK_x, SDL_SCANCODE_X, KMOD_LCTRL);
     typeText("x");  // the text of the Ctrl+X press: dropped
     pressKey(SDLK_q, SDL_SCANCODE_Q, KMOD_LALT);
-    typeText("q");  // likewise under Alt
+    typeText("q");                         // likewise under Alt
     pressKey(SDLK_F11, SDL_SCANCODE_F11);  // the window's, not the program's
     pressKey(SDLK_F1, SDL_SCANCODE_F1);
     typeText("\xE2\x82\xAC");  // €: not in the character set
@@ -301,18 +293,33 @@ TEST_F(SdlPlatformTest, BellLastsItsLengthAndKeepsKeys) {
     const uint64_t start = SDL_GetPerformanceCounter();
     typeText("y");
     platform_->bell();
-    const double seconds =
-        static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
     EXPECT_GE(seconds, kBellMilliseconds / 1000.0);
     EXPECT_EQ(readAll(), (std::vector<uint8_t>{'y'}));
 }
 
 TEST_F(SdlPlatformTest, ShowsTheShownPageInFourByThreeWithBars) {
+    // Both ways to the window: SDL's renderer and the window surface.
+    for (const PicturePath path : {PicturePath::renderer, PicturePath::surface}) {
+        SCOPED_TRACE(path == PicturePath::renderer ? "renderer" : "surface");
+        platform_.reset();
+        std::string error;
+        SdlOptions options;
+        options.picture = path;
+        platform_ = makeSdlPlatform(&error, options);
+        ASSERT_NE(platform_, nullptr) << error;
+        showsTheShownPageInFourByThreeWithBars();
+    }
+}
+
+void SdlPlatformTest::showsTheShownPageInFourByThreeWithBars() {
     // Page 0 in sixteen vertical bands, one per colour; page 1 all light red.
     Frame& frame = platform_->frame();
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
-            frame.pages[0][static_cast<size_t>(y * kScreenWidth + x)] = static_cast<uint8_t>(x / 40);
+            frame.pages[0][static_cast<size_t>(y * kScreenWidth + x)] =
+                static_cast<uint8_t>(x / 40);
         }
     }
     frame.pages[1].fill(12);
@@ -334,7 +341,8 @@ TEST_F(SdlPlatformTest, ShowsTheShownPageInFourByThreeWithBars) {
         for (int band = 0; band < 16; ++band) {
             const int x = left + (band * 40 + 20) * pic_width / kScreenWidth;
             for (const int y : {top + 2, top + pic_height / 2, top + pic_height - 3}) {
-                const uint32_t expected = expect_page == 0 ? kEgaPalette[static_cast<size_t>(band)] : kEgaPalette[12];
+                const uint32_t expected =
+                    expect_page == 0 ? kEgaPalette[static_cast<size_t>(band)] : kEgaPalette[12];
                 EXPECT_EQ(at(x, y), expected) << "band " << band << " at " << x << "," << y;
             }
         }

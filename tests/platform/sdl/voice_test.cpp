@@ -187,7 +187,9 @@ TEST(Voice, TheWindowBackendSaysOnceWhenThereIsNoVoice) {
         setenv("SDL_AUDIODRIVER", c.audio, 1);
         testing::internal::CaptureStderr();
         std::string error;
-        std::unique_ptr<Platform> platform = makeSdlPlatform(&error, false, c.language);
+        SdlOptions options;
+        options.speechLanguage = c.language;
+        std::unique_ptr<Platform> platform = makeSdlPlatform(&error, options);
         ASSERT_NE(platform, nullptr) << error;
         platform->speakWord("cat");
         platform->speakWord("ice cream");
@@ -215,7 +217,9 @@ TEST(Voice, AWordShownInStudyComesOutOfTheStream) {
     fs::current_path(dir);
 
     std::string error;
-    std::unique_ptr<Platform> platform = makeSdlPlatform(&error, false, "en");
+    SdlOptions options;
+    options.speechLanguage = "en";
+    std::unique_ptr<Platform> platform = makeSdlPlatform(&error, options);
     ASSERT_NE(platform, nullptr) << error;
     auto program = std::make_unique<Program>(*platform);
     program->wordList.wordCount = 1;
