@@ -13,6 +13,13 @@
 
 namespace lex {
 
+namespace {
+
+// After a word, the stream stays needed for 1 / kTailDivisor of a second.
+constexpr int kTailDivisor = 4;
+
+}  // namespace
+
 std::vector<int16_t> resampleVoice(std::span<const int16_t> samples, int from_rate, int to_rate) {
     std::vector<int16_t> out;
     if (samples.empty() || from_rate <= 0 || to_rate <= 0) return out;
@@ -121,9 +128,17 @@ void SdlVoice::work() {
 
 void SdlVoice::mixInto(int16_t* out, size_t n) {
     std::unique_lock<std::mutex> lock(clipMutex_, std::try_to_lock);
-    if (!lock.owns_lock() || clipAt_ >= clip_.size()) return;
-    clipAt_ += mixVoice({out, n}, std::span<const int16_t>(clip_).subspan(clipAt_));
-    if (clipAt_ >= clip_.size()) playing_.store(false, std::memory_order_release);
+    if (!lock.owns_lock() || !playing_.load(std::memory_order_relaxed)) return;
+    if (clipAt_ < clip_.size()) {
+        clipAt_ += mixVoice({out, n}, std::span<const int16_t>(clip_).subspan(clipAt_));
+        return;
+    }
+    // The last samples of the word are still on their way through the device:
+    // it is needed a little longer than the clip.
+    clipAt_ += n;
+    if (clipAt_ >= clip_.size() + static_cast<size_t>(streamRate_ / kTailDivisor)) {
+        playing_.store(false, std::memory_order_release);
+    }
 }
 
 }  // namespace lex

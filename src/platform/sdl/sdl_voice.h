@@ -38,8 +38,10 @@ public:
     void say(std::string_view text);
     // Ends the worker (also done on destruction).
     void stop();
-    // True from say() until the word has been played to its end (or dropped
-    // for a newer one): the audio stream is needed meanwhile.
+    // True from say() until the word has been played to its end and a
+    // quarter of a second beyond, for the device to play out what it holds
+    // (or until it is dropped for a newer one): the audio stream is needed
+    // meanwhile.
     bool busy() const;
 
     // Audio callback: adds the word being said to the speaker samples in out.

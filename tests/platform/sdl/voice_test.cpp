@@ -156,15 +156,18 @@ TEST(Voice, TheWorkerHandsEachWordToTheStreamAndANewOneCutsTheOldOff) {
     pull(*voice, kStreamRate / 10);
     voice->say("cat");
     ASSERT_TRUE(voice->busy());
-    // Played out: the stream gets the rest of one word only, then silence.
-    size_t total = 0;
+    // Played out: the stream gets the rest of one word only, then silence;
+    // the voice is busy a quarter of a second beyond its last sample, while
+    // the device plays out what it holds.
+    size_t total = 0, lastHeard = 0;
     while (voice->busy() && total < 10u * kStreamRate) {
-        pull(*voice, 480);
+        if (pull(*voice, 480) > 0) lastHeard = total + 480;
         total += 480;
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     EXPECT_FALSE(voice->busy());
     EXPECT_LT(total, 2u * kStreamRate);
+    EXPECT_GE(total - lastHeard, static_cast<size_t>(kStreamRate / 4) - 480);
     EXPECT_EQ(pull(*voice, kStreamRate), 0u);
 }
 
