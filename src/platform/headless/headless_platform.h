@@ -10,6 +10,7 @@
 
 #include "platform/headless/key_script.h"
 #include "platform/platform.h"
+#include "platform/posix/posix_files.h"
 
 namespace lex {
 
@@ -64,6 +65,9 @@ public:
     void toneOff() override;
     void bell() override;
     void speakWord(std::string_view word) override;
+    // Real files, starting in the process's working directory; tests point
+    // it at their own folder with files().changeDirectory.
+    Files& files() override { return files_; }
     void setUnsavedWork(bool unsaved) override;
     [[noreturn]] void exitProcess(int status) override;
 
@@ -83,6 +87,7 @@ private:
     std::vector<ToneRecord> soundLog_;
     bool speech_ = false;
     std::vector<SpokenWord> spoken_;
+    PosixFiles files_;
     bool unsavedWork_ = false;
     std::vector<bool> unsavedWorkLog_;
 };

@@ -16,6 +16,7 @@
 #include "platform/audio/stream_clock.h"
 #include "platform/image.h"
 #include "platform/platform.h"
+#include "platform/posix/posix_files.h"
 #include "platform/sdl/close_request.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_voice.h"
@@ -64,12 +65,14 @@ public:
     void bell() override;
     void speakWord(std::string_view word) override;
 
+    // The files of the directory the program was started in.
+    Files& files() override { return files_; }
+
     void setUnsavedWork(bool unsaved) override { unsavedWork_ = unsaved; }
     [[noreturn]] void exitProcess(int status) override;
 
 private:
-    friend std::unique_ptr<Platform> makeSdlPlatform(std::string* error,
-                                                     const SdlOptions& options);
+    friend std::unique_ptr<Platform> makeSdlPlatform(std::string* error, const SdlOptions& options);
     SdlPlatform() = default;
 
     bool openVideo(const SdlOptions& options, std::string* error);
@@ -83,9 +86,9 @@ private:
     // Events: each handled event may add key presses or ask for a redraw.
     void handle(const SDL_Event& event);
     void pumpEvents();
-    // Waits up to timeout_ms for an event (none: until one comes), then takes
+    // Waits up to timeoutMs for an event (none: until one comes), then takes
     // every event that is there.
-    void waitForEvents(int timeout_ms);
+    void waitForEvents(int timeoutMs);
     void pushKey(KeyEvent key);
     // A key-down with right Alt held waits for its text (see key_input.h).
     void settle(const SDL_Keysym& key);
@@ -144,6 +147,8 @@ private:
     std::unique_ptr<SdlVoice> voice_;
     uint32_t audioDevice_ = 0;  // 0 while closed
     int audioBlockSamples_ = 0;
+
+    PosixFiles files_;
 };
 
 }  // namespace lex

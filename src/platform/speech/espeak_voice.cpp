@@ -64,10 +64,6 @@ std::unique_ptr<EspeakVoice> EspeakVoice::open(std::string_view language, std::s
     return std::unique_ptr<EspeakVoice>(new EspeakVoice(rate));
 }
 
-// The library is never ended: ending it and starting it again in the same
-// process hangs, while starting it again without ending it is sound, and the
-// process's end frees it.
-EspeakVoice::~EspeakVoice() = default;
 
 std::vector<int16_t> EspeakVoice::render(std::string_view text, const std::atomic<bool>* stop) {
     std::vector<int16_t> samples;
@@ -86,8 +82,6 @@ std::unique_ptr<EspeakVoice> EspeakVoice::open(std::string_view, std::string* er
     if (error) *error = "this build has no voice";
     return nullptr;
 }
-
-EspeakVoice::~EspeakVoice() = default;
 
 std::vector<int16_t> EspeakVoice::render(std::string_view, const std::atomic<bool>*) {
     return {};

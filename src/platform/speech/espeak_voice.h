@@ -22,7 +22,10 @@ public:
     // one-line reason in *error, when the library's data or the language's
     // voice is missing.
     static std::unique_ptr<EspeakVoice> open(std::string_view language, std::string* error);
-    ~EspeakVoice();
+    // The library is never ended: ending it and starting it again in the
+    // same process hangs, while starting it again without ending it is
+    // sound, and the process's end frees it.
+    ~EspeakVoice() = default;
     EspeakVoice(const EspeakVoice&) = delete;
     EspeakVoice& operator=(const EspeakVoice&) = delete;
 
