@@ -64,7 +64,6 @@ std::unique_ptr<EspeakVoice> EspeakVoice::open(std::string_view language, std::s
     return std::unique_ptr<EspeakVoice>(new EspeakVoice(rate));
 }
 
-
 std::vector<int16_t> EspeakVoice::render(std::string_view text, const std::atomic<bool>* stop) {
     std::vector<int16_t> samples;
     if (text.empty()) return samples;
