@@ -9,7 +9,7 @@
 #   deb   also what building the Debian package needs (make deb)
 set -euo pipefail
 purpose=${1:-run}
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcsv-dev)
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcsv-dev libespeak-ng-dev espeak-ng-data)
 # Emscripten's optimizer runs on Node.js; the browser tests install their
 # driver with npm. A Node.js that is there already (with its own npm) is
 # kept: Debian's npm would conflict with it.
