@@ -165,6 +165,26 @@ void PictureScaler::drawRows(const Page& page, const std::array<uint32_t, 16>& c
 
 namespace {
 
+// The last index from p on, up to last, that holds the same byte as p.
+inline int spanEnd(const uint8_t* bytes, int p, int last) {
+    const uint8_t byte = bytes[p];
+    int q = p;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Eight bytes at a time: the first that differs is the lowest set byte.
+    const uint64_t repeated = byte * 0x0101010101010101ull;
+    while (q + 8 <= last) {
+        uint64_t next;
+        std::memcpy(&next, bytes + q + 1, sizeof next);
+        if (const uint64_t differ = next ^ repeated; differ != 0) {
+            return q + __builtin_ctzll(differ) / 8;
+        }
+        q += 8;
+    }
+#endif
+    while (q < last && bytes[q + 1] == byte) ++q;
+    return q;
+}
+
 // Output pixels of a row from two rows already mixed horizontally (four
 // 16-bit channels per pixel, in 128ths): each channel mixed vertically with
 // weight (in 128ths) of the lower, rounded down once, as a pixel of four
@@ -209,11 +229,29 @@ void mixRows(const uint64_t* upper, const uint64_t* lower, int weight, uint32_t*
 
 void PictureScaler::mixColumns(const uint8_t* row, const std::array<uint64_t, 16>& spread_colours,
                                int x_first, int x_last, uint64_t* out) const {
-    for (int x = x_first; x <= x_last; ++x) {
+    const auto mix = [&](int x) __attribute__((always_inline)) {
         const Sample& c = columns_[static_cast<size_t>(x)];
-        out[x] = spread_colours[row[c.first] & 15] * static_cast<uint64_t>(kWeightOne - c.weight) +
-                 spread_colours[row[c.second] & 15] * static_cast<uint64_t>(c.weight);
+        return spread_colours[row[c.first] & 15] * static_cast<uint64_t>(kWeightOne - c.weight) +
+               spread_colours[row[c.second] & 15] * static_cast<uint64_t>(c.weight);
+    };
+    // Most of a page is spans of one colour: the output pixels that take
+    // only pixels of a span are that colour, filled at once; only those
+    // across the edges between spans are mixed one by one.
+    const int p_last = columns_[static_cast<size_t>(x_last)].second;
+    int x = x_first;
+    for (int p = columns_[static_cast<size_t>(x_first)].first; p <= p_last;) {
+        const int q = spanEnd(row, p, p_last);
+        const int inside_first = std::max(from_[static_cast<size_t>(p)], x);
+        const int inside_last = std::min(upTo_[static_cast<size_t>(q)], x_last);
+        if (inside_first <= inside_last) {
+            for (; x < inside_first; ++x) out[x] = mix(x);
+            std::fill(out + inside_first, out + inside_last + 1,
+                      spread_colours[row[p] & 15] * kWeightOne);
+            x = inside_last + 1;
+        }
+        p = q + 1;
     }
+    for (; x <= x_last; ++x) out[x] = mix(x);
 }
 
 void PictureScaler::drawArea(const Page& page, const std::array<uint32_t, 16>& colours,
