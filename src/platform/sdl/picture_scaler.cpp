@@ -30,6 +30,37 @@ constexpr int kAreaGapRows = 8;
 // What another rectangle costs, counted as page pixels drawn.
 constexpr int kAreaCostPixels = kScreenWidth;
 
+// The first and the last column where two rows known to differ differ,
+// eight columns at a time.
+int firstDifference(const uint8_t* now, const uint8_t* was) {
+    int x = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; x + 8 <= kScreenWidth; x += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, now + x, sizeof a);
+        std::memcpy(&b, was + x, sizeof b);
+        if (a != b) return x + __builtin_ctzll(a ^ b) / 8;
+    }
+#endif
+    while (now[x] == was[x]) ++x;
+    return x;
+}
+
+int lastDifference(const uint8_t* now, const uint8_t* was) {
+    int x = kScreenWidth;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; x >= 8; x -= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, now + x - 8, sizeof a);
+        std::memcpy(&b, was + x - 8, sizeof b);
+        if (a != b) return x - 1 - __builtin_clzll(a ^ b) / 8;
+    }
+#endif
+    do --x;
+    while (now[x] == was[x]);
+    return x;
+}
+
 }  // namespace
 
 void findChangedAreas(const Page& now_page, const Page& was_page, std::vector<PageArea>* areas) {
@@ -39,9 +70,7 @@ void findChangedAreas(const Page& now_page, const Page& was_page, std::vector<Pa
         const uint8_t* now = now_page.data() + static_cast<size_t>(y) * kScreenWidth;
         const uint8_t* was = was_page.data() + static_cast<size_t>(y) * kScreenWidth;
         if (std::memcmp(now, was, kScreenWidth) == 0) continue;
-        RowSpan columns{0, kScreenWidth - 1};
-        while (now[columns.first] == was[columns.first]) ++columns.first;
-        while (now[columns.last] == was[columns.last]) --columns.last;
+        const RowSpan columns{firstDifference(now, was), lastDifference(now, was)};
         if (!areas->empty() && y - areas->back().rows.last <= kAreaGapRows) {
             PageArea& area = areas->back();
             const RowSpan joined{std::min(area.columns.first, columns.first),
