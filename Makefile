@@ -7,7 +7,7 @@ SANITIZE := build/sanitize
 PACKAGE := build/package
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test deps deps-test deps-deb build build-sanitize fuzz-short deb clean
+.PHONY: run test check deps deps-test deps-deb build build-sanitize fuzz-short deb clean
 
 deps:
 	@tools/install-deps.sh run
@@ -18,12 +18,14 @@ deps-test:
 deps-deb:
 	@tools/install-deps.sh deb
 
+# The test builds turn every compiler warning into an error.
 build: deps-test
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DLEXIMORA_WERROR=ON
 	cmake --build $(RELEASE) -j $(JOBS)
 
 build-sanitize: deps-test
-	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DLEXIMORA_SANITIZE=ON -DBUILD_TESTING=ON
+	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DLEXIMORA_SANITIZE=ON -DBUILD_TESTING=ON \
+	  -DLEXIMORA_WERROR=ON
 	cmake --build $(SANITIZE) -j $(JOBS)
 
 # Only the program and the example lists it starts with. A first
@@ -37,9 +39,16 @@ run: deps
 
 # The fuzz runs come first so that the test summaries close the output.
 test: build build-sanitize
+	$(MAKE) check
 	$(MAKE) fuzz-short
 	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+
+# The source checks: formatting, clang-tidy, and the order of the folders.
+check: build
+	tools/check-format.sh
+	tools/check-layers.py
+	JOBS=$(JOBS) tools/check-tidy.sh $(RELEASE)
 
 # Every fuzz target for FUZZ_SECONDS (clang, libFuzzer and the sanitizers).
 fuzz-short: deps-test

@@ -30,7 +30,7 @@ void BM_FillRect_WholePageSolid(benchmark::State& state) {
     lex::Graphics graphics(*frame);
     uint8_t colour = 0;
     for (auto _ : state) {
-        graphics.fillRect(0, 0, 639, 349, ++colour & 15, 0);
+        graphics.on(0).fillRect(0, 0, 639, 349, ++colour & 15);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frame->pages[0].size()));
@@ -41,7 +41,7 @@ void BM_FillRect_WholePagePattern(benchmark::State& state) {
     auto frame = std::make_unique<Frame>();
     lex::Graphics graphics(*frame);
     for (auto _ : state) {
-        graphics.fillRect(0, 0, 639, 349, 5, 0, 0xAA);
+        graphics.on(0).fillRect(0, 0, 639, 349, 5, 0xAA);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frame->pages[0].size()));
@@ -53,7 +53,7 @@ void BM_DrawGlyph(benchmark::State& state) {
     lex::Graphics graphics(*frame);
     uint8_t code = 33;
     for (auto _ : state) {
-        graphics.drawGlyph(static_cast<uint16_t>((code % 80) * 8), 140, 12, 0, code);
+        graphics.on(0).drawGlyph(static_cast<uint16_t>((code % 80) * 8), 140, 12, code);
         code = code == 125 ? 33 : code + 1;
     }
     state.SetItemsProcessed(state.iterations());
@@ -65,7 +65,7 @@ void BM_DrawLargeGlyph(benchmark::State& state) {
     lex::Graphics graphics(*frame);
     uint8_t code = 33;
     for (auto _ : state) {
-        graphics.drawLargeGlyph(static_cast<uint16_t>((code % 40) * 16), 140, 12, 0, code);
+        graphics.on(0).drawLargeGlyph(static_cast<uint16_t>((code % 40) * 16), 140, 12, code);
         code = code == 125 ? 33 : code + 1;
     }
     state.SetItemsProcessed(state.iterations());
@@ -77,7 +77,7 @@ void BM_DrawTile(benchmark::State& state) {
     lex::Graphics graphics(*frame);
     uint8_t tile = 0;
     for (auto _ : state) {
-        graphics.drawTile(tile, 5, 10, 0);
+        graphics.on(0).drawTile(tile, 5, 10);
         tile = static_cast<uint8_t>((tile + 1) % lex::kTileCount);
     }
     state.SetItemsProcessed(state.iterations());

@@ -44,7 +44,7 @@ void BM_Screen_Campus(benchmark::State& state) {
     BenchProgram b;
     lex::Screen& s = b.program->screen;
     for (auto _ : state) {
-        lex::drawCampusPicture(*b.program);
+        lex::drawCampusPicture(b.program->screen, b.program->graphics);
         s.fillColour = 15;
         s.textColour = 0;
         s.showOptionsLine(7);
@@ -108,6 +108,7 @@ void BM_Process_Load50(benchmark::State& state) {
                    static_cast<std::streamsize>(image.size()));
     }
     BenchProgram b;
+    b.platform.files().changeDirectory(dir.path());
     for (auto _ : state) {
         untilKeyWait([&] { b.program->lists.loadProcess(); });
         benchmark::ClobberMemory();
@@ -144,7 +145,6 @@ void BM_Screen_Build20(benchmark::State& state) {
         s.fillBox(6);
         p.wordGrid.drawWordGrid();
         p.wordGrid.currentWord = lex::kMaxWords - 1;
-        p.wordGrid.locateEntry();
         untilKeyWait([&] { p.wordGrid.enterWord(); });
         type(7, 12, lastWord);
         untilKeyWait([&] { p.authoring.enterDefinition(); });

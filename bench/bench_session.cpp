@@ -16,6 +16,7 @@ void BM_Session_PerKey(benchmark::State& state) {
     for (auto _ : state) {
         lex::HeadlessPlatform platform;
         platform.addKeys(keys);
+        platform.files().changeDirectory(dir.path());
         int status = -1;
         try {
             lex::Program program(platform);

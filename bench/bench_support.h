@@ -62,7 +62,7 @@ inline void putFullList(Program& program, const char* name = "SESSION ") {
         std::copy(text.begin(), text.end(), list.definitions[n].begin());
         list.definitionLengths[n] = static_cast<uint8_t>(text.size());
     }
-    std::copy_n(name, 8, program.screen.messages.field(13));
+    program.lists.setListName(std::string_view(name, 8));
 }
 
 // The keys of the Spell test on the full list, from its first question to
@@ -100,19 +100,17 @@ inline std::string sessionScript() {
     return keys;
 }
 
-// A fresh directory that is the working directory while the object lives.
+// A fresh directory, removed again with the object; programs are pointed at
+// it through their platform's files.
 class BenchDir {
 public:
     BenchDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "leximora-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-        before_ = std::filesystem::current_path();
-        std::filesystem::current_path(path_);
     }
     ~BenchDir() {
         std::error_code ignored;
-        std::filesystem::current_path(before_, ignored);
         std::filesystem::remove_all(path_, ignored);
     }
     BenchDir(const BenchDir&) = delete;
@@ -121,7 +119,6 @@ public:
 
 private:
     std::filesystem::path path_;
-    std::filesystem::path before_;
 };
 
 // A program over the headless backend with the pages as the program entry

@@ -131,10 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     lex::test::HeapFramePlatform platform(keysFor(loads, expected));
     lex::Program program(platform);
-    // The program works in the current directory; libFuzzer's own paths may
-    // be relative to the one it started in.
-    const fs::path before = fs::current_path();
-    fs::current_path(sandbox().path());
+    platform.files().changeDirectory(sandbox().path());
     int status = -1;
     try {
         program.run();
@@ -143,7 +140,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const lex::ScriptExhausted&) {
         fail("the program asked for more keys than a user needs");
     }
-    fs::current_path(before);
     if (status != 3) fail("the run did not end through quit");
     if (platform.keysLeft() != 0) fail("the program ended before taking every key");
 

@@ -10,12 +10,14 @@ purpose=${1:-run}
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcsv-dev)
 case $purpose in
   run) ;;
+  # clang-format and clang-tidy check the sources (make check);
   # lintian, mandoc, appstream and desktop-file-utils check the package, the
   # manual pages and the desktop metadata; file is what CPack looks at
   # binaries with; pulseaudio and pulseaudio-utils run a private sound server
   # that the sound tests record the program through; libx11-dev and xvfb let
   # the window test watch the real program on an X server.
   test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+                   clang-format clang-tidy python3
                    file lintian mandoc appstream desktop-file-utils pulseaudio pulseaudio-utils
                    libx11-dev xvfb) ;;
   deb) packages+=(file) ;;

@@ -96,6 +96,7 @@ bool writePng(const std::string& path, const std::vector<png_byte>& rgba, int si
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 int main(int argc, char** argv) {
     const int size = argc == 3 ? std::atoi(argv[1]) : 0;
     if (argc != 3 || size < 8 || size > 1024 || argv[2][0] == '-') {

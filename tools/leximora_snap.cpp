@@ -24,6 +24,7 @@ void usage(std::FILE* out) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     std::string dir = ".";
@@ -77,9 +78,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "leximora-snap: %s\n", e.what());
         return 2;
     }
-    std::error_code error;
-    fs::current_path(dir, error);
-    if (error) {
+    if (platform.files().changeDirectory(dir) != 0) {
         std::fprintf(stderr, "leximora-snap: cannot enter %s\n", dir.c_str());
         return 1;
     }

@@ -66,13 +66,13 @@ std::vector<Sounded> place(const std::vector<lex::ToneRecord>& log,
 }
 
 std::vector<int16_t> render(lex::SpeakerSynth& synth, const std::vector<Sounded>& placed,
-                            size_t sample_count) {
-    std::vector<int16_t> samples(sample_count);
+                            size_t sampleCount) {
+    std::vector<int16_t> samples(sampleCount);
     size_t rendered = 0;
     auto renderUntil = [&](int64_t until) {
         const auto target = static_cast<size_t>(std::max<int64_t>(until, 0));
-        while (rendered < std::min(target, sample_count)) {
-            const size_t n = std::min({kBlockSamples, target - rendered, sample_count - rendered});
+        while (rendered < std::min(target, sampleCount)) {
+            const size_t n = std::min({kBlockSamples, target - rendered, sampleCount - rendered});
             synth.render(samples.data() + rendered, n);
             rendered += n;
         }
@@ -91,7 +91,7 @@ std::vector<int16_t> render(lex::SpeakerSynth& synth, const std::vector<Sounded>
             synth.toneOffAtSample(sw.sample);
         }
     }
-    renderUntil(static_cast<int64_t>(sample_count));
+    renderUntil(static_cast<int64_t>(sampleCount));
     return samples;
 }
 
@@ -127,6 +127,7 @@ bool writeWav(const std::string& path, const std::vector<int16_t>& samples, int 
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 int main(int argc, char** argv) {
     int rate = kDefaultRate;
     int leadMs = 50;

@@ -127,6 +127,7 @@ std::vector<double> solveTridiagonal(std::vector<double> diag, const std::vector
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 int main(int argc, char** argv) {
     std::string wavPath;
     std::string eventsPath;
@@ -259,20 +260,20 @@ int main(int argc, char** argv) {
         const double measured =
             (phase[k + 1] - phase[k]) / 2.0 * wav.rate / static_cast<double>(t.end - t.start);
         const double expected = kTimerClock / t.divisor;
-        const double error = measured / expected - 1.0;
-        if (std::fabs(error) > std::fabs(worstError)) {
-            worstError = error;
+        const double deviation = measured / expected - 1.0;
+        if (std::fabs(deviation) > std::fabs(worstError)) {
+            worstError = deviation;
             worstTone = k;
         }
-        if (std::fabs(error) > kFrequencyTolerance) {
+        if (std::fabs(deviation) > kFrequencyTolerance) {
             fail("tone %d: %.3f Hz, expected %.3f Hz (%+.4f %%)", k, measured, expected,
-                 100 * error);
+                 100 * deviation);
         }
         if (verbose) {
             std::printf(
                 "tone %2d  divisor %5d  samples %lld  %10.3f Hz  expected %10.3f Hz  %+.4f %%\n", k,
                 t.divisor, static_cast<long long>(t.end - t.start), measured, expected,
-                100 * error);
+                100 * deviation);
         }
     }
     // How far each sign change lies from where the fitted wave puts it.

@@ -8,11 +8,23 @@
 
 namespace lex {
 
-class Program;
+class Keyboard;
+class Lists;
+class Screen;
+class Sound;
+class WordGrid;
 
 class Authoring {
 public:
-    explicit Authoring(Program& program) : editor(program), p_(program) {}
+    Authoring(Screen& screen, Keyboard& keyboard, Sound& sound, WordList& wordList,
+              WordGrid& wordGrid, Lists& lists)
+        : editor(screen, keyboard, wordList, wordGrid),
+          screen_(screen),
+          keyboard_(keyboard),
+          sound_(sound),
+          wordList_(wordList),
+          wordGrid_(wordGrid),
+          lists_(lists) {}
 
     DefinitionEditor editor;
 
@@ -21,9 +33,6 @@ public:
     // Edits the current list in memory, then saves, replaces or leaves it.
     void editProcess();
 
-    // No list is current: listName "* NONE *" and no words. The word and
-    // definition fields keep their bytes.
-    void clearWordList();
     // Takes a new definition for entry currentWord. Returns the ending key:
     // 59 (F1, stored with length 184), 60 (F2) or 27 (Esc).
     uint8_t enterDefinition();
@@ -46,6 +55,14 @@ public:
     void removeEntry();
 
 private:
+    enum class WordChoice { chosen, quit, escaped };
+
+    // Edit's steps.
+    void showWordChoice();
+    WordChoice chooseWord();
+    bool runEditFunction();
+    void finishEdit();
+
     // The list-file side of saving, kept in one place.
     bool directoryFull() const;
     void saveList();
@@ -67,7 +84,12 @@ private:
     int entryCount() const;
     void insertOrAppend(uint16_t label, bool append);
 
-    Program& p_;
+    Screen& screen_;
+    Keyboard& keyboard_;
+    Sound& sound_;
+    WordList& wordList_;
+    WordGrid& wordGrid_;
+    Lists& lists_;
 };
 
 }  // namespace lex

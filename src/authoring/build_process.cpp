@@ -1,6 +1,11 @@
 // Build: new lists typed from scratch, each optionally saved.
 #include "authoring/authoring.h"
-#include "shell/program.h"
+#include "authoring/word_grid.h"
+#include "keys/esc_scope.h"
+#include "keys/keyboard.h"
+#include "lists/lists.h"
+#include "screen/screen.h"
+#include "sound/sound.h"
 
 namespace lex {
 
@@ -10,21 +15,20 @@ constexpr uint16_t kRowsNineToTwentyThree = 30;
 }  // namespace
 
 void Authoring::buildProcess() {
-    Screen& s = p_.screen;
-    p_.keyboard.escReturns = 1;
-    s.drawProcessFrame(10);
-    s.flipPage();
+    Screen& s = screen_;
     // Esc is armed once for the whole Build: once an answer to a question
     // has used it up, later lists have no way to abandon themselves.
+    const EscScope esc(keyboard_);
+    s.drawProcessFrame(10);
+    s.flipPage();
     while (buildOneList()) {
         s.fillColour = 0;
         s.fillBox(kRowsNineToTwentyThree);
     }
-    p_.keyboard.escReturns = 0;
 }
 
 bool Authoring::buildOneList() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = 15;
     s.drawFramedWindow(1, 11, 5, 58);
     s.setCursor(2, 13);
@@ -34,9 +38,9 @@ bool Authoring::buildOneList() {
         showDirectoryFull();
         return false;
     }
-    clearWordList();
+    lists_.clearWordList();
     if (!takeEntries()) return false;
-    if (p_.wordList.wordCount == 0) return false;
+    if (wordList_.wordCount == 0) return false;
 
     s.fillColour = 0;
     s.fillBox(kRowsSevenToTwelve);
@@ -57,14 +61,13 @@ bool Authoring::buildOneList() {
 }
 
 bool Authoring::takeEntries() {
-    Screen& s = p_.screen;
-    WordGrid& g = p_.wordGrid;
-    WordList& list = p_.wordList;
+    Screen& s = screen_;
+    WordGrid& g = wordGrid_;
+    WordList& list = wordList_;
     for (;;) {
         g.currentWord = list.wordCount;
         s.fillColour = 0;
         s.fillBox(kRowsSevenToTwelve);
-        g.locateEntry();
         uint8_t key = g.enterWord();
         if (key == kKeyF2) return true;
         if (key == kKeyEsc) break;
@@ -80,7 +83,7 @@ bool Authoring::takeEntries() {
             return true;
         }
     }
-    clearWordList();
+    lists_.clearWordList();
     return false;
 }
 

@@ -1,11 +1,14 @@
 #include "authoring/definition_editor.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "authoring/word_grid.h"
+#include "keys/keyboard.h"
 #include "lists/definition_layout.h"
-#include "shell/program.h"
+#include "screen/screen.h"
 
 namespace lex {
 
@@ -92,19 +95,19 @@ void DefinitionEditor::clearDefinitionBuffer() {
 }
 
 void DefinitionEditor::loadDefinitionBuffer() {
-    WordGrid& g = p_.wordGrid;
-    g.locateEntry();
-    if (followsDefinitionLayout(g.definitionField)) {
-        std::copy_n(g.definitionField, kDefinitionFieldBytes, definitionBuffer.begin());
+    WordGrid& g = wordGrid_;
+    const std::span<const uint8_t> field = g.definitionField();
+    if (followsDefinitionLayout(field.data())) {
+        std::copy(field.begin(), field.end(), definitionBuffer.begin());
     } else {
-        definitionBuffer = inLayout(g.definitionField);
+        definitionBuffer = inLayout(field.data());
     }
     shownCodes_ = blankCells();
     editPosition = 0;
 }
 
 void DefinitionEditor::drawDefinitionBuffer() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.textColour = kTextColour;
     for (const uint8_t b : definitionBuffer) {
         if (b == 13) {
@@ -129,19 +132,18 @@ void DefinitionEditor::storeDefinitionBuffer() {
     // A definition loaded from elsewhere may not carry its breaks; what is
     // stored always has the layout every reader expects.
     putBreaks(definitionBuffer);
-    WordGrid& g = p_.wordGrid;
-    g.locateEntry();
-    std::copy(definitionBuffer.begin(), definitionBuffer.end(), g.definitionField);
+    WordGrid& g = wordGrid_;
+    std::copy(definitionBuffer.begin(), definitionBuffer.end(), g.definitionField().begin());
     const int entry = std::min<int>(g.currentWord, kMaxWords - 1);
-    p_.wordList.definitionLengths[entry] = kDefinitionFieldBytes;
+    wordList_.definitionLengths[entry] = kDefinitionFieldBytes;
 }
 
 void DefinitionEditor::placeCursor() {
-    p_.screen.cursor = cellOf(editPosition);
+    screen_.cursor = cellOf(editPosition);
 }
 
 void DefinitionEditor::showCursor() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     // Past the end of line 3 the cursor's cell is the screen frame, which
     // is left alone.
     if (editPosition == kPastTheEnd) return;
@@ -165,7 +167,7 @@ void DefinitionEditor::moveCursorTo(uint16_t position) {
 }
 
 void DefinitionEditor::drawCell(uint16_t index, uint8_t code) {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     const CellPosition savedCursor = s.cursor;
     const uint8_t savedColour = s.textColour;
     s.cursor = cellOf(index);
@@ -316,8 +318,8 @@ DefinitionEditor::Next DefinitionEditor::actOn(uint8_t key, bool extended) {
 }
 
 uint8_t DefinitionEditor::definitionEditor() {
-    Screen& s = p_.screen;
-    Keyboard& k = p_.keyboard;
+    Screen& s = screen_;
+    Keyboard& k = keyboard_;
     s.setCursor(3, 13);
     s.fillColour = 15;
     s.textColour = 0;

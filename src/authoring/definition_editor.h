@@ -11,7 +11,9 @@
 
 namespace lex {
 
-class Program;
+class Keyboard;
+class Screen;
+class WordGrid;
 
 // Three lines of 60 characters, each of the first two followed by 13, 10.
 inline constexpr int kDefinitionLineLength = 60;
@@ -32,7 +34,8 @@ DefinitionBuffer inLayout(const uint8_t* field);
 
 class DefinitionEditor {
 public:
-    explicit DefinitionEditor(Program& program) : p_(program) {}
+    DefinitionEditor(Screen& screen, Keyboard& keyboard, WordList& wordList, WordGrid& wordGrid)
+        : screen_(screen), keyboard_(keyboard), wordList_(wordList), wordGrid_(wordGrid) {}
 
     DefinitionBuffer definitionBuffer = blankDefinition();
     // Index of the character under the cursor, 0..183, or kPastTheEnd.
@@ -69,7 +72,10 @@ private:
     void drawCell(uint16_t index, uint8_t code);
     void placeCursor();
 
-    Program& p_;
+    Screen& screen_;
+    Keyboard& keyboard_;
+    WordList& wordList_;
+    WordGrid& wordGrid_;
     // What each of the 180 cells shows, so that hiding the cursor can draw
     // the cell again whole: the underline shares its pixel row with the
     // descenders of some glyphs. A definition drawn as it stands may show

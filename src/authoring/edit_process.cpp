@@ -4,8 +4,14 @@
 #include <array>
 
 #include "authoring/authoring.h"
+#include "authoring/word_grid.h"
+#include "keys/esc_scope.h"
+#include "keys/keyboard.h"
+#include "lists/list_window.h"
+#include "lists/lists.h"
 #include "screen/colours.h"
-#include "shell/program.h"
+#include "screen/screen.h"
+#include "sound/sound.h"
 
 namespace lex {
 
@@ -13,6 +19,11 @@ namespace {
 
 constexpr uint16_t kRowsSevenToTwelve = 6;
 constexpr uint16_t kDefinitionArea = 35;
+
+constexpr uint16_t kEditWindowText = 76;
+constexpr uint16_t kWordChoiceOptions = 92;
+constexpr uint16_t kFunctionOptions = 83;
+constexpr uint16_t kSaveOptions = 30;
 
 // The function labels at row 5, column 27.
 constexpr uint16_t kEditLabel = 87;
@@ -44,94 +55,95 @@ void openEntry(WordList& list, int i, int n) {
 }  // namespace
 
 void Authoring::editProcess() {
-    Screen& s = p_.screen;
-    Keyboard& k = p_.keyboard;
-    WordGrid& g = p_.wordGrid;
-    k.escReturns = 1;
+    Screen& s = screen_;
+    EscScope esc(keyboard_);
     s.drawProcessFrame(82);
     s.flipPage();
-    s.fillColour = kWhite;
-    s.drawFramedWindow(1, 11, 6, 58);
-    s.setCursor(2, 31);
-    s.textColour = kRed;
-    s.printMessage(13);
-    s.advanceCursor();
-    s.textColour = 0;
-    s.printMessage(22);
-    s.setCursor(3, 13);
-    s.fillColour = kWhite;
-    s.textColour = 0;
-    s.printMessageOnFill(76);
+    drawListWindow(s, {.left = 11,
+                       .width = 58,
+                       .nameColumn = 31,
+                       .textColumn = 13,
+                       .introMessage = kEditWindowText,
+                       .height = 6,
+                       .introOnFill = true});
+    if (refuseEmptyList(s, keyboard_, wordList_)) return;
 
-    if (p_.wordList.wordCount == 0) {
-        s.fillColour = kLightRed;
-        s.drawFramedWindow(9, 13, 4, 55);
-        s.setCursor(10, 15);
-        s.textColour = 0;
-        s.printMessage(24);
-        k.waitKey();
-        k.escReturns = 0;
-        return;
-    }
-
-    g.drawWordGrid();
-    g.currentWord = 0;
-    bool ending = false;
-    while (!ending) {
-        s.textColour = kYellow;
-        g.drawWordCell();
-        showOldDefinition();
-        s.setCursor(5, 27);
-        s.fillColour = kWhite;
-        s.textColour = kRed;
-        s.printMessageOnFill(kEditLabel);
-        s.fillColour = kWhite;
-        s.textColour = 0;
-        s.showOptionsLineFront(92);
-
-        uint8_t key = 0;
-        do {
-            key = selectWord();
-            if (key == kKeyEsc) {
-                // Leaves at once: the changes stay in memory, unsaved.
-                k.escReturns = 0;
-                return;
-            }
-        } while (key != kKeyEnter && foldKey(key) != 'Q');
-        if (foldKey(key) == 'Q') break;
-
-        s.fillColour = kWhite;
-        s.textColour = 0;
-        s.showOptionsLineFront(83);
-        p_.sound.pageAttention();
-        switch (waitForLetter("QCIAD")) {
-            case 'C':
-                changeFunction();
-                break;
-            case 'I':
-                insertFunction();
-                break;
-            case 'A':
-                appendFunction();
-                break;
-            case 'D':
-                deleteFunction();
-                break;
-            default:
-                ending = true;
-                continue;
-        }
+    wordGrid_.drawWordGrid();
+    wordGrid_.currentWord = 0;
+    for (;;) {
+        showWordChoice();
+        const WordChoice choice = chooseWord();
+        // Esc leaves at once: the changes stay in memory, unsaved.
+        if (choice == WordChoice::escaped) return;
+        if (choice == WordChoice::quit || !runEditFunction()) break;
+        // Each function may have used up Esc; the word choice has it again.
+        esc.arm();
         s.setCursor(3, 13);
         s.fillColour = kWhite;
-        s.textColour = 0;
-        s.printMessageOnFill(76);
-        p_.sound.pageAttention();
+        s.textColour = kBlack;
+        s.printMessageOnFill(kEditWindowText);
+        sound_.pageAttention();
     }
+    finishEdit();
+}
 
-    p_.sound.pageAttention();
+// The highlighted word with its definition, the EDIT label and the options.
+void Authoring::showWordChoice() {
+    Screen& s = screen_;
+    s.textColour = kYellow;
+    wordGrid_.drawWordCell();
+    showOldDefinition();
+    s.setCursor(5, 27);
     s.fillColour = kWhite;
-    s.textColour = 0;
-    s.showOptionsLineFront(30);
+    s.textColour = kRed;
+    s.printMessageOnFill(kEditLabel);
+    s.fillColour = kWhite;
+    s.textColour = kBlack;
+    s.showOptionsLineFront(kWordChoiceOptions);
+}
+
+Authoring::WordChoice Authoring::chooseWord() {
+    for (;;) {
+        const uint8_t key = selectWord();
+        if (key == kKeyEsc) return WordChoice::escaped;
+        if (foldKey(key) == 'Q') return WordChoice::quit;
+        if (key == kKeyEnter) return WordChoice::chosen;
+    }
+}
+
+// Asks for the function and runs it; false when the answer was Q.
+bool Authoring::runEditFunction() {
+    Screen& s = screen_;
+    s.fillColour = kWhite;
+    s.textColour = kBlack;
+    s.showOptionsLineFront(kFunctionOptions);
+    sound_.pageAttention();
+    switch (waitForLetter("QCIAD")) {
+        case 'C':
+            changeFunction();
+            return true;
+        case 'I':
+            insertFunction();
+            return true;
+        case 'A':
+            appendFunction();
+            return true;
+        case 'D':
+            deleteFunction();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The closing question: Save under a name, Replace the list's file, or
+// Neither.
+void Authoring::finishEdit() {
+    Screen& s = screen_;
+    sound_.pageAttention();
+    s.fillColour = kWhite;
+    s.textColour = kBlack;
+    s.showOptionsLineFront(kSaveOptions);
     switch (waitForLetter("SRN")) {
         case 'S':
             if (directoryFull()) {
@@ -148,16 +160,15 @@ void Authoring::editProcess() {
         default:
             break;
     }
-    k.escReturns = 0;
 }
 
 uint8_t Authoring::selectWord() {
-    Screen& s = p_.screen;
-    WordGrid& g = p_.wordGrid;
+    Screen& s = screen_;
+    WordGrid& g = wordGrid_;
     const int count = entryCount();
     for (;;) {
         // Codes alone: the capitals H, P, K and M move like the arrows.
-        const uint8_t key = p_.keyboard.waitKey();
+        const uint8_t key = keyboard_.waitKey();
         const int current = g.currentWord;
         int next = -1;
         switch (key) {
@@ -187,21 +198,21 @@ uint8_t Authoring::selectWord() {
 }
 
 void Authoring::showOldDefinition() {
-    Screen& s = p_.screen;
-    WordGrid& g = p_.wordGrid;
+    Screen& s = screen_;
+    WordGrid& g = wordGrid_;
     s.fillColour = 0;
     s.fillBox(kRowsSevenToTwelve);
     s.textColour = kLightRed;
     s.setCursor(7, 3);
     s.printMessage(28);
     s.advanceCursor();
-    g.locateEntry();
+    const std::span<const uint8_t> definition = g.definitionField();
     const int entry = std::min<int>(g.currentWord, kMaxWords - 1);
     // A length read from a file is never allowed to reach past the field.
-    const int length = std::min<int>(p_.wordList.definitionLengths[entry], kDefinitionFieldBytes);
+    const int length = std::min<int>(wordList_.definitionLengths[entry], kDefinitionFieldBytes);
     s.textColour = kYellow;
     for (int i = 0; i < length; ++i) {
-        const uint8_t b = g.definitionField[i];
+        const uint8_t b = definition[i];
         if (b == 13) {
             s.cursor.column = s.cursorStart.column;
         } else if (b == 10) {
@@ -217,16 +228,15 @@ void Authoring::showOldDefinition() {
 }
 
 void Authoring::changeFunction() {
-    Screen& s = p_.screen;
-    Keyboard& k = p_.keyboard;
+    Screen& s = screen_;
+    Keyboard& k = keyboard_;
     s.setCursor(5, 27);
     s.fillColour = kWhite;
     s.textColour = kRed;
     s.printMessageOnFill(kChangeLabel);
-    p_.sound.pageAttention();
-    if (p_.wordList.wordCount == 0) {
+    sound_.pageAttention();
+    if (wordList_.wordCount == 0) {
         showEditNotice(24, false);
-        k.escReturns = 1;
         return;
     }
     s.fillColour = kWhite;
@@ -256,27 +266,25 @@ void Authoring::changeFunction() {
             break;
         }
     }
-    k.escReturns = 1;
 }
 
 uint8_t Authoring::changeWord() {
-    Screen& s = p_.screen;
-    WordGrid& g = p_.wordGrid;
+    Screen& s = screen_;
+    WordGrid& g = wordGrid_;
     s.fillColour = 0;
     s.fillBox(kRowsSevenToTwelve);
-    g.locateEntry();
     const uint8_t key = g.enterWord();
     g.eraseWordCell();
     s.textColour = kYellow;
     g.drawWordCell();
     s.fillColour = 0;
     s.fillBox(kRowsSevenToTwelve);
-    p_.keyboard.lastKey = key;
+    keyboard_.lastKey = key;
     return key;
 }
 
 uint8_t Authoring::changeDefinition() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = kWhite;
     s.textColour = 0;
     s.showOptionsLineFront(12);
@@ -292,14 +300,14 @@ uint8_t Authoring::changeDefinition() {
 }
 
 void Authoring::showEditNotice(uint16_t message, bool beep) {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = 0;
     s.fillBox(kRowsSevenToTwelve);
     s.setCursor(8, 9);
     s.textColour = kYellow;
     s.printMessage(message);
-    if (beep) p_.sound.errorBeep();
-    p_.keyboard.waitKey();
+    if (beep) sound_.errorBeep();
+    keyboard_.waitKey();
 }
 
 void Authoring::insertFunction() {
@@ -310,27 +318,26 @@ void Authoring::appendFunction() {
 }
 
 void Authoring::insertOrAppend(uint16_t label, bool append) {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.setCursor(5, 27);
     s.fillColour = kWhite;
     s.textColour = kRed;
     s.printMessageOnFill(label);
-    if (p_.wordList.wordCount == 0) {
+    if (wordList_.wordCount == 0) {
         showEditNotice(24, append);
-    } else if (p_.wordList.wordCount >= kMaxWords) {
+    } else if (wordList_.wordCount >= kMaxWords) {
         showEditNotice(78, append);
     } else {
-        if (append) ++p_.wordGrid.currentWord;
+        if (append) ++wordGrid_.currentWord;
         // An abandoned new entry is taken out again, as Delete would.
         if (!insertEntry()) deleteFunction();
     }
-    p_.keyboard.escReturns = 1;
 }
 
 bool Authoring::insertEntry() {
-    Screen& s = p_.screen;
-    WordGrid& g = p_.wordGrid;
-    WordList& list = p_.wordList;
+    Screen& s = screen_;
+    WordGrid& g = wordGrid_;
+    WordList& list = wordList_;
     const int n = entryCount();
     const int i = std::min<int>(g.currentWord, n);
     // The grid shows the blank entry open at once, but the record takes it
@@ -344,22 +351,20 @@ bool Authoring::insertEntry() {
     list = before;
     // The word is taken into the first unused entry meanwhile.
     g.currentWord = static_cast<uint16_t>(n);
-    g.locateEntry();
     s.fillColour = 0;
     s.fillBox(kRowsSevenToTwelve);
-    p_.sound.pageAttention();
+    sound_.pageAttention();
     const uint8_t wordKey = g.enterWord();
     const std::array<uint8_t, kWordFieldBytes> typed = list.words[n];
     const uint8_t typedLength = list.wordLengths[n];
     openEntry(list, i, n);
     g.currentWord = static_cast<uint16_t>(i);
-    g.locateEntry();
     if (wordKey == kKeyF2 || wordKey == kKeyEsc) return false;
     std::copy_n(typed.begin(), typedLength, list.words[i].begin());
     list.wordLengths[i] = typedLength;
     s.textColour = kYellow;
     g.drawWordCell();
-    p_.sound.pageAttention();
+    sound_.pageAttention();
     // It ends by printing the Build window's text at row 2, which stays
     // over the list name until Edit ends.
     const uint8_t definitionKey = enterDefinition();
@@ -368,12 +373,12 @@ bool Authoring::insertEntry() {
 }
 
 void Authoring::deleteFunction() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.setCursor(5, 27);
     s.fillColour = kWhite;
     s.textColour = kRed;
     s.printMessageOnFill(kDeleteLabel);
-    if (p_.wordList.wordCount <= 1) {
+    if (wordList_.wordCount <= 1) {
         s.fillColour = 0;
         s.fillBox(kRowsSevenToTwelve);
         s.fillColour = kLightRed;
@@ -381,18 +386,17 @@ void Authoring::deleteFunction() {
         s.setCursor(8, 24);
         s.textColour = 0;
         s.printMessage(108);
-        p_.sound.errorBeep();
-        p_.keyboard.waitKey();
+        sound_.errorBeep();
+        keyboard_.waitKey();
     } else {
         removeEntry();
     }
-    p_.keyboard.escReturns = 1;
 }
 
 void Authoring::removeEntry() {
-    Screen& s = p_.screen;
-    WordGrid& g = p_.wordGrid;
-    WordList& list = p_.wordList;
+    Screen& s = screen_;
+    WordGrid& g = wordGrid_;
+    WordList& list = wordList_;
     const int n = entryCount();
     const int i = std::min<int>(g.currentWord, n - 1);
     for (int j = i; j < n - 1; ++j) copyEntry(list, j, j + 1);

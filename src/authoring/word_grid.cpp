@@ -3,27 +3,40 @@
 #include <algorithm>
 #include <array>
 
-#include "shell/program.h"
+#include "keys/keyboard.h"
+#include "screen/colours.h"
+#include "screen/screen.h"
 
 namespace lex {
 
 namespace {
-constexpr int kMaxWordLength = 25;
+constexpr int kMaxWordLength = kWordFieldBytes;
+constexpr uint16_t kWordOptions = 11;
+constexpr uint16_t kTypeWordLabel = 8;
+constexpr uint16_t kWordEntryBox = 36;
+// The warnings of the word input.
+constexpr uint16_t kNotAWordCharacter = 115;
+constexpr uint16_t kEmptyWord = 116;
+constexpr uint16_t kWordTooLong = 79;
 constexpr uint8_t kInputCursorGlyph = 95;
 constexpr uint8_t kFieldColour = 8;
 constexpr uint8_t kTypedColour = 12;
 
-bool isWordCharacter(uint8_t code) { return code >= 32 && code <= 122; }
+bool isWordCharacter(uint8_t code) {
+    return code >= 32 && code <= 122;
+}
 }  // namespace
 
-void WordGrid::locateEntry() {
-    const int entry = std::min<int>(currentWord, kMaxWords - 1);
-    wordField = p_.wordList.words[entry].data();
-    definitionField = p_.wordList.definitions[entry].data();
+std::span<uint8_t, kWordFieldBytes> WordGrid::wordField() {
+    return wordList_.words[std::min<int>(currentWord, kMaxWords - 1)];
+}
+
+std::span<uint8_t, kDefinitionFieldBytes> WordGrid::definitionField() {
+    return wordList_.definitions[std::min<int>(currentWord, kMaxWords - 1)];
 }
 
 void WordGrid::drawBlocks(uint8_t row, uint8_t column, int count, uint8_t colour) {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     const uint8_t savedColour = s.textColour;
     s.setCursor(row, column);
     s.textColour = colour;
@@ -32,11 +45,9 @@ void WordGrid::drawBlocks(uint8_t row, uint8_t column, int count, uint8_t colour
 }
 
 void WordGrid::drawNumberCell() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     const int number = currentWord + 1;
-    uint8_t* field = s.messages.field(5);
-    field[0] = number < 10 ? ' ' : static_cast<uint8_t>('0' + number / 10 % 10);
-    field[1] = static_cast<uint8_t>('0' + number % 10);
+    Screen::writeTwoDigits(s.messages.field(5), number);
     s.setCursor(entryRow(currentWord), numberColumn(currentWord));
     s.printMessage(5);
 }
@@ -46,30 +57,29 @@ void WordGrid::eraseNumberCell() {
 }
 
 void WordGrid::eraseWordCell() {
-    locateEntry();
     drawBlocks(entryRow(currentWord), wordColumn(currentWord), kMaxWordLength, 0);
 }
 
 void WordGrid::drawWordCell() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     eraseWordCell();
     s.setCursor(entryRow(currentWord), wordColumn(currentWord));
-    locateEntry();
-    const int length = std::min<int>(p_.wordList.wordLengths[currentWord], kMaxWordLength);
+    const std::span<const uint8_t> word = wordField();
+    const int length = std::min<int>(wordList_.wordLengths[currentWord], kMaxWordLength);
     const uint8_t colour = s.textColour;
     for (int i = 0; i < length; ++i) {
         s.textColour = 0;
         s.drawChar(kBlockGlyph);
         --s.cursor.column;
         s.textColour = colour;
-        s.drawChar(wordField[i]);
+        s.drawChar(word[i]);
     }
 }
 
 void WordGrid::drawWordGrid() {
-    p_.screen.textColour = 12;
+    screen_.textColour = 12;
     // A loaded count is never trusted to index past the record.
-    const int count = std::min<int>(p_.wordList.wordCount, kMaxWords);
+    const int count = std::min<int>(wordList_.wordCount, kMaxWords);
     for (int n = 0; n < count; ++n) {
         currentWord = static_cast<uint16_t>(n);
         drawNumberCell();
@@ -79,71 +89,69 @@ void WordGrid::drawWordGrid() {
 }
 
 uint8_t WordGrid::enterWord() {
-    Screen& s = p_.screen;
-    Keyboard& k = p_.keyboard;
-    s.fillColour = 15;
-    s.textColour = 0;
-    s.showOptionsLineFront(11);
+    Screen& s = screen_;
+    s.fillColour = kWhite;
+    s.textColour = kBlack;
+    s.showOptionsLineFront(kWordOptions);
     s.fillColour = kFieldColour;
-    s.fillBox(36);
+    s.fillBox(kWordEntryBox);
     s.setCursor(7, 2);
-    s.textColour = 10;
-    s.printMessage(8);
+    s.textColour = kLightGreen;
+    s.printMessage(kTypeWordLabel);
     s.advanceCursor();
 
-    std::array<uint8_t, kMaxWordLength> typed{};
-    int inputCount = 0;
-    int writePosition = 0;
-    // Paints the cell under the input cursor; the cursor itself stays put.
-    auto paintCursorCell = [&](uint8_t glyph, uint8_t colour) {
-        s.textColour = colour;
-        s.drawChar(glyph);
-        --s.cursor.column;
-    };
-
+    WordInput input;
     for (;;) {
-        if (inputCount < kMaxWordLength) paintCursorCell(kInputCursorGlyph, kTypedColour);
-        uint8_t key = k.waitKey();
-        // A message's dismissing key is handled as if just typed.
+        if (input.count < kMaxWordLength) paintCursorCell(kInputCursorGlyph, kTypedColour);
+        uint8_t key = keyboard_.waitKey();
+        // A warning's dismissing key is handled as if just typed.
         for (;;) {
-            uint16_t message = 0;
-            if (k.extendedKey) {
-                if (key == kKeyF2) {
-                    k.extendedKey = 0;
-                    return kKeyF2;
-                }
-                message = 115;
-            } else if (key == kKeyEnter) {
-                if (inputCount == 0) {
-                    message = 116;
-                } else {
-                    if (inputCount < kMaxWordLength) paintCursorCell(kBlockGlyph, kFieldColour);
-                    std::copy_n(typed.begin(), inputCount, wordField);
-                    p_.wordList.wordLengths[currentWord] = static_cast<uint8_t>(inputCount);
-                    k.lastKey = kKeyEnter;
-                    return kKeyEnter;
-                }
-            } else if (key == kKeyBackspace) {
-                if (inputCount < kMaxWordLength) paintCursorCell(kBlockGlyph, kFieldColour);
-                s.textColour = kFieldColour;
-                s.eraseLastChar(inputCount, writePosition);
-            } else if (key == kKeyEsc) {
-                return kKeyEsc;
-            } else if (!isWordCharacter(key)) {
-                message = 115;
-            } else if (inputCount == kMaxWordLength) {
-                message = 79;
-            } else {
-                typed[writePosition++] = key;
-                ++inputCount;
-                paintCursorCell(kBlockGlyph, kFieldColour);
-                s.textColour = kTypedColour;
-                s.drawChar(key);
-            }
-            if (message == 0) break;
-            key = s.showMessageLine(message);
+            const WordKey outcome = takeWordKey(input, key);
+            if (outcome.ending != 0) return outcome.ending;
+            if (outcome.warning == 0) break;
+            key = s.showMessageLine(outcome.warning);
         }
     }
+}
+
+void WordGrid::paintCursorCell(uint8_t glyph, uint8_t colour) {
+    Screen& s = screen_;
+    s.textColour = colour;
+    s.drawChar(glyph);
+    --s.cursor.column;
+}
+
+WordGrid::WordKey WordGrid::takeWordKey(WordInput& input, uint8_t key) {
+    Screen& s = screen_;
+    Keyboard& k = keyboard_;
+    if (k.extendedKey) {
+        if (key != kKeyF2) return {0, kNotAWordCharacter};
+        k.extendedKey = 0;
+        return {kKeyF2, 0};
+    }
+    if (key == kKeyEnter) {
+        if (input.count == 0) return {0, kEmptyWord};
+        if (input.count < kMaxWordLength) paintCursorCell(kBlockGlyph, kFieldColour);
+        std::copy_n(input.typed.begin(), input.count, wordField().begin());
+        wordList_.wordLengths[currentWord] = static_cast<uint8_t>(input.count);
+        k.lastKey = kKeyEnter;
+        return {kKeyEnter, 0};
+    }
+    if (key == kKeyBackspace) {
+        if (input.count < kMaxWordLength) paintCursorCell(kBlockGlyph, kFieldColour);
+        s.textColour = kFieldColour;
+        s.eraseLastChar(input.count, input.position);
+        return {};
+    }
+    if (key == kKeyEsc) return {kKeyEsc, 0};
+    if (!isWordCharacter(key)) return {0, kNotAWordCharacter};
+    if (input.count == kMaxWordLength) return {0, kWordTooLong};
+    input.typed[input.position++] = key;
+    ++input.count;
+    paintCursorCell(kBlockGlyph, kFieldColour);
+    s.textColour = kTypedColour;
+    s.drawChar(key);
+    return {};
 }
 
 }  // namespace lex

@@ -3,26 +3,35 @@
 // word input.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
+
+#include "lists/lists.h"
+#include "lists/word_list.h"
 
 namespace lex {
 
-class Program;
+class Keyboard;
+class Screen;
 
-class WordGrid {
+class WordGrid : public WordGridDrawing {
 public:
-    explicit WordGrid(Program& program) : p_(program) {}
+    WordGrid(Screen& screen, Keyboard& keyboard, WordList& wordList)
+        : screen_(screen), keyboard_(keyboard), wordList_(wordList) {}
 
     uint16_t currentWord = 0;
-    uint8_t* wordField = nullptr;
-    uint8_t* definitionField = nullptr;
 
-    void locateEntry();
+    // The word and definition fields of entry currentWord (the last entry
+    // for a currentWord past it).
+    std::span<uint8_t, kWordFieldBytes> wordField();
+    std::span<uint8_t, kDefinitionFieldBytes> definitionField();
+
     void drawNumberCell();
     void eraseNumberCell();
     void eraseWordCell();
     void drawWordCell();
-    void drawWordGrid();
+    void drawWordGrid() override;
     // Reads one word on row 7; returns the ending key: 13 (stored), 60 (F2)
     // or 27 (Esc), also left in lastKey.
     uint8_t enterWord();
@@ -33,8 +42,24 @@ public:
     static uint8_t wordColumn(int n) { return n < 10 ? 12 : 52; }
 
 private:
+    // The word typed so far.
+    struct WordInput {
+        std::array<uint8_t, kWordFieldBytes> typed{};
+        int count = 0;
+        int position = 0;
+    };
+    // What a key did: ended the input with ending, or asks for warning.
+    struct WordKey {
+        uint8_t ending = 0;
+        uint16_t warning = 0;
+    };
+    WordKey takeWordKey(WordInput& input, uint8_t key);
+    // Paints the cell under the input cursor; the cursor itself stays put.
+    void paintCursorCell(uint8_t glyph, uint8_t colour);
     void drawBlocks(uint8_t row, uint8_t column, int count, uint8_t colour);
-    Program& p_;
+    Screen& screen_;
+    Keyboard& keyboard_;
+    WordList& wordList_;
 };
 
 }  // namespace lex

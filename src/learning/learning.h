@@ -7,11 +7,12 @@
 
 namespace lex {
 
-class Program;
-
 class Learning {
 public:
-    explicit Learning(Program& program) : spell(program), study(program) {}
+    Learning(Screen& screen, Graphics& graphics, Keyboard& keyboard, Sound& sound,
+             WordList& wordList, WordGrid& wordGrid)
+        : spell(screen, graphics, keyboard, sound, wordList, wordGrid),
+          study(screen, keyboard, sound, wordList, wordGrid, spell) {}
 
     void spellProcess() { spell.spellProcess(); }
     void studyProcess() { study.studyProcess(); }

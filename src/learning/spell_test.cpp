@@ -2,15 +2,20 @@
 
 #include <algorithm>
 
+#include "authoring/word_grid.h"
+#include "keys/esc_scope.h"
+#include "keys/keyboard.h"
+#include "lists/list_window.h"
 #include "screen/colours.h"
-#include "shell/program.h"
+#include "screen/graphics/graphics.h"
+#include "screen/screen.h"
+#include "sound/sound.h"
 
 namespace lex {
 
 namespace {
 
-
-constexpr int kMaxAnswerLength = 25;
+constexpr int kMaxAnswerLength = kWordFieldBytes;
 constexpr uint8_t kLastAnswerColumn = 76;  // no character is taken from here on
 constexpr uint8_t kAnswerRow = 14;
 
@@ -20,6 +25,11 @@ constexpr uint8_t kGirlsStanding = 50;
 constexpr uint8_t kBoysStanding = 60;
 constexpr int kTilesPerFigure = 10;
 
+constexpr uint16_t kAnsweredOptions = 107;
+// The On/Off marks of the options line.
+constexpr uint8_t kSoundMarkColumn = 64;
+constexpr uint8_t kGraphicsMarkColumn = 47;
+
 // The cells a stored text may be drawn in; anything a foreign file would put
 // beyond them is not drawn.
 bool onScreen(const CellPosition& at) {
@@ -28,58 +38,18 @@ bool onScreen(const CellPosition& at) {
 
 }  // namespace
 
-int usableWordCount(const Program& p) {
-    return std::min<int>(p.wordList.wordCount, kMaxWords);
-}
-
-void printTwoDigits(Program& p, uint8_t row, uint8_t column, int number, uint8_t colour) {
-    Screen& s = p.screen;
-    s.formatTwoDigits(number);
-    s.setCursor(row, column);
-    s.fillColour = kBrown;
-    s.textColour = colour;
-    s.printMessageOnFill(65);
-}
-
-void drawListWindow(Program& p, uint8_t left, uint8_t width, uint8_t nameColumn, uint8_t textColumn,
-                    uint16_t introMessage) {
-    Screen& s = p.screen;
-    s.fillColour = kWhite;
-    s.drawFramedWindow(1, left, 5, width);
-    s.setCursor(2, nameColumn);
-    s.textColour = kRed;
-    s.printMessage(13);
-    s.advanceCursor();
-    s.textColour = kBlack;
-    s.printMessage(22);
-    s.setCursor(3, textColumn);
-    s.printMessage(introMessage);
-}
-
-bool refuseEmptyList(Program& p) {
-    if (p.wordList.wordCount != 0) return false;
-    Screen& s = p.screen;
-    s.fillColour = kLightRed;
-    s.drawFramedWindow(9, 13, 4, 55);
-    s.setCursor(10, 15);
-    s.textColour = kBlack;
-    s.printMessage(24);
-    p.keyboard.waitKey();
-    return true;
-}
-
 int SpellTest::wordCount() const {
-    return usableWordCount(p_);
+    return usableWordCount(wordList_);
 }
 
 int SpellTest::currentLength() const {
     // A stored length past the field would centre the answer off the screen.
-    return std::min<int>(p_.wordList.wordLengths[p_.wordGrid.currentWord], kWordFieldBytes);
+    return std::min<int>(wordList_.wordLengths[wordGrid_.currentWord], kWordFieldBytes);
 }
 
 void SpellTest::spellProcess() {
-    Screen& s = p_.screen;
-    p_.keyboard.escReturns = 1;
+    Screen& s = screen_;
+    const EscScope esc(keyboard_);
     correctCount = 0;
     missedCount = 0;
     answeredCount = 0;
@@ -93,16 +63,17 @@ void SpellTest::spellProcess() {
     s.fillBox(5);
     s.flipPage();
 
-    drawListWindow(p_, 17, 46, 32, 19, 97);
-    if (!refuseEmptyList(p_)) {
-        p_.wordGrid.currentWord = 0;
+    drawListWindow(
+        s, {.left = 17, .width = 46, .nameColumn = 32, .textColumn = 19, .introMessage = 97});
+    if (!refuseEmptyList(s, keyboard_, wordList_)) {
+        wordGrid_.currentWord = 0;
         s.fillColour = kBrown;
         s.drawFramedWindow(1, 2, 5, 9);
         s.setCursor(2, 4);
         s.textColour = kLightGrey;
         s.printMessage(101);
-        printTwoDigits(p_, 4, 7, wordCount(), kLightGrey);
-        printTwoDigits(p_, 3, 5, 1, kWhite);
+        s.printTwoDigits(4, 7, wordCount(), kLightGrey);
+        s.printTwoDigits(3, 5, 1, kWhite);
 
         s.fillColour = kBrown;
         s.drawFramedWindow(1, 65, 6, 14);
@@ -117,95 +88,96 @@ void SpellTest::spellProcess() {
         s.fillColour = kWhite;
         s.printMessageOnFill(93);
 
-        runQuestions();
+        runQuestions(esc);
     }
-    p_.keyboard.escReturns = 0;
 }
 
 void SpellTest::printMark(uint8_t row, uint8_t column, uint8_t flagOff) {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.setCursor(row, column);
     s.printMessage(flagOff ? 111 : 112);
 }
 
 void SpellTest::showQuestionOptions() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.showOptionsLineFront(98);
-    printMark(24, 64, p_.sound.spellingSoundsOff);
-    printMark(24, 47, spellGraphicsOff);
+    printMark(24, kSoundMarkColumn, sound_.spellingSoundsOff);
+    printMark(24, kGraphicsMarkColumn, spellGraphicsOff);
 }
 
 void SpellTest::showQuestion() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     if (spellGraphicsOff == 0) drawFiguresStanding();
-    printTwoDigits(p_, 3, 5, answeredCount + 1, kWhite);
+    s.printTwoDigits(3, 5, answeredCount + 1, kWhite);
     s.setCursor(9, 10);
     showDefinition();
 }
 
-void SpellTest::runQuestions() {
-    Screen& s = p_.screen;
-    Keyboard& k = p_.keyboard;
+void SpellTest::runQuestions(const EscScope& esc) {
     for (;;) {
         showQuestionOptions();
         showQuestion();
-        // Asking: G and A change a switch and wait again in place.
-        bool answered = false;
-        bool redraw = false;
-        while (!answered && !redraw) {
-            const uint8_t key = foldKey(k.waitKey());
-            if (key == 'S') {
-                answered = true;
-            } else if (key == 'N') {
-                break;
-            } else if (key == 'G') {
-                toggleGraphics();
-            } else if (key == 'A') {
-                p_.sound.spellingSoundsOff ^= 1;
-                printMark(24, 64, p_.sound.spellingSoundsOff);
-            } else if (key == 'Q') {
-                return;
-            } else if (k.escReturns == 0) {
-                return;
-            } else {
-                redraw = true;
-            }
-        }
-        if (redraw) continue;
-        if (answered) {
-            p_.sound.pageAttention();
-            readAnswer();
-            judgeAnswer();
-            s.fillColour = kWhite;
-            s.textColour = kBlack;
-            s.showOptionsLineFront(107);
-            // Answered: only N and Q are offered, so each word is answered once.
-            for (;;) {
-                const uint8_t key = foldKey(k.waitKey());
-                if (key == 'N') break;
-                if (key == 'Q' || k.escReturns == 0) return;
-            }
-        }
+        const Choice choice = askQuestion(esc);
+        if (choice == Choice::leave) return;
+        if (choice == Choice::redraw) continue;
+        if (choice == Choice::spell && !answerQuestion(esc)) return;
         if (nextQuestion() == Next::kEnd) {
             showScore();
             return;
         }
         showQuestion();
-        p_.sound.pageAttention();
+        sound_.pageAttention();
+    }
+}
+
+// The question's key wait: G and A change a switch and wait again in place.
+SpellTest::Choice SpellTest::askQuestion(const EscScope& esc) {
+    for (;;) {
+        const uint8_t key = foldKey(keyboard_.waitKey());
+        if (key == 'S') return Choice::spell;
+        if (key == 'N') return Choice::skip;
+        if (key == 'G') {
+            toggleGraphics();
+        } else if (key == 'A') {
+            sound_.spellingSoundsOff ^= 1;
+            printMark(24, kSoundMarkColumn, sound_.spellingSoundsOff);
+        } else if (key == 'Q' || esc.taken()) {
+            // Also once the answer has taken Esc: every other key leaves.
+            return Choice::leave;
+        } else {
+            return Choice::redraw;
+        }
+    }
+}
+
+// Reads and judges the answer; false when the user leaves the test.
+bool SpellTest::answerQuestion(const EscScope& esc) {
+    Screen& s = screen_;
+    sound_.pageAttention();
+    readAnswer();
+    judgeAnswer();
+    s.fillColour = kWhite;
+    s.textColour = kBlack;
+    s.showOptionsLineFront(kAnsweredOptions);
+    // Answered: only N and Q are offered, so each word is answered once.
+    for (;;) {
+        const uint8_t key = foldKey(keyboard_.waitKey());
+        if (key == 'N') return true;
+        if (key == 'Q' || esc.taken()) return false;
     }
 }
 
 SpellTest::Next SpellTest::nextQuestion() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = kYellow;
     s.fillBox(28);
     s.fillColour = kLightGreen;
     s.fillBox(29);
     const int count = wordCount();
     if (answeredCount >= count) return Next::kEnd;
-    uint16_t& current = p_.wordGrid.currentWord;
+    uint16_t& current = wordGrid_.currentWord;
     // Bounded by the list: some word is still unanswered, so it is found
     // within one round.
     for (int step = 0; step < count; ++step) {
@@ -216,12 +188,11 @@ SpellTest::Next SpellTest::nextQuestion() {
 }
 
 void SpellTest::readAnswer() {
-    Screen& s = p_.screen;
-    Keyboard& k = p_.keyboard;
+    Screen& s = screen_;
+    Keyboard& k = keyboard_;
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.showOptionsLineFront(103);
-    p_.wordGrid.locateEntry();
     // Each typed character takes two columns, so a right answer ends up centred.
     s.setCursor(kAnswerRow, static_cast<uint8_t>(40 - currentLength()));
     answerLength = 0;
@@ -235,19 +206,19 @@ void SpellTest::readAnswer() {
         } else if (key == kKeyEsc) {
             return;
         } else if (key < 32 || key > 122) {
-            p_.sound.errorBeep();
+            sound_.errorBeep();
         } else if (s.cursor.column < kLastAnswerColumn && answerLength < kMaxAnswerLength) {
             answerBuffer[answerLength++] = key;
-            p_.graphics.drawLargeGlyph(static_cast<uint16_t>(8 * s.cursor.column),
-                                       static_cast<uint16_t>(14 * s.cursor.row), kBlack, s.drawPage,
-                                       key);
+            graphics_.on(s.drawPage)
+                .drawLargeGlyph(static_cast<uint16_t>(8 * s.cursor.column),
+                                static_cast<uint16_t>(14 * s.cursor.row), kBlack, key);
             s.cursor.column = static_cast<uint8_t>(s.cursor.column + 2);
         }
     }
 }
 
 void SpellTest::eraseAnswerChar() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     if (s.cursor.column == s.cursorStart.column) return;
     const CellPosition at = s.cursor;
     s.textColour = kYellow;
@@ -262,22 +233,21 @@ void SpellTest::eraseAnswerChar() {
 }
 
 void SpellTest::judgeAnswer() {
-    Screen& s = p_.screen;
-    const uint16_t current = p_.wordGrid.currentWord;
-    p_.wordGrid.locateEntry();
-    const bool correct = answerLength == p_.wordList.wordLengths[current] &&
+    Screen& s = screen_;
+    const uint16_t current = wordGrid_.currentWord;
+    const bool correct = answerLength == wordList_.wordLengths[current] &&
                          std::equal(answerBuffer.begin(), answerBuffer.begin() + answerLength,
-                                    p_.wordGrid.wordField);
+                                    wordGrid_.wordField().begin());
     if (correct) {
         // The ripple comes first; the score follows it.
-        p_.sound.playCorrect();
+        sound_.playCorrect();
         ++correctCount;
         wordStatus[current] = kCorrect;
         ++answeredCount;
         s.setCursor(18, 32);
         s.textColour = kBlack;
         s.printMessage(99);
-        printTwoDigits(p_, 4, 75, correctCount, kWhite);
+        s.printTwoDigits(4, 75, correctCount, kWhite);
         if (spellGraphicsOff == 0) drawFiguresCheering();
     } else {
         s.fillColour = kLightRed;
@@ -289,13 +259,13 @@ void SpellTest::judgeAnswer() {
         s.setCursor(19, 29);
         s.textColour = kBlack;
         s.printMessage(100);
-        printTwoDigits(p_, 5, 75, missedCount, kWhite);
-        p_.sound.playIncorrect();
+        s.printTwoDigits(5, 75, missedCount, kWhite);
+        sound_.playIncorrect();
     }
 }
 
 void SpellTest::showScore() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.setCursor(8, 29);
     s.fillColour = kLightGreen;
     s.printMessageOnFill(33);
@@ -313,13 +283,13 @@ void SpellTest::showScore() {
         listMissedWords();
     }
     // Only Q leaves the score; Esc is still the key layer's to judge.
-    while (foldKey(p_.keyboard.waitKey()) != 'Q') {
+    while (foldKey(keyboard_.waitKey()) != 'Q') {
     }
 }
 
 void SpellTest::listMissedWords() {
-    Screen& s = p_.screen;
-    const uint16_t saved = p_.wordGrid.currentWord;
+    Screen& s = screen_;
+    const uint16_t saved = wordGrid_.currentWord;
     int k = 0;
     for (int entry = 0; entry < wordCount(); ++entry) {
         if (wordStatus[entry] != kMissed) continue;
@@ -329,23 +299,22 @@ void SpellTest::listMissedWords() {
             s.setCursor(static_cast<uint8_t>(4 + k), 52);
         }
         ++k;
-        p_.wordGrid.currentWord = static_cast<uint16_t>(entry);
-        p_.wordGrid.locateEntry();
+        wordGrid_.currentWord = static_cast<uint16_t>(entry);
+        const std::span<const uint8_t> word = wordGrid_.wordField();
         const int length = currentLength();
         for (int i = 0; i < length; ++i) {
             s.textColour = kYellow;
             s.drawChar(kBlockGlyph);
             --s.cursor.column;
             s.textColour = kBlack;
-            s.drawChar(p_.wordGrid.wordField[i]);
+            s.drawChar(word[i]);
         }
     }
-    p_.wordGrid.currentWord = saved;
-    p_.wordGrid.locateEntry();
+    wordGrid_.currentWord = saved;
 }
 
 void SpellTest::toggleGraphics() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     if (spellGraphicsOff == 0) {
         spellGraphicsOff = 1;
         s.fillColour = kYellow;
@@ -354,22 +323,22 @@ void SpellTest::toggleGraphics() {
         spellGraphicsOff = 0;
         drawFiguresStanding();
     }
-    printMark(24, 47, spellGraphicsOff);
+    printMark(24, kGraphicsMarkColumn, spellGraphicsOff);
 }
 
 void SpellTest::showDefinition() {
-    Screen& s = p_.screen;
-    WordGrid& grid = p_.wordGrid;
-    grid.locateEntry();
+    Screen& s = screen_;
+    WordGrid& grid = wordGrid_;
+    const std::span<const uint8_t> definition = grid.definitionField();
     const int length =
-        std::min<int>(p_.wordList.definitionLengths[grid.currentWord], kDefinitionFieldBytes);
+        std::min<int>(wordList_.definitionLengths[grid.currentWord], kDefinitionFieldBytes);
     if (length == 0) {
         s.printMessage(34);
         return;
     }
     s.textColour = kBlack;
     for (int i = 0; i < length; ++i) {
-        const uint8_t b = grid.definitionField[i];
+        const uint8_t b = definition[i];
         if (b == 13) {
             s.cursor.column = s.cursorStart.column;
         } else if (b == 10) {
@@ -384,30 +353,30 @@ void SpellTest::showDefinition() {
 }
 
 void SpellTest::showWordBox() {
-    Screen& s = p_.screen;
-    p_.wordGrid.locateEntry();
+    Screen& s = screen_;
+    const std::span<const uint8_t> word = wordGrid_.wordField();
     const int length = currentLength();
     s.setCursor(17, static_cast<uint8_t>(40 - length));
     s.drawFramedWindow(16, static_cast<uint8_t>(38 - length), 3,
                        static_cast<uint8_t>(2 * length + 3));
     for (int i = 0; i < length; ++i) {
-        s.drawChar(p_.wordGrid.wordField[i]);
+        s.drawChar(word[i]);
         s.drawChar(' ');
     }
 }
 
 void SpellTest::drawFigures(uint8_t girlTile, uint8_t boyTile) {
-    Graphics& g = p_.graphics;
-    const uint8_t page = p_.screen.drawPage;
+    Graphics& g = graphics_;
+    const uint8_t page = screen_.drawPage;
     // Girls a row above the boys, alternating across the screen without gaps.
     for (uint8_t column = 2; column < 77; column = static_cast<uint8_t>(column + 6)) {
         for (int k = 0; k < kTilesPerFigure; ++k) {
-            g.drawTile(static_cast<uint8_t>(girlTile + k), 20, column, page);
+            g.on(page).drawTile(static_cast<uint8_t>(girlTile + k), 20, column);
         }
     }
     for (uint8_t column = 5; column < 77; column = static_cast<uint8_t>(column + 6)) {
         for (int k = 0; k < kTilesPerFigure; ++k) {
-            g.drawTile(static_cast<uint8_t>(boyTile + k), 21, column, page);
+            g.on(page).drawTile(static_cast<uint8_t>(boyTile + k), 21, column);
         }
     }
 }

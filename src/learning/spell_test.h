@@ -10,11 +10,23 @@
 
 namespace lex {
 
-class Program;
+class EscScope;
+class Graphics;
+class Keyboard;
+class Screen;
+class Sound;
+class WordGrid;
 
 class SpellTest {
 public:
-    explicit SpellTest(Program& program) : p_(program) {}
+    SpellTest(Screen& screen, Graphics& graphics, Keyboard& keyboard, Sound& sound,
+              WordList& wordList, WordGrid& wordGrid)
+        : screen_(screen),
+          graphics_(graphics),
+          keyboard_(keyboard),
+          sound_(sound),
+          wordList_(wordList),
+          wordGrid_(wordGrid) {}
 
     void spellProcess();
 
@@ -46,9 +58,12 @@ public:
 
 private:
     enum class Next { kQuestion, kEnd };
+    enum class Choice { spell, skip, redraw, leave };
 
     // The question loop; returns when the test ends.
-    void runQuestions();
+    void runQuestions(const EscScope& esc);
+    Choice askQuestion(const EscScope& esc);
+    bool answerQuestion(const EscScope& esc);
     void showQuestionOptions();
     void showQuestion();
     void readAnswer();
@@ -65,19 +80,12 @@ private:
     int wordCount() const;
     int currentLength() const;
 
-    Program& p_;
+    Screen& screen_;
+    Graphics& graphics_;
+    Keyboard& keyboard_;
+    Sound& sound_;
+    WordList& wordList_;
+    WordGrid& wordGrid_;
 };
-
-// The list window, the empty-list refusal and the number fields are the same
-// on both screens.
-void drawListWindow(Program& p, uint8_t left, uint8_t width, uint8_t nameColumn, uint8_t textColumn,
-                    uint16_t introMessage);
-// Shows the "no list" window and waits for a key; true when it was shown.
-bool refuseEmptyList(Program& p);
-// Two digits in white (or the caller's colour) on brown at (row, column).
-void printTwoDigits(Program& p, uint8_t row, uint8_t column, int number, uint8_t colour);
-// The word count a screen may trust: a loaded record is never allowed to
-// index past its twenty entries.
-int usableWordCount(const Program& p);
 
 }  // namespace lex

@@ -1,27 +1,32 @@
 #include "learning/study.h"
 
+#include "authoring/word_grid.h"
+#include "keys/esc_scope.h"
+#include "keys/keyboard.h"
 #include "learning/spell_test.h"
+#include "lists/list_window.h"
 #include "screen/colours.h"
-#include "shell/program.h"
+#include "screen/screen.h"
+#include "sound/sound.h"
 
 namespace lex {
 
 void Study::printSoundMark() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.setCursor(24, 65);
-    s.printMessage(p_.sound.spellingSoundsOff ? 111 : 112);
+    s.printMessage(sound_.spellingSoundsOff ? 111 : 112);
 }
 
 void Study::printDisplayMark() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.setCursor(24, 45);
     s.printMessage(autoDisplay ? 114 : 113);
 }
 
 void Study::studyProcess() {
-    Screen& s = p_.screen;
-    Keyboard& k = p_.keyboard;
-    k.escReturns = 1;
+    Screen& s = screen_;
+    Keyboard& k = keyboard_;
+    const EscScope esc(k);
     s.drawPage = s.backPage;
     s.fillColour = kYellow;
     s.fillBox(0);
@@ -30,13 +35,11 @@ void Study::studyProcess() {
     s.fillBox(5);
     s.flipPage();
 
-    drawListWindow(p_, 12, 56, 33, 14, 81);
-    if (refuseEmptyList(p_)) {
-        k.escReturns = 0;
-        return;
-    }
+    drawListWindow(
+        s, {.left = 12, .width = 56, .nameColumn = 33, .textColumn = 14, .introMessage = 81});
+    if (refuseEmptyList(s, k, wordList_)) return;
 
-    uint16_t& current = p_.wordGrid.currentWord;
+    uint16_t& current = wordGrid_.currentWord;
     current = 0;
     s.fillColour = kLightGreen;
     s.drawFramedWindow(7, 8, 6, 64);
@@ -44,19 +47,20 @@ void Study::studyProcess() {
     s.textColour = kBlack;
     s.fillColour = kWhite;
     s.printMessageOnFill(93);
-    for (const uint8_t left : {2, 69}) {
+    for (const uint8_t left : {uint8_t{2}, uint8_t{69}}) {
         s.fillColour = kBrown;
         s.drawFramedWindow(1, left, 5, 9);
         s.setCursor(2, static_cast<uint8_t>(left + 2));
         s.textColour = kLightGrey;
         s.printMessage(101);
-        printTwoDigits(p_, 4, static_cast<uint8_t>(left + 5), usableWordCount(p_), kLightGrey);
+        s.printTwoDigits(4, static_cast<uint8_t>(left + 5), usableWordCount(wordList_), kLightGrey);
     }
     showEntry();
 
     for (;;) {
-        const int count = usableWordCount(p_);
-        const uint8_t key = foldKey(k.waitKey());
+        const int count = usableWordCount(wordList_);
+        const KeyPress press = k.waitKeyPress();
+        const uint8_t key = foldKey(press.code);
         if (key == 'D' && current < count) {
             display();
         } else if (key == 'N' && current < count) {
@@ -70,53 +74,52 @@ void Study::studyProcess() {
             printDisplayMark();
             display();
         } else if (key == 'S') {
-            p_.sound.spellingSoundsOff ^= 1;
+            sound_.spellingSoundsOff ^= 1;
             printSoundMark();
-        } else if (key == 'Q' || k.escReturns == 0) {
+        } else if (key == 'Q' || press.escReturned) {
             break;
         }
     }
-    k.escReturns = 0;
 }
 
 void Study::showEntry() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.showOptionsLineFront(32);
     printSoundMark();
     printDisplayMark();
     s.setCursor(9, 10);
-    p_.learning.spell.showDefinition();
-    const int number = p_.wordGrid.currentWord + 1;
-    printTwoDigits(p_, 3, 5, number, kWhite);
-    printTwoDigits(p_, 3, 72, number, kWhite);
+    spell_.showDefinition();
+    const int number = wordGrid_.currentWord + 1;
+    s.printTwoDigits(3, 5, number, kWhite);
+    s.printTwoDigits(3, 72, number, kWhite);
     if (autoDisplay) display();
 }
 
 void Study::display() {
-    if (p_.wordGrid.currentWord >= usableWordCount(p_)) return;
-    Screen& s = p_.screen;
+    if (wordGrid_.currentWord >= usableWordCount(wordList_)) return;
+    Screen& s = screen_;
     s.fillColour = kLightCyan;
     s.textColour = kBlack;
-    p_.learning.spell.showWordBox();
+    spell_.showWordBox();
 }
 
 void Study::move() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = kYellow;
     s.fillBox(28);
     s.fillColour = kLightGreen;
     s.fillBox(29);
-    if (p_.wordGrid.currentWord < usableWordCount(p_)) {
-        p_.sound.playCorrect();
+    if (wordGrid_.currentWord < usableWordCount(wordList_)) {
+        sound_.playCorrect();
         showEntry();
         return;
     }
     s.setCursor(9, 29);
     s.textColour = kBlack;
     s.printMessage(33);
-    p_.sound.errorBeep();
+    sound_.errorBeep();
 }
 
 }  // namespace lex

@@ -6,11 +6,23 @@
 
 namespace lex {
 
-class Program;
+class Keyboard;
+class Screen;
+class Sound;
+class SpellTest;
+class WordGrid;
+struct WordList;
 
 class Study {
 public:
-    explicit Study(Program& program) : p_(program) {}
+    Study(Screen& screen, Keyboard& keyboard, Sound& sound, WordList& wordList, WordGrid& wordGrid,
+          SpellTest& spell)
+        : screen_(screen),
+          keyboard_(keyboard),
+          sound_(sound),
+          wordList_(wordList),
+          wordGrid_(wordGrid),
+          spell_(spell) {}
 
     void studyProcess();
 
@@ -24,7 +36,12 @@ private:
     void printSoundMark();
     void printDisplayMark();
 
-    Program& p_;
+    Screen& screen_;
+    Keyboard& keyboard_;
+    Sound& sound_;
+    WordList& wordList_;
+    WordGrid& wordGrid_;
+    SpellTest& spell_;
 };
 
 }  // namespace lex

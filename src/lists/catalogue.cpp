@@ -2,9 +2,11 @@
 // the five-column grid and the picker that moves a highlight over it.
 #include <algorithm>
 
+#include "keys/keyboard.h"
 #include "lists/list_files.h"
 #include "lists/lists.h"
-#include "shell/program.h"
+#include "screen/screen.h"
+#include "sound/sound.h"
 
 namespace lex {
 
@@ -29,12 +31,12 @@ int Lists::shownNames() const {
 }
 
 void Lists::scanDirectory() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     catalogueCount = 0;
     catalogueIndex = 0;
     s.setCursor(12, 8);
-    const int result =
-        listfs::searchListFiles([this](std::string_view found) { insertCatalogueName(found); });
+    const int result = listfs::searchListFiles(
+        files_, [this](std::string_view found) { insertCatalogueName(found); });
     if (result == listfs::kFileNotFound || result == listfs::kPathNotFound) {
         s.textColour = kNameColour;
         s.printMessage(result == listfs::kFileNotFound ? 38 : 39);
@@ -73,7 +75,7 @@ void Lists::insertCatalogueName(std::string_view foundName) {
 }
 
 void Lists::drawCatalogue() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.textColour = kNameColour;
     const int shown = shownNames();
     for (int i = 0; i < shown; ++i) {
@@ -87,14 +89,14 @@ void Lists::drawCatalogue() {
 }
 
 void Lists::drawCatalogueCell() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     const int index = std::min<int>(catalogueIndex, kCatalogueCapacity - 1);
     s.setCursor(cellRow(index), cellColumn(index));
     for (const uint8_t c : catalogue[index]) s.drawChar(c);
 }
 
 uint8_t Lists::pickWordList() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     const int shown = shownNames();
     if (shown > 0 && catalogueIndex >= shown) catalogueIndex = static_cast<uint16_t>(shown - 1);
     if (shown > 0) {
@@ -109,7 +111,7 @@ uint8_t Lists::pickWordList() {
         drawCatalogueCell();
     };
     for (;;) {
-        const uint8_t key = p_.keyboard.waitKey();
+        const uint8_t key = keyboard_.waitKey();
         const int index = catalogueIndex;
         // Arrows are told by their codes alone, so H, P, K and M move too.
         switch (key) {
@@ -128,7 +130,7 @@ uint8_t Lists::pickWordList() {
             default:
                 break;
         }
-        if (p_.keyboard.escReturns == 0) return key;
+        if (!keyboard_.escArmed()) return key;
         if (key == kKeyEnter && shown > 0) {
             setListName(catalogue[index]);
             return kKeyEnter;

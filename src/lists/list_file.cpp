@@ -2,21 +2,23 @@
 // loading, and the file-error line.
 #include <algorithm>
 
+#include "keys/keyboard.h"
 #include "lists/list_files.h"
 #include "lists/lists.h"
-#include "shell/program.h"
+#include "screen/screen.h"
+#include "sound/sound.h"
 
 namespace lex {
 
 void Lists::saveWordList() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     bool named = replaceListFile != 0;
     replaceListFile = 0;
     while (!named) {
         s.textColour = 0;
         s.showOptionsLineFront(17);
         askListName();
-        const int probe = listfs::probeListFile(listNameView());
+        const int probe = listfs::probeListFile(files_, listNameView());
         if (probe == listfs::kFileNotFound) break;
         if (probe != 0) {
             showFileError(probe);
@@ -24,7 +26,7 @@ void Lists::saveWordList() {
         }
         showNameAndMessage(18);
         for (;;) {
-            const uint8_t answer = foldKey(p_.keyboard.waitKey());
+            const uint8_t answer = foldKey(keyboard_.waitKey());
             if (answer == 'Y') {
                 named = true;
                 break;
@@ -32,19 +34,20 @@ void Lists::saveWordList() {
             if (answer == 'N') break;
         }
     }
-    if (const int error = listfs::writeListFile(listNameView(), toImage(p_.wordList)); error != 0) {
+    if (const int error = listfs::writeListFile(files_, listNameView(), toImage(wordList_));
+        error != 0) {
         showFileError(error);
         return;
     }
-    p_.listMatchesFile();
+    work_.listMatchesFile();
 }
 
 bool Lists::loadWordList() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.fillColour = 0;
     s.fillBox(33);
     s.fillColour = 15;
-    const listfs::ReadOutcome read = listfs::readListFile(listNameView());
+    const listfs::ReadOutcome read = listfs::readListFile(files_, listNameView());
     if (read.openError != 0) {
         showNameAndMessage(21);
         return false;
@@ -60,34 +63,36 @@ bool Lists::loadWordList() {
     }
     ListImage image{};
     std::copy_n(read.bytes.begin(), kListFileBytes, image.begin());
-    p_.wordList = fromImage(image);
-    p_.listMatchesFile();
+    wordList_ = fromImage(image);
+    work_.listMatchesFile();
     return true;
 }
 
 void Lists::showFileError(int errorNumber) {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     const int n = std::clamp(errorNumber, 0, 99);
     uint8_t* line = s.messages.field(15);
     line[9] = static_cast<uint8_t>('0' + n / 10);
     line[10] = static_cast<uint8_t>('0' + n % 10);
-    // The list name and ".DTA" lie back to back (messages 13 and 14).
-    std::copy_n(listName(), 12, line + 12);
+    // The name, then ".DTA" from message 14.
+    std::copy(listName_.begin(), listName_.end(), line + 12);
+    std::copy_n(s.messages.text(14).begin(), 4, line + 12 + kNameBytes);
     s.textColour = 0;
     s.showOptionsLineFront(15);
-    p_.keyboard.waitKey();
+    keyboard_.waitKey();
 }
 
 void Lists::askListName() {
-    Screen& s = p_.screen;
+    Screen& s = screen_;
     s.advanceCursor();
-    uint8_t* name = listName();
+    ListName name = listName_;
     int typed = 0;
     int position = 0;
     for (;;) {
-        const uint8_t key = p_.keyboard.waitKey();
+        const uint8_t key = keyboard_.waitKey();
         if (key == kKeyEnter) {
-            std::fill(name + position, name + kNameBytes, ' ');
+            std::fill(name.begin() + position, name.end(), ' ');
+            setListName(name);
             return;
         }
         if (key == kKeyBackspace) {
@@ -99,11 +104,12 @@ void Lists::askListName() {
         // typed characters replace the start of the old name.
         if (key == kKeyEsc) return;
         if (typed == kNameBytes) {
-            p_.sound.errorBeep();
+            sound_.errorBeep();
             continue;
         }
         const uint8_t c = key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key;
         name[position] = c;
+        setListName(name);
         s.textColour = 4;
         s.drawChar(c);
         ++typed;

@@ -1,6 +1,6 @@
-// The file services under the list files, on a platform with one tree of
-// directories and case-sensitive names. Every operation works in the current
-// directory and reports its outcome as the DOS error number the file-error
+// The list files on the platform's files, on a system with one tree of
+// directories and case-sensitive names. Every operation works in the files'
+// current directory and reports its outcome as the DOS error number the file-error
 // line shows (0 for success), so the screens keep their numbers.
 //
 // Names: the list file of the 8-byte list name 'SOLAR   ' is SOLAR.DTA. It
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "lists/word_list.h"
+#include "platform/files.h"
 
 namespace lex::listfs {
 
@@ -58,7 +59,7 @@ std::optional<std::string> listFileBase(std::string_view entryName);
 // The existence test of a save: 0 when the list file exists and may be
 // written, 2 when there is none, otherwise the refusal (5 for a read-only
 // file or something that is not a regular file).
-int probeListFile(std::string_view listName);
+int probeListFile(Files& files, std::string_view listName);
 
 // Reads a whole list file. The three errors are those of the open, the read
 // and the close; bytes holds what was read (up to one byte more than a list
@@ -69,20 +70,20 @@ struct ReadOutcome {
     int closeError = 0;
     std::vector<uint8_t> bytes;
 };
-ReadOutcome readListFile(std::string_view listName);
+ReadOutcome readListFile(Files& files, std::string_view listName);
 
 // Writes the list file so that the old one is never lost: a temporary file in
 // the same directory, written, flushed to disk and renamed over the list file.
 // On any failure the old file is untouched and no temporary file is left.
-int writeListFile(std::string_view listName, const ListImage& image);
+int writeListFile(Files& files, std::string_view listName, const ListImage& image);
 
 // Deletes the list file; a read-only file is refused with 5, as on DOS.
-int deleteListFile(std::string_view listName);
+int deleteListFile(Files& files, std::string_view listName);
 
 // The directory search for "*.DTA": calls found with each list file's name in
 // capitals ("SOLAR.DTA"), in the order the directory returns them, each name
 // once. Returns 0 when something was found, 2 when nothing, 3 when the
 // directory cannot be searched.
-int searchListFiles(const std::function<void(std::string_view)>& found);
+int searchListFiles(Files& files, const std::function<void(std::string_view)>& found);
 
 }  // namespace lex::listfs

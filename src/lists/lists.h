@@ -1,10 +1,11 @@
 // Word lists on disk: the list file, the catalogue of list files with its
 // picker, the directories, and the Load and Delete processes.
 //
-// Shared state lives where the screens print it: listName is message 13
-// (8 bytes, followed by ".DTA" and an end byte in message 14), the directory
-// fields are messages 84 (startupDirectory) and 85 (newDirectory), and the
-// main menu's 16-character directoryLabel is message 66.
+// The current list's name is data here; its picture is message 13 (8 bytes,
+// followed by ".DTA" and an end byte in message 14), written whenever the
+// name changes. The directory fields are messages 84 (startupDirectory) and
+// 85 (newDirectory), and the main menu's 16-character directoryLabel is
+// message 66.
 #pragma once
 
 #include <array>
@@ -12,9 +13,23 @@
 #include <string>
 #include <string_view>
 
+#include "lists/word_list.h"
+
 namespace lex {
 
-class Program;
+class EscScope;
+class Files;
+class Keyboard;
+class Screen;
+class Sound;
+class UnsavedWork;
+
+// The word grid as Load shows a loaded list with it.
+class WordGridDrawing {
+public:
+    virtual ~WordGridDrawing() = default;
+    virtual void drawWordGrid() = 0;
+};
 
 // The main menu's short form of an absolute directory path, 16 characters:
 // "/" for the root, "/words" for one level, and for deeper paths one dot
@@ -24,12 +39,24 @@ std::string directoryLabelFor(std::string_view path);
 
 class Lists {
 public:
-    explicit Lists(Program& program) : p_(program) {}
+    Lists(Screen& screen, Keyboard& keyboard, Sound& sound, WordList& wordList, Files& files,
+          WordGridDrawing& wordGrid, UnsavedWork& work);
 
     static constexpr int kNameBytes = 8;
     static constexpr int kCatalogueCapacity = 99;
     static constexpr int kCatalogueCells = 50;
     using ListName = std::array<uint8_t, kNameBytes>;
+
+    // ---- The current list's name -------------------------------------
+
+    // Eight characters, blank-padded; "* NONE *" while no list is current.
+    const ListName& listName() const { return listName_; }
+    void setListName(const ListName& name);
+    // Pads name with blanks (or cuts it) to eight characters.
+    void setListName(std::string_view name);
+    // No list is current: listName "* NONE *" and no words. The word and
+    // definition fields keep their bytes.
+    void clearWordList();
 
     // ---- The list file -------------------------------------------------
 
@@ -76,7 +103,7 @@ public:
     void drawCatalogue();
     void drawCatalogueCell();
     // Moves the highlight until Enter, Q or Esc; Enter copies the name into
-    // listName. Returns 13, 'Q', or the key that came with escReturns clear.
+    // listName. Returns 13, 'Q', or any other key once Esc has been taken.
     uint8_t pickWordList();
 
     // ---- Directories -----------------------------------------------------
@@ -110,15 +137,23 @@ public:
     void deleteProcess();
 
 private:
-    uint8_t* listName();
-    std::string_view listNameView();
-    ListName currentName();
-    void setListName(const ListName& name);
+    std::string_view listNameView() const;
     void recordStartupIfNeeded();
+    bool pickListToDelete(const ListName& before, const EscScope& esc);
+    void deletePickedList(const ListName& before);
+    void drawChangeDirectoryScreen();
+    int typeDirectory(uint8_t* typed);
     void showNameAndMessage(uint16_t message);
     int shownNames() const;
 
-    Program& p_;
+    Screen& screen_;
+    Keyboard& keyboard_;
+    Sound& sound_;
+    WordList& wordList_;
+    Files& files_;
+    WordGridDrawing& wordGrid_;
+    UnsavedWork& work_;
+    ListName listName_{};
     // The real start-up directory; the field holds only what fits.
     std::string startupPath_;
     bool startupRecorded_ = false;

@@ -1,12 +1,15 @@
 // The Load process: pick a list from the catalogue, load it, show its words.
+#include "keys/esc_scope.h"
+#include "keys/keyboard.h"
 #include "lists/lists.h"
-#include "shell/program.h"
+#include "screen/screen.h"
+#include "sound/sound.h"
 
 namespace lex {
 
 void Lists::loadProcess() {
-    Screen& s = p_.screen;
-    Keyboard& k = p_.keyboard;
+    Screen& s = screen_;
+    Keyboard& k = keyboard_;
     recordStartupIfNeeded();
     s.drawProcessFrame(20);
     s.flipPage();
@@ -14,8 +17,10 @@ void Lists::loadProcess() {
     s.drawFramedWindow(1, 15, 5, 50);
     s.setCursor(2, 22);
     s.printMessage(44);
+    EscScope esc(k, EscScope::armLater);
     for (;;) {
-        k.escReturns = 1;
+        // Armed again for every visit of the catalogue.
+        esc.arm();
         scanDirectory();
         s.fillColour = 15;
         s.fillBox(32);
@@ -24,13 +29,10 @@ void Lists::loadProcess() {
         drawCatalogue();
         catalogueIndex = 0;
 
-        const ListName before = currentName();
+        const ListName before = listName_;
         // Q only waits again, with the highlight where it was.
         while (pickWordList() != kKeyEnter) {
-            if (k.escReturns == 0) {
-                k.escReturns = 0;
-                return;
-            }
+            if (esc.taken()) return;
         }
         // A list that did not load leaves the current one under its own
         // name, so the name shown always belongs to the words under it.
@@ -44,8 +46,8 @@ void Lists::loadProcess() {
         s.printMessage(22);
         s.setCursor(3, 17);
         s.printMessage(73);
-        p_.wordGrid.drawWordGrid();
-        p_.sound.pageAttention();
+        wordGrid_.drawWordGrid();
+        sound_.pageAttention();
 
         uint8_t key = 0;
         do {
@@ -55,7 +57,6 @@ void Lists::loadProcess() {
         s.fillColour = 0;
         s.fillBox(33);
     }
-    k.escReturns = 0;
 }
 
 }  // namespace lex

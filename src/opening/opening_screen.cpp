@@ -138,10 +138,10 @@ void OpeningScreen::printText(int n, bool large) {
             const uint16_t x = static_cast<uint16_t>(cursor_.column * kCellWidth);
             const uint16_t y = static_cast<uint16_t>(cursor_.row * kCellHeight);
             if (large) {
-                graphics_.drawLargeGlyph(x, y, textColour_, page_, b);
+                graphics_.on(page_).drawLargeGlyph(x, y, textColour_, b);
                 cursor_.column = static_cast<uint8_t>(cursor_.column + 2);
             } else {
-                graphics_.drawGlyph(x, y, textColour_, page_, b);
+                graphics_.on(page_).drawGlyph(x, y, textColour_, b);
                 ++cursor_.column;
             }
         }
@@ -157,7 +157,7 @@ void OpeningScreen::printOpeningTextLarge(int n) {
 }
 
 void OpeningScreen::fillOpeningRect(const OpeningRect& rect) {
-    graphics_.fillRect(rect.x1, rect.y1, rect.x2, rect.y2, fillColour_, page_, fillPattern_);
+    graphics_.on(page_).fillRect(rect.x1, rect.y1, rect.x2, rect.y2, fillColour_, fillPattern_);
 }
 
 void OpeningScreen::fillCells(uint8_t top, uint8_t left, uint8_t height, uint8_t width) {
@@ -193,9 +193,9 @@ void OpeningScreen::loadSweep(const SweepEntry& entry) {
 // Each line turns the pattern one more place, so a texture would slant.
 void OpeningScreen::sweepLine(int x1, int x2, int y) {
     linePattern_ = rotateRight(linePattern_);
-    graphics_.fillRect(static_cast<uint16_t>(x1), static_cast<uint16_t>(y),
-                       static_cast<uint16_t>(x2), static_cast<uint16_t>(y), fillColour_, page_,
-                       linePattern_);
+    graphics_.on(page_).fillRect(static_cast<uint16_t>(x1), static_cast<uint16_t>(y),
+                                 static_cast<uint16_t>(x2), static_cast<uint16_t>(y), fillColour_,
+                                 linePattern_);
 }
 
 void OpeningScreen::sweepUpperLeft(std::span<const SweepEntry> entries) {
@@ -255,7 +255,7 @@ void OpeningScreen::drawOpeningScreen(uint8_t page) {
     fillPattern_ = 255;
     textColour_ = kBlack;
     for (const OutlineLine& line : outlineTable) {
-        graphics_.drawLine(line.x1, line.y1, line.x2, line.y2, textColour_, page_);
+        graphics_.on(page_).drawLine(line.x1, line.y1, line.x2, line.y2, textColour_);
     }
 
     // Credits and their small-print caption on top of the diamond.
@@ -265,8 +265,8 @@ void OpeningScreen::drawOpeningScreen(uint8_t page) {
     printOpeningText(5);
     setOpeningCursor(4, 5);
     printOpeningText(6);
-    graphics_.drawTile(kSmallPrintWordTile, 8, 10, page_);
-    graphics_.drawTile(kSmallPrintNumberTile, 9, 11, page_);
+    graphics_.on(page_).drawTile(kSmallPrintWordTile, 8, 10);
+    graphics_.on(page_).drawTile(kSmallPrintNumberTile, 9, 11);
 
     // The notice panel.
     fillColour_ = kWhite;

@@ -1,10 +1,13 @@
 // The platform layer: the only boundary between LEXIMORA and the machine it
 // runs on. Everything above it sees two pages of colour numbers, a queue of
-// key presses, a tick clock with a speaker, and a way to end the process.
+// key presses, a tick clock with a speaker, the files with their current
+// directory, and a way to end the process.
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "platform/files.h"
 
 namespace lex {
 
@@ -20,7 +23,8 @@ struct Frame {
 };
 
 // Ticks of the fast timer that tunes are measured in: 1,193,182 / 16,384 Hz.
-inline constexpr double kTimerClockHz = 1193182.0;
+inline constexpr uint64_t kTimerClock = 1193182;
+inline constexpr double kTimerClockHz = static_cast<double>(kTimerClock);
 inline constexpr double kTicksPerSecond = kTimerClockHz / 16384.0;
 
 // The bell's tone: the timer divisor and length the PC firmware used for the
@@ -89,6 +93,10 @@ public:
     // then asks before it ends the program; a backend that cannot ask may
     // ignore it.
     virtual void setUnsavedWork(bool unsaved) { (void)unsaved; }
+
+    // Files -----------------------------------------------------------------
+    // All file and directory access, with the program's current directory.
+    virtual Files& files() = 0;
 
     // Process ---------------------------------------------------------------
     // Ends the program with status; throws ProgramExit, never returns.

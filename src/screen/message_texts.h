@@ -8,6 +8,8 @@
 #include <string_view>
 namespace lex {
 inline constexpr int kMessageCount = 121;
+// The storage of the drive-and-directory fields (messages 66, 84 and 85).
+inline constexpr int kDirectoryFieldBytes = 68;
 // The initial bytes of one message and the bytes of storage it occupies.
 // storage >= bytes.size(); storage > size only for writable fields that can grow
 // (66, 84 and 85 hold 68 bytes of storage each).
@@ -21,4 +23,4 @@ struct MessageText {
     uint16_t storage;
 };
 extern const std::array<MessageText, kMessageCount> messageTexts;
-}
+}  // namespace lex

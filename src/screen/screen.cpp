@@ -1,8 +1,19 @@
 #include "screen/screen.h"
 
-#include "shell/program.h"
+#include "platform/platform.h"
+#include "screen/colours.h"
+#include "screen/graphics/graphics.h"
 
 namespace lex {
+
+namespace {
+constexpr uint16_t kTwoDigitsMessage = 65;
+// Bytes of a message that move the cursor; bytes up to 15 and from 128 on
+// switch the text colour.
+constexpr uint8_t kCarriageReturn = 13;
+constexpr uint8_t kLineFeed = 10;
+constexpr uint8_t kHighColourSwitch = 128;
+}  // namespace
 
 // Stored bottom y, right x, top y, left x.
 const std::array<ScreenBox, kScreenBoxCount> screenBoxes = {{
@@ -51,19 +62,19 @@ void Screen::setCursor(uint8_t row, uint8_t column) {
 }
 
 void Screen::drawChar(uint8_t code) {
-    p_.graphics.drawGlyph(static_cast<uint16_t>(8 * cursor.column),
-                          static_cast<uint16_t>(14 * cursor.row), textColour, drawPage, code);
+    graphics_.on(drawPage).drawGlyph(static_cast<uint16_t>(8 * cursor.column),
+                                     static_cast<uint16_t>(14 * cursor.row), textColour, code);
     ++cursor.column;
 }
 
 void Screen::drawMessage(bool onFill) {
     const uint8_t savedColour = textColour;
     for (const uint8_t b : messages.text(messageNumber)) {
-        if (b == 13) {
+        if (b == kCarriageReturn) {
             cursor.column = cursorStart.column;
-        } else if (b == 10) {
+        } else if (b == kLineFeed) {
             ++cursor.row;
-        } else if (b <= 15 || b >= 128) {
+        } else if (b <= kWhite || b >= kHighColourSwitch) {
             textColour = b;
         } else {
             if (onFill) {
@@ -79,8 +90,12 @@ void Screen::drawMessage(bool onFill) {
     textColour = savedColour;
 }
 
-void Screen::printMessage() { drawMessage(false); }
-void Screen::printMessageOnFill() { drawMessage(true); }
+void Screen::printMessage() {
+    drawMessage(false);
+}
+void Screen::printMessageOnFill() {
+    drawMessage(true);
+}
 
 void Screen::eraseLastChar(int& inputCount, int& writePosition) {
     if (cursor.column == cursorStart.column) return;
@@ -95,27 +110,38 @@ void Screen::advanceCursor() {
     cursorStart.column = static_cast<uint8_t>(cursorStart.column + messages.length(messageNumber));
 }
 
-void Screen::formatTwoDigits(int number) {
-    uint8_t* field = messages.field(65);
+void Screen::writeTwoDigits(uint8_t* field, int number) {
     const int tens = (number / 10) % 10;
     field[0] = number < 10 ? ' ' : static_cast<uint8_t>('0' + tens);
     field[1] = static_cast<uint8_t>('0' + number % 10);
-    messages.setLength(65, 2);
+}
+
+void Screen::formatTwoDigits(int number) {
+    writeTwoDigits(messages.field(kTwoDigitsMessage), number);
+    messages.setLength(kTwoDigitsMessage, 2);
+}
+
+void Screen::printTwoDigits(uint8_t row, uint8_t column, int number, uint8_t colour) {
+    formatTwoDigits(number);
+    setCursor(row, column);
+    fillColour = kBrown;
+    textColour = colour;
+    printMessageOnFill(kTwoDigitsMessage);
 }
 
 uint8_t Screen::showMessageLine() {
-    p_.sound.errorBeep();
+    cues_.errorBeep();
     const CellPosition savedCursor = cursor;
     const CellPosition savedStart = cursorStart;
     const uint8_t savedColour = textColour;
-    fillColour = 12;
-    fillBox(3);
+    fillColour = kLightRed;
+    fillBox(kMessageLineBox);
     setCursor(23, 3);
-    textColour = 0;
+    textColour = kBlack;
     printMessage();
-    const uint8_t key = p_.keyboard.waitKey();
-    fillColour = 0;
-    fillBox(3);
+    const uint8_t key = keys_.waitKey();
+    fillColour = kBlack;
+    fillBox(kMessageLineBox);
     textColour = savedColour;
     cursor = savedCursor;
     cursorStart = savedStart;
@@ -123,7 +149,7 @@ uint8_t Screen::showMessageLine() {
 }
 
 void Screen::showOptionsLine() {
-    fillBox(5);
+    fillBox(kBottomLineBox);
     setCursor(24, 1);
     printMessage();
 }
@@ -134,33 +160,33 @@ void Screen::showOptionsLineFront() {
 }
 
 void Screen::clearScreen() {
-    fillBox(0);
-    fillColour = 11;
-    fillBox(5);
+    fillBox(kWholeScreenBox);
+    fillColour = kLightCyan;
+    fillBox(kBottomLineBox);
 }
 
 void Screen::showTitleBar() {
-    fillColour = 11;
-    fillBox(2);
+    fillColour = kLightCyan;
+    fillBox(kTitleBarBox);
     setCursor(0, 31);
-    textColour = 0;
+    textColour = kBlack;
     printMessage();
 }
 
 void Screen::drawProcessFrame() {
     drawPage = backPage;
-    fillColour = 0;
-    fillBox(7);
-    fillColour = 11;
-    fillBox(8);
-    fillBox(9);
+    fillColour = kBlack;
+    fillBox(kWorkAreaBox);
+    fillColour = kLightCyan;
+    fillBox(kLeftEdgeBox);
+    fillBox(kRightEdgeBox);
     showTitleBar();
-    fillBox(5);
+    fillBox(kBottomLineBox);
 }
 
 void Screen::fillBox(uint16_t box) {
     const ScreenBox& b = screenBoxes[box];
-    p_.graphics.fillRect(b.x1, b.y1, b.x2, b.y2, fillColour, drawPage);
+    graphics_.on(drawPage).fillRect(b.x1, b.y1, b.x2, b.y2, fillColour);
 }
 
 void Screen::fillCellRect() {
@@ -168,9 +194,9 @@ void Screen::fillCellRect() {
     const int y1 = 14 * cellRect.top;
     const int x2 = 8 * (cellRect.left + cellRect.width) - 1;
     const int y2 = 14 * (cellRect.top + cellRect.height) - 1;
-    p_.graphics.fillRect(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1),
-                         static_cast<uint16_t>(x2), static_cast<uint16_t>(y2), fillColour,
-                         drawPage);
+    graphics_.on(drawPage).fillRect(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1),
+                                    static_cast<uint16_t>(x2), static_cast<uint16_t>(y2),
+                                    fillColour);
 }
 
 void Screen::drawFramedWindow() {
@@ -179,19 +205,19 @@ void Screen::drawFramedWindow() {
     const int x2 = 8 * (cellRect.left + cellRect.width) - 1;
     const int y1 = 14 * cellRect.top + 8;
     const int y2 = 14 * (cellRect.top + cellRect.height) - 8;
-    Graphics& g = p_.graphics;
-    g.fillRect(u(x1), u(y1), u(x2), u(y2), fillColour, drawPage);
-    g.fillRect(u(x1 + 3), u(y1 + 3), u(x2 - 3), u(y1 + 4), 0, drawPage);
-    g.fillRect(u(x1 + 3), u(y2 - 4), u(x2 - 3), u(y2 - 3), 0, drawPage);
-    g.fillRect(u(x1 + 3), u(y1 + 3), u(x1 + 4), u(y2 - 3), 0, drawPage);
-    g.fillRect(u(x2 - 4), u(y1 + 3), u(x2 - 3), u(y2 - 3), 0, drawPage);
+    Graphics& g = graphics_;
+    g.on(drawPage).fillRect(u(x1), u(y1), u(x2), u(y2), fillColour);
+    g.on(drawPage).fillRect(u(x1 + 3), u(y1 + 3), u(x2 - 3), u(y1 + 4), 0);
+    g.on(drawPage).fillRect(u(x1 + 3), u(y2 - 4), u(x2 - 3), u(y2 - 3), 0);
+    g.on(drawPage).fillRect(u(x1 + 3), u(y1 + 3), u(x1 + 4), u(y2 - 3), 0);
+    g.on(drawPage).fillRect(u(x2 - 4), u(y1 + 3), u(x2 - 3), u(y2 - 3), 0);
 }
 
 void Screen::flipPage() {
-    p_.platform.showPage(backPage);
+    display_.showPage(backPage);
     std::swap(frontPage, backPage);
     drawPage = frontPage;
-    p_.sound.pageAttention();
+    cues_.pageAttention();
 }
 
 }  // namespace lex

@@ -10,7 +10,22 @@
 
 namespace lex {
 
-class Program;
+class Graphics;
+class Platform;
+
+// What the screen needs from outside it: the sounds that go with a page
+// flip and a warning line, and a key wait.
+class ScreenCues {
+public:
+    virtual ~ScreenCues() = default;
+    virtual void errorBeep() = 0;
+    virtual void pageAttention() = 0;
+};
+class KeyWait {
+public:
+    virtual ~KeyWait() = default;
+    virtual uint8_t waitKey() = 0;
+};
 
 struct CellPosition {
     uint8_t row = 0;
@@ -29,13 +44,22 @@ struct ScreenBox {
 };
 
 inline constexpr int kScreenBoxCount = 37;
+// The boxes the screen routines fill by name; the table below names them all.
+inline constexpr uint16_t kWholeScreenBox = 0;
+inline constexpr uint16_t kTitleBarBox = 2;
+inline constexpr uint16_t kMessageLineBox = 3;
+inline constexpr uint16_t kBottomLineBox = 5;
+inline constexpr uint16_t kWorkAreaBox = 7;
+inline constexpr uint16_t kLeftEdgeBox = 8;
+inline constexpr uint16_t kRightEdgeBox = 9;
 extern const std::array<ScreenBox, kScreenBoxCount> screenBoxes;
 
 inline constexpr uint8_t kBlockGlyph = 126;
 
 class Screen {
 public:
-    explicit Screen(Program& program) : p_(program) {}
+    Screen(Graphics& graphics, Platform& display, ScreenCues& cues, KeyWait& keys)
+        : graphics_(graphics), display_(display), cues_(cues), keys_(keys) {}
 
     // Drawing state.
     uint8_t frontPage = 0;
@@ -54,25 +78,51 @@ public:
     void printMessage();
     void printMessageOnFill();
     // Convenience: messageNumber = n, then print.
-    void printMessage(uint16_t n) { messageNumber = n; printMessage(); }
-    void printMessageOnFill(uint16_t n) { messageNumber = n; printMessageOnFill(); }
+    void printMessage(uint16_t n) {
+        messageNumber = n;
+        printMessage();
+    }
+    void printMessageOnFill(uint16_t n) {
+        messageNumber = n;
+        printMessageOnFill();
+    }
     void drawChar(uint8_t code);
     // Screen BackSpace of a single-line input; inputCount and writePosition
     // are the caller's counters, stepped back together.
     void eraseLastChar(int& inputCount, int& writePosition);
     void advanceCursor();
+    // Two digits, a blank for the tens below 10, into message 65 (and its
+    // length set to 2), or into the first two bytes of field.
     void formatTwoDigits(int number);
+    static void writeTwoDigits(uint8_t* field, int number);
+    // Message 65 with number, on brown in colour at (row, column).
+    void printTwoDigits(uint8_t row, uint8_t column, int number, uint8_t colour);
     uint8_t showMessageLine();
-    uint8_t showMessageLine(uint16_t n) { messageNumber = n; return showMessageLine(); }
+    uint8_t showMessageLine(uint16_t n) {
+        messageNumber = n;
+        return showMessageLine();
+    }
     void showOptionsLine();
-    void showOptionsLine(uint16_t n) { messageNumber = n; showOptionsLine(); }
+    void showOptionsLine(uint16_t n) {
+        messageNumber = n;
+        showOptionsLine();
+    }
     void showOptionsLineFront();
-    void showOptionsLineFront(uint16_t n) { messageNumber = n; showOptionsLineFront(); }
+    void showOptionsLineFront(uint16_t n) {
+        messageNumber = n;
+        showOptionsLineFront();
+    }
     void clearScreen();
     void showTitleBar();
-    void showTitleBar(uint16_t n) { messageNumber = n; showTitleBar(); }
+    void showTitleBar(uint16_t n) {
+        messageNumber = n;
+        showTitleBar();
+    }
     void drawProcessFrame();
-    void drawProcessFrame(uint16_t n) { messageNumber = n; drawProcessFrame(); }
+    void drawProcessFrame(uint16_t n) {
+        messageNumber = n;
+        drawProcessFrame();
+    }
 
     // Boxes and rectangles.
     void fillBox(uint16_t box);
@@ -92,7 +142,10 @@ public:
 
 private:
     void drawMessage(bool onFill);
-    Program& p_;
+    Graphics& graphics_;
+    Platform& display_;
+    ScreenCues& cues_;
+    KeyWait& keys_;
 };
 
 }  // namespace lex

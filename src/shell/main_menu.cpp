@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "screen/colours.h"
 #include "shell/program.h"
 
 namespace lex {
@@ -11,20 +12,34 @@ namespace {
 // Positions of messages 45..63; every help text starts at row 4, column 32.
 constexpr MenuPosition kHelpPosition{4, 32};
 constexpr std::array<MenuPosition, 10> kItemPositions{{
-    {2, 2},    // 45 side-panel headings
-    {9, 5},    // 46 Build
-    {10, 5},   // 48 Load
-    {11, 5},   // 50 Edit
-    {14, 5},   // 52 Spell
-    {15, 5},   // 54 Study
-    {18, 5},   // 56 Change Directory
-    {19, 5},   // 58 Delete
-    {20, 5},   // 60 Setup Sound
-    {21, 5},   // 62 Quit
+    {2, 2},   // 45 side-panel headings
+    {9, 5},   // 46 Build
+    {10, 5},  // 48 Load
+    {11, 5},  // 50 Edit
+    {14, 5},  // 52 Spell
+    {15, 5},  // 54 Study
+    {18, 5},  // 56 Change Directory
+    {19, 5},  // 58 Delete
+    {20, 5},  // 60 Setup Sound
+    {21, 5},  // 62 Quit
 }};
 
+constexpr uint16_t kTitleMessage = 0;
+constexpr uint16_t kHeadingsMessage = 45;
+constexpr uint16_t kMenuOptions = 64;
+constexpr uint16_t kTwoDigitsMessage = 65;
+constexpr uint16_t kDirectoryLabelMessage = 66;
+constexpr uint16_t kListNameMessage = 13;
+
+// Screen boxes of the menu: the edges, the divider and the strip at row 6;
+// the help panel; the 2-pixel black frames of the three panels.
+constexpr std::array<uint16_t, 4> kEdgeAndDividerBoxes{8, 9, 10, 11};
+constexpr uint16_t kHelpPanelBox = 12;
+constexpr uint16_t kFirstFrameBox = 13;
+constexpr uint16_t kLastFrameBox = 24;
+
 MenuPosition menuPosition(uint16_t n) {
-    if (n == 45) return kItemPositions[0];
+    if (n == kHeadingsMessage) return kItemPositions[0];
     if (n % 2 == 1) return kHelpPosition;
     return kItemPositions[(n - 44) / 2];
 }
@@ -42,20 +57,20 @@ void MainMenu::drawMainMenu() {
     Screen& s = p_.screen;
     s.drawPage = s.backPage;
     s.messageNumber = 0;
-    s.fillColour = 7;
+    s.fillColour = kLightGrey;
     s.clearScreen();
-    s.showTitleBar(0);
-    s.fillColour = 11;
-    for (uint16_t box : {8, 9, 10, 11}) s.fillBox(box);
-    s.fillColour = 10;
-    s.fillBox(12);
-    s.fillColour = 0;
-    for (uint16_t box = 13; box <= 24; ++box) s.fillBox(box);
-    s.fillColour = 15;
-    s.textColour = 0;
-    s.showOptionsLine(64);
-    printMenuMessage(45);
-    s.textColour = 0;
+    s.showTitleBar(kTitleMessage);
+    s.fillColour = kLightCyan;
+    for (const uint16_t box : kEdgeAndDividerBoxes) s.fillBox(box);
+    s.fillColour = kLightGreen;
+    s.fillBox(kHelpPanelBox);
+    s.fillColour = kBlack;
+    for (uint16_t box = kFirstFrameBox; box <= kLastFrameBox; ++box) s.fillBox(box);
+    s.fillColour = kWhite;
+    s.textColour = kBlack;
+    s.showOptionsLine(kMenuOptions);
+    printMenuMessage(kHeadingsMessage);
+    s.textColour = kBlack;
     for (uint16_t item = kFirstItem; item <= kQuitItem; item += 2) printMenuMessage(item);
     // The first highlight only draws: the help panel is still empty, and
     // filling it again would cover the upper row of its bottom frame.
@@ -68,47 +83,47 @@ void MainMenu::drawMainMenu() {
 
 void MainMenu::highlightMenuItem() {
     Screen& s = p_.screen;
-    s.textColour = 14;
+    s.textColour = kYellow;
     printMenuMessage(menuSelection);
-    s.fillColour = 10;
-    s.fillBox(12);
-    s.textColour = 0;
+    s.fillColour = kLightGreen;
+    s.fillBox(kHelpPanelBox);
+    s.textColour = kBlack;
     printMenuMessage(static_cast<uint16_t>(menuSelection + 1));
 }
 
 void MainMenu::unhighlightMenuItem() {
-    p_.screen.textColour = 0;
+    p_.screen.textColour = kBlack;
     printMenuMessage(menuSelection);
 }
 
 void MainMenu::refreshStatusPanel() {
     Screen& s = p_.screen;
-    s.fillColour = 7;
-    s.textColour = 0;
+    s.fillColour = kLightGrey;
+    s.textColour = kBlack;
     s.setCursor(2, 13);
-    s.printMessageOnFill(66);
+    s.printMessageOnFill(kDirectoryLabelMessage);
     s.setCursor(3, 21);
-    s.printMessageOnFill(13);
+    s.printMessageOnFill(kListNameMessage);
     s.formatTwoDigits(p_.wordList.wordCount);
     s.setCursor(4, 19);
-    s.printMessageOnFill(65);
+    s.printMessageOnFill(kTwoDigitsMessage);
 }
 
 void MainMenu::runMainMenu() {
     refreshStatusPanel();
     for (;;) {
         const uint8_t key = p_.keyboard.waitKey();
-        if (key == 72) {
+        if (key == kKeyUp) {
             if (menuSelection == kFirstItem) continue;
             unhighlightMenuItem();
             menuSelection = static_cast<uint16_t>(menuSelection - 2);
             highlightMenuItem();
-        } else if (key == 80) {
+        } else if (key == kKeyDown) {
             if (menuSelection == kQuitItem) continue;
             unhighlightMenuItem();
             menuSelection = static_cast<uint16_t>(menuSelection + 2);
             highlightMenuItem();
-        } else if (key == 13) {
+        } else if (key == kKeyEnter) {
             return;
         }
     }
@@ -116,15 +131,32 @@ void MainMenu::runMainMenu() {
 
 void MainMenu::runSelectedItem() {
     switch (menuSelection) {
-        case 46: p_.authoring.buildProcess(); break;
-        case 48: p_.lists.loadProcess(); break;
-        case 50: p_.authoring.editProcess(); break;
-        case 52: p_.learning.spellProcess(); break;
-        case 54: p_.learning.studyProcess(); break;
-        case 56: p_.lists.changeDirectoryProcess(); break;
-        case 58: p_.lists.deleteProcess(); break;
-        case 60: p_.sound.setupSoundProcess(); break;
-        default: quitProgram();
+        case 46:
+            p_.authoring.buildProcess();
+            break;
+        case 48:
+            p_.lists.loadProcess();
+            break;
+        case 50:
+            p_.authoring.editProcess();
+            break;
+        case 52:
+            p_.learning.spellProcess();
+            break;
+        case 54:
+            p_.learning.studyProcess();
+            break;
+        case 56:
+            p_.lists.changeDirectoryProcess();
+            break;
+        case 58:
+            p_.lists.deleteProcess();
+            break;
+        case 60:
+            p_.sound.setupSoundProcess();
+            break;
+        default:
+            quitProgram();
     }
 }
 
@@ -139,7 +171,8 @@ void MainMenu::quitProgram() {
     } while (quitAgain_);
     // The window closes with the process, which gives the user's desktop back.
     p_.platform.exitProcess(3);
-    std::abort();  // exitProcess never returns
+    // The compiler cannot see through the virtual call that it never returns.
+    std::abort();
 }
 
 }  // namespace lex

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "keys/keyboard.h"
+
 namespace lex {
 
 class Program;
@@ -14,7 +16,7 @@ struct MenuPosition {
     uint8_t column;
 };
 
-class MainMenu {
+class MainMenu : public QuitAction {
 public:
     explicit MainMenu(Program& program) : p_(program) {}
 
@@ -30,11 +32,9 @@ public:
     void unhighlightMenuItem();
     // Runs the process of the chosen item (Quit does not return).
     void runSelectedItem();
-    [[noreturn]] void quitProgram();
-    // True once quitProgram runs. A quit key read meanwhile calls quitAgain,
-    // and the return to the start-up directory is tried once more.
-    bool quitting() const { return quitting_; }
-    void quitAgain() { quitAgain_ = true; }
+    [[noreturn]] void quitProgram() override;
+    bool quitting() const override { return quitting_; }
+    void quitAgain() override { quitAgain_ = true; }
 
 private:
     void refreshStatusPanel();

@@ -7,13 +7,13 @@ namespace lex {
 Program::Program(Platform& platformIn)
     : platform(platformIn),
       graphics(platformIn.frame()),
-      screen(*this),
-      keyboard(*this),
-      sound(*this),
-      wordGrid(*this),
-      lists(*this),
-      authoring(*this),
-      learning(*this),
+      screen(graphics, platformIn, sound, keyboard),
+      keyboard(platformIn, menu, *this),
+      sound(platformIn, screen, keyboard, *this),
+      wordGrid(screen, keyboard, wordList),
+      lists(screen, keyboard, sound, wordList, platformIn.files(), wordGrid, *this),
+      authoring(screen, keyboard, sound, wordList, wordGrid, lists),
+      learning(screen, graphics, keyboard, sound, wordList, wordGrid),
       startup(*this),
       menu(*this) {}
 
@@ -25,7 +25,6 @@ void Program::run() {
     screen.drawPage = 0;
     startup.runStartupSequence();
     menu.drawMainMenu();
-    keyboard.escReturns = 0;
     screen.flipPage();
     for (;;) {
         menu.runMainMenu();

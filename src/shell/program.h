@@ -4,20 +4,20 @@
 
 #include "authoring/authoring.h"
 #include "authoring/word_grid.h"
+#include "keys/keyboard.h"
 #include "learning/learning.h"
 #include "lists/lists.h"
 #include "lists/word_list.h"
 #include "platform/platform.h"
 #include "screen/graphics/graphics.h"
 #include "screen/screen.h"
-#include "shell/keyboard.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "sound/sound.h"
 
 namespace lex {
 
-class Program {
+class Program : public UnsavedWork {
 public:
     explicit Program(Platform& platform);
     Program(const Program&) = delete;
@@ -29,11 +29,11 @@ public:
 
     // The current list now matches a list file (just saved or loaded), or
     // is empty with no file behind it.
-    void listMatchesFile();
+    void listMatchesFile() override;
     // Tells the platform, when it changed, whether the current list holds
     // words that are in no file. Called before every wait (keys, sounds),
     // where a close request from the desktop can come.
-    void tellUnsavedWork();
+    void tellUnsavedWork() override;
 
     Platform& platform;
     Graphics graphics;

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "keys/esc_scope.h"
 #include "screen/pictures/campus_picture.h"
 #include "shell/program.h"
 #include "sound/tunes.h"
@@ -29,7 +30,7 @@ void Startup::runStartupSequence() {
     // An empty directory is reported on the opening screen, now shown.
     p_.lists.scanDirectory();
 
-    drawCampusPicture(p_);
+    drawCampusPicture(p_.screen, p_.graphics);
     s.fillColour = 15;
     s.textColour = 0;
     s.showOptionsLine(kQuestionMessage);
@@ -43,13 +44,14 @@ void Startup::runStartupSequence() {
 void Startup::answerInstructionsQuestion() {
     Screen& s = p_.screen;
     Keyboard& k = p_.keyboard;
+    EscScope esc(k, EscScope::armLater);
     for (;;) {
         const uint8_t answer = foldKey(k.waitKey());
         if (answer == 'N') return;
         if (answer != 'Y') continue;
         // From the first Y on, Esc at the question goes back instead of
         // ending the program, until one Esc has been taken.
-        k.escReturns = 1;
+        esc.arm();
         s.flipPage();
         k.waitKey();
         s.flipPage();

@@ -52,7 +52,7 @@ void MusicPlayer::playTune(std::string_view tune) {
             }
             case 'L': {
                 const uint8_t n = reader.readNumber();
-                if (n >= 1 && n <= 64) noteTicks_ = wholeNoteTicks_ / n;
+                if (n >= 1 && n <= 64) noteTicks_ = static_cast<uint16_t>(wholeNoteTicks_ / n);
                 break;
             }
             case 'T': {
@@ -107,7 +107,7 @@ void MusicPlayer::playNote(uint8_t letter, Reader& reader) {
 void MusicPlayer::rest(Reader& reader) {
     const uint8_t n = reader.readNumber();
     if (n < 1 || n > 64) return;
-    noteTicks_ = wholeNoteTicks_ / n;
+    noteTicks_ = static_cast<uint16_t>(wholeNoteTicks_ / n);
     computeDurations(reader);
     platform_.toneOff();
     waitTicks(soundTicks_);

@@ -1,6 +1,8 @@
 #include "sound/sound.h"
 
-#include "shell/program.h"
+#include "keys/esc_scope.h"
+#include "keys/keyboard.h"
+#include "platform/platform.h"
 
 namespace lex {
 
@@ -13,42 +15,43 @@ constexpr uint8_t kMarkColumn = 57;
 
 }  // namespace
 
-Sound::Sound(Program& program) : player(program.platform), p_(program) {}
+Sound::Sound(Platform& platform, Screen& screen, Keyboard& keyboard, UnsavedWork& work)
+    : player(platform), platform_(platform), screen_(screen), keyboard_(keyboard), work_(work) {}
 
 // A close request from the desktop can come while a sound plays, so the
 // platform hears first whether a change left unsaved work.
 void Sound::errorBeep() {
-    p_.tellUnsavedWork();
-    if (errorSoundOff == 0) p_.platform.bell();
+    work_.tellUnsavedWork();
+    if (errorSoundOff == 0) platform_.bell();
 }
 
 void Sound::pageAttention() {
-    p_.tellUnsavedWork();
+    work_.tellUnsavedWork();
     if (attentionSoundOff == 0) playTune(attentionTune.data());
 }
 
 void Sound::playCorrect() {
-    p_.tellUnsavedWork();
+    work_.tellUnsavedWork();
     if (spellingSoundsOff == 0) playTune(correctTune.data());
 }
 
 void Sound::playIncorrect() {
-    p_.tellUnsavedWork();
+    work_.tellUnsavedWork();
     if (spellingSoundsOff == 0) playTune(incorrectTune.data());
 }
 
 void Sound::showSwitch(uint8_t row, uint8_t off) {
     // Drawn over the words "On/Off" of the help text: the word in black names
     // the state in force, the other is grey.
-    Screen& screen = p_.screen;
+    Screen& screen = screen_;
     screen.setCursor(row, kMarkColumn);
     screen.printMessage(off != 0 ? 111 : 112);
 }
 
 void Sound::setupSoundProcess() {
-    Screen& screen = p_.screen;
-    Keyboard& keyboard = p_.keyboard;
-    keyboard.escReturns = 1;
+    Screen& screen = screen_;
+    Keyboard& keyboard = keyboard_;
+    const EscScope esc(keyboard);
 
     screen.drawPage = screen.backPage;
     screen.fillColour = 11;
@@ -73,7 +76,8 @@ void Sound::setupSoundProcess() {
     // The extended-key flag is not looked at: Down (80) acts as P, Del (83)
     // as S and PgDn (81) as Q.
     for (;;) {
-        const uint8_t key = foldKey(keyboard.waitKey());
+        const KeyPress press = keyboard.waitKeyPress();
+        const uint8_t key = foldKey(press.code);
         if (key == 'E') {
             errorSoundOff ^= 1;
             showSwitch(kErrorRow, errorSoundOff);
@@ -83,12 +87,10 @@ void Sound::setupSoundProcess() {
         } else if (key == 'S') {
             spellingSoundsOff ^= 1;
             showSwitch(kSpellingRow, spellingSoundsOff);
-        } else if (key == 'Q' || keyboard.escReturns == 0) {
-            // escReturns is clear only when the key was Esc.
+        } else if (key == 'Q' || press.escReturned) {
             break;
         }
     }
-    keyboard.escReturns = 0;
 }
 
 }  // namespace lex

@@ -5,16 +5,20 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen/screen.h"
 #include "sound/music_player.h"
 #include "sound/tunes.h"
 
 namespace lex {
 
-class Program;
+class Keyboard;
+class UnsavedWork;
+class Platform;
 
-class Sound {
+class Sound : public ScreenCues {
 public:
-    explicit Sound(Program& program);
+    // The speaker of platform; Setup Sound draws on screen and reads keyboard.
+    Sound(Platform& platform, Screen& screen, Keyboard& keyboard, UnsavedWork& work);
 
     // Switches: 1 = off. All sounds are on at start.
     uint8_t errorSoundOff = 0;
@@ -24,8 +28,8 @@ public:
     // The player and its settings, kept from one tune to the next.
     MusicPlayer player;
 
-    void errorBeep();
-    void pageAttention();
+    void errorBeep() override;
+    void pageAttention() override;
     void playCorrect();
     void playIncorrect();
     // Plays a tune text up to its end byte or until a key is waiting, whatever
@@ -37,7 +41,10 @@ public:
 private:
     // The On/Off mark of one switch over its words at column 57 of row.
     void showSwitch(uint8_t row, uint8_t off);
-    Program& p_;
+    Platform& platform_;
+    Screen& screen_;
+    Keyboard& keyboard_;
+    UnsavedWork& work_;
 };
 
 }  // namespace lex

@@ -8,7 +8,7 @@
 
 namespace lex {
 
-namespace tune_detail {
+namespace tuneDetail {
 
 template <size_t N>
 constexpr std::array<uint8_t, N - 1> bytes(const char (&text)[N]) {
@@ -41,15 +41,15 @@ constexpr std::array<uint8_t, kStartupTuneLength + 1> buildStartupTune() {
     return tune;
 }
 
-}  // namespace tune_detail
+}  // namespace tuneDetail
 
 // One short low note: 5 ticks at about 396 Hz.
-inline constexpr auto attentionTune = tune_detail::bytes("T136O2MNL32G\r");
+inline constexpr auto attentionTune = tuneDetail::bytes("T136O2MNL32G\r");
 // A quick ripple of seven 2-tick notes.
-inline constexpr auto correctTune = tune_detail::bytes("T176O4MNL64ABCDEFG\r");
+inline constexpr auto correctTune = tuneDetail::bytes("T176O4MNL64ABCDEFG\r");
 // Four legato 18-tick notes jumping an octave up and down.
-inline constexpr auto incorrectTune = tune_detail::bytes("T176O3MLL8AO4AO3AO4A\r");
+inline constexpr auto incorrectTune = tuneDetail::bytes("T176O3MLL8AO4AO3AO4A\r");
 // 96 one-tick notes rising over eight octaves; played at start-up.
-inline constexpr auto startupTune = tune_detail::buildStartupTune();
+inline constexpr auto startupTune = tuneDetail::buildStartupTune();
 
 }  // namespace lex

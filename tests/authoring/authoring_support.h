@@ -76,9 +76,7 @@ inline void putList(Program& program, int count, std::string_view name = "PAGE-1
     for (int i = 0; i < count; ++i) {
         putEntry(list, i, "w" + std::to_string(i + 1), layout("d" + std::to_string(i + 1)));
     }
-    std::string padded(name);
-    padded.resize(8, ' ');
-    std::copy(padded.begin(), padded.end(), program.screen.messages.field(13));
+    program.lists.setListName(name);
 }
 
 inline std::string listName(Program& program) {

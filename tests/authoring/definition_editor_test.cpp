@@ -114,7 +114,8 @@ TEST(DefinitionEditor, TheCursorIsAYellowUnderlineThatMovesWithTheKeys) {
     ProgramRun run;
     run.run(inFirstDefinition("ab{Left}"));
     const Page& page = run.shownPage();
-    // The underline sits on the cell's bottom row: yellow under 'b', dark grey again in the cell it left.
+    // The underline sits on the cell's bottom row: yellow under 'b', dark grey again in the cell it
+    // left.
     EXPECT_EQ(pixelAt(page, 20 * 8 + 3, 10 * 14 + 13), 14);
     EXPECT_EQ(coloursIn(page, 21 * 8, 10 * 14 + 13, 21 * 8 + 7, 10 * 14 + 13), std::set<int>{8});
     EXPECT_EQ(textAt(page, 10, 2, 19), "Type definition: ab");

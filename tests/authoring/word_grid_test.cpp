@@ -20,7 +20,6 @@ struct WordInput {
         platform.addScript(keys);
         program->screen.drawPage = 0;
         program->wordGrid.currentWord = entry;
-        program->wordGrid.locateEntry();
         try {
             return program->wordGrid.enterWord();
         } catch (const ScriptExhausted&) {
@@ -47,12 +46,14 @@ TEST(WordGrid, EntriesSitInTwoColumnsOfTenWithTheirNumbers) {
     program->screen.drawPage = 0;
     program->wordGrid.drawWordGrid();
     const Page& page = platform.frame().pages[0];
-    struct Case { int row, numberColumn; std::string number, word; };
+    struct Case {
+        int row, numberColumn;
+        std::string number, word;
+    };
     for (const Case& c : {Case{13, 8, " 1. ", "word0"}, Case{22, 8, "10. ", "word9"},
                           Case{13, 48, "11. ", "word10"}, Case{22, 48, "20. ", "word19"}}) {
         EXPECT_EQ(textAt(page, c.row, c.numberColumn, 4), c.number);
-        EXPECT_EQ(textAt(page, c.row, c.numberColumn + 4, static_cast<int>(c.word.size())),
-                  c.word);
+        EXPECT_EQ(textAt(page, c.row, c.numberColumn + 4, static_cast<int>(c.word.size())), c.word);
         EXPECT_EQ(glyphColourAt(page, c.row, c.numberColumn + 4), 12);
     }
     EXPECT_EQ(program->wordGrid.currentWord, 20);

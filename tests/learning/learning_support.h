@@ -108,7 +108,7 @@ inline char largeCharAt(const Page& page, int row, int column) {
             uint8_t bits = 0;
             for (int x = 0; x < 8; ++x) {
                 if (pixelAt(page, (column + half) * 8 + x, row * 14 + y) == 0) {
-                    bits |= 0x80 >> x;
+                    bits = static_cast<uint8_t>(bits | (0x80 >> x));
                 }
             }
             mask[half * 28 + y] = bits;
@@ -216,8 +216,7 @@ public:
 
     std::optional<int> run(std::string_view script) {
         platform_.addScript(script);
-        const std::filesystem::path before = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.path());
+        platform_.files().changeDirectory(dir_.path());
         std::optional<int> status;
         try {
             program_->run();
@@ -225,8 +224,6 @@ public:
             status = exit.status;
         } catch (const ScriptExhausted&) {
         }
-        std::error_code ignored;
-        std::filesystem::current_path(before, ignored);
         return status;
     }
 

@@ -48,10 +48,10 @@ TEST(Directories, LabelShortensThePath) {
 TEST(Directories, ReadCurrentDirectoryFillsTheFieldAndTheLabel) {
     DirectRun r;
     fs::create_directories(r.dir() / "school" / "Words");
-    fs::current_path(r.dir() / "school" / "Words");
+    r.enter(r.dir() / "school" / "Words");
     Lists& lists = r.program().lists;
     lists.readCurrentDirectory(Lists::startupDirectory);
-    const std::string path = realPath(".").string();
+    const std::string path = realPath(r.dir() / "school" / "Words").string();
     EXPECT_EQ(fieldText(r.program(), 84), path);
     EXPECT_EQ(r.program().screen.messages.length(84), 68);
     EXPECT_EQ(label(r.program()), directoryLabelFor(path));
@@ -63,7 +63,7 @@ TEST(Directories, ALongPathIsShownByItsEndAndKeptWhole) {
     fs::path deep = r.dir();
     for (int i = 0; i < 8; ++i) deep /= "directory-level-" + std::to_string(i);
     fs::create_directories(deep);
-    fs::current_path(deep);
+    r.enter(deep);
     Lists& lists = r.program().lists;
     lists.readCurrentDirectory(Lists::startupDirectory);
     const std::string path = realPath(deep).string();
@@ -74,9 +74,9 @@ TEST(Directories, ALongPathIsShownByItsEndAndKeptWhole) {
     EXPECT_EQ(label(r.program()), directoryLabelFor(path));
 
     // Quitting goes back to the whole path, not to what the field shows.
-    fs::current_path(r.dir());
+    r.enter(r.dir());
     EXPECT_EQ(r.call("", [&] { lists.restoreStartupDirectory(); }), "done");
-    EXPECT_EQ(realPath(fs::current_path()), realPath(deep));
+    EXPECT_EQ(realPath(r.currentDirectory()), realPath(deep));
 }
 
 // Runs Change Directory once from the start directory with typed keys; the
@@ -249,7 +249,7 @@ TEST(Directories, AStartupDirectoryThatHasGoneIsReportedAtQuit) {
     Lists& lists = r.program().lists;
     fs::create_directory(r.dir() / "start");
     fs::create_directory(r.dir() / "other");
-    fs::current_path(r.dir() / "start");
+    r.enter(r.dir() / "start");
     lists.readCurrentDirectory(Lists::startupDirectory);  // as start-up does
     EXPECT_EQ(r.call("", [&] { lists.changeDirectory((r.dir() / "other").string()); }), "done");
     fs::remove(r.dir() / "start");
@@ -257,12 +257,38 @@ TEST(Directories, AStartupDirectoryThatHasGoneIsReportedAtQuit) {
     EXPECT_EQ(r.call("x", [&] { r.program().menu.quitProgram(); }), "exit 3");
     EXPECT_TRUE(hasText(r.shownPage(), 19, 25, "REQUESTED DIRECTORY NOT FOUND!"));
     EXPECT_EQ(r.platform().keysLeft(), 0u);
-    EXPECT_EQ(realPath(fs::current_path()), realPath(r.dir() / "other"));
+    EXPECT_EQ(realPath(r.currentDirectory()), realPath(r.dir() / "other"));
 
     // A quit key at that message tries the return again, and shows the
     // message again while the directory is still gone.
     EXPECT_EQ(r.call("{Ctrl-X}{Esc}x", [&] { r.program().menu.quitProgram(); }), "exit 3");
     EXPECT_EQ(r.platform().keysLeft(), 0u);
+}
+
+}  // namespace
+}  // namespace lex::test
+
+namespace lex::test {
+namespace {
+
+// The current directory belongs to each program, not to the process: two
+// programs side by side keep their own, and neither moves the process.
+TEST(Directories, EachProgramKeepsItsOwnCurrentDirectory) {
+    const fs::path processDirectory = fs::current_path();
+    ProgramRun first;
+    ProgramRun second;
+    fs::create_directory(first.dir() / "inner");
+    makeList(first.dir() / "inner", "ONE");
+    makeList(second.dir(), "TWO");
+    makeList(second.dir(), "THREE");
+
+    EXPECT_EQ(first.run(atMenu(kChangeDirectory) + "inner{Enter}"), std::nullopt);
+    EXPECT_EQ(second.run(std::string(kPassStartup)), std::nullopt);
+    EXPECT_EQ(realPath(currentDirectoryOf(first.platform())), realPath(first.dir() / "inner"));
+    EXPECT_EQ(realPath(currentDirectoryOf(second.platform())), realPath(second.dir()));
+    EXPECT_EQ(first.program().lists.catalogueCount, 1);
+    EXPECT_EQ(second.program().lists.catalogueCount, 2);
+    EXPECT_EQ(fs::current_path(), processDirectory);
 }
 
 }  // namespace

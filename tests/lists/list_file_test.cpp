@@ -379,7 +379,7 @@ TEST(ListFile, AFullDiskDuringASaveLeavesTheOldFileWhole) {
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
             HeadlessPlatform platform("x");
             Program program(platform);
-            std::copy_n("SOLAR   ", 8, program.screen.messages.field(13));
+            program.lists.setListName("SOLAR");
             program.wordList.wordCount = 1;
             program.wordList.wordLengths[0] = 3;
             program.lists.replaceListFile = 1;

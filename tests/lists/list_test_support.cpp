@@ -80,19 +80,14 @@ std::set<std::string> namesIn(const fs::path& dir) {
     return names;
 }
 
-DirectRun::DirectRun() : before_(fs::current_path()), program_(platform_) {
-    fs::current_path(dir_.path());
+DirectRun::DirectRun() : program_(platform_) {
+    platform_.files().changeDirectory(dir_.path());
 }
 
-DirectRun::~DirectRun() {
-    std::error_code ignored;
-    fs::current_path(before_, ignored);
-}
+DirectRun::~DirectRun() = default;
 
 void DirectRun::setListName(std::string_view name) {
-    std::string padded(name);
-    padded.resize(8, ' ');
-    std::copy(padded.begin(), padded.end(), program_.screen.messages.field(13));
+    program_.lists.setListName(name);
 }
 
 std::string DirectRun::listName() {

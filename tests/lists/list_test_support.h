@@ -49,8 +49,8 @@ std::vector<uint8_t> readBytes(const fs::path& file);
 // The names in a directory (every kind of entry).
 std::set<std::string> namesIn(const fs::path& dir);
 
-// A program in a fresh temporary directory that is the working directory
-// for the object's lifetime; tests call its routines directly.
+// A program whose current directory starts in a fresh temporary directory;
+// tests call its routines directly.
 class DirectRun {
 public:
     DirectRun();
@@ -62,6 +62,9 @@ public:
     Program& program() { return program_; }
     HeadlessPlatform& platform() { return platform_; }
     const Page& shownPage() { return platform_.frame().pages[platform_.shownPage()]; }
+    // Makes path the program's current directory, as if it had changed there.
+    void enter(const fs::path& path) { platform_.files().changeDirectory(path); }
+    fs::path currentDirectory() { return currentDirectoryOf(platform_); }
 
     // Sets listName (padded to 8 with blanks).
     void setListName(std::string_view name);
@@ -76,7 +79,6 @@ public:
 
 private:
     TempDir dir_;
-    fs::path before_;
     HeadlessPlatform platform_;
     Program program_;
 };

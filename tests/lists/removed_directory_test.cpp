@@ -12,7 +12,7 @@ TEST(RemovedDirectory, ScanAndSaveReportThePathAsGone) {
     DirectRun r;
     fs::create_directory(r.dir() / "gone");
     writeBytes(r.dir() / "gone" / "APPLE.DTA", listFileBytes(sampleEntries("apple", 2)));
-    fs::current_path(r.dir() / "gone");
+    r.enter(r.dir() / "gone");
     Lists& lists = r.program().lists;
     EXPECT_EQ(r.call("", [&] { lists.scanDirectory(); }), "done");
     EXPECT_EQ(lists.catalogueCount, 1);

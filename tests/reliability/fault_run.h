@@ -55,8 +55,7 @@ private:
     std::function<void()> pending_;
 };
 
-// Like ProgramRun: a fresh temporary directory that is the working
-// directory while the program runs.
+// Like ProgramRun: a fresh temporary directory that the program starts in.
 class FaultRun {
 public:
     FaultRun() : program_(std::make_unique<Program>(platform_)) {}
@@ -65,8 +64,7 @@ public:
     // nullopt when the keys ran out first.
     std::optional<int> run(std::vector<Step> steps) {
         platform_.setSteps(std::move(steps));
-        const std::filesystem::path before = std::filesystem::current_path();
-        std::filesystem::current_path(dir());
+        platform_.files().changeDirectory(dir());
         std::optional<int> status;
         try {
             program_->run();
@@ -74,8 +72,6 @@ public:
             status = exit.status;
         } catch (const ScriptExhausted&) {
         }
-        std::error_code ignored;
-        std::filesystem::current_path(before, ignored);
         return status;
     }
 

@@ -26,9 +26,12 @@ inline std::string stormScript(uint32_t seed, int keys) {
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
     static const char* const kScreenKeys[] = {
         "{Up}", "{Down}", "{Left}", "{Right}", "{Enter}", "{Enter}", "{Enter}", "{Backspace}",
-        "{F1}", "{F2}", "{Ins}", "{Del}", "{PgDn}", "{Home}", "{End}", "y", "Y", "n", "N", "q",
-        "Q", "s", "S", "r", "R", "c", "C", "i", "I", "a", "A", "d", "D", "e", "E", "p", "P", "g",
-        "G", "m", "M", "w", "W", "b", "B", "x", " ", "1", "-", ".", "~", "/", "..",
+        "{F1}", "{F2}",   "{Ins}",  "{Del}",   "{PgDn}",  "{Home}",  "{End}",   "y",
+        "Y",    "n",      "N",      "q",       "Q",       "s",       "S",       "r",
+        "R",    "c",      "C",      "i",       "I",       "a",       "A",       "d",
+        "D",    "e",      "E",      "p",       "P",       "g",       "G",       "m",
+        "M",    "w",      "W",      "b",       "B",       "x",       " ",       "1",
+        "-",    ".",      "~",      "/",       "..",
     };
     std::string script;
     for (int i = 0; i < keys; ++i) {

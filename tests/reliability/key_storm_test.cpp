@@ -138,10 +138,9 @@ public:
     }
 
     KeyEvent readKeyEvent() override {
-        std::error_code error;
-        const fs::path here = fs::current_path(error);
-        const bool inside =
-            !error && (here == sandbox_ || here.string().rfind(sandbox_.string() + "/", 0) == 0);
+        const fs::path here = currentDirectoryOf(*this);
+        const bool inside = !here.empty() && (here == sandbox_ ||
+                                              here.string().rfind(sandbox_.string() + "/", 0) == 0);
         if (!inside) throw LeftSandbox{};
         lastKey = HeapFramePlatform::readKeyEvent();
         return lastKey;
@@ -208,11 +207,10 @@ StormFigures storm(uint32_t seed, const std::string& script) {
     StormPlatform platform(sandbox);
     platform.addScript(script);
     const size_t keysAtStart = platform.keysLeft();
-    const fs::path before = fs::current_path();
     while (platform.keysLeft() > 0) {
         auto program = std::make_unique<Program>(platform);
         ++figures.starts;
-        fs::current_path(sandbox);
+        platform.files().changeDirectory(sandbox);
         std::optional<int> status;
         bool ranOut = false;
         try {
@@ -224,7 +222,6 @@ StormFigures storm(uint32_t seed, const std::string& script) {
         } catch (const LeftSandbox&) {
             ++figures.leftSandbox;
         }
-        fs::current_path(before);
         if (status && program->menu.menuSelection == MainMenu::kQuitItem &&
             platform.lastKey == KeyEvent{kKeyEnter, false}) {
             ++platform.visits[kMenuItems - 1];

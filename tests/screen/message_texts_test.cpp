@@ -13,7 +13,9 @@ namespace {
 
 using namespace std::string_view_literals;
 
-std::string_view textOf(int n) { return messageTexts[n].bytes; }
+std::string_view textOf(int n) {
+    return messageTexts[n].bytes;
+}
 
 // Lays a message out the way the text printer does, from a start cell:
 // 13 back to the start column, 10 one row down, colour bytes draw nothing.
@@ -96,7 +98,10 @@ TEST(MessageTexts, SearchRecordIsOneZeroedBlockOf43Bytes) {
 }
 
 TEST(MessageTexts, BlankRunsHaveTheirLengths) {
-    struct Case { int message; size_t blanks; };
+    struct Case {
+        int message;
+        size_t blanks;
+    };
     for (const Case& c : {Case{3, 65}, Case{37, 62}, Case{43, 39}, Case{65, 2}, Case{96, 1}}) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(textOf(c.message), std::string(c.blanks, ' '));
@@ -140,7 +145,8 @@ TEST(MessageTexts, MenuHeadingsLandOnTheirRows) {
     const std::string_view text = textOf(45);
     EXPECT_EQ(text[0], '\x04');
     size_t pairs = 0;
-    for (size_t p = text.find("\r\n"); p != std::string_view::npos; p = text.find("\r\n", p + 2)) ++pairs;
+    for (size_t p = text.find("\r\n"); p != std::string_view::npos; p = text.find("\r\n", p + 2))
+        ++pairs;
     EXPECT_EQ(pairs, 5u);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 15);
     const auto rows = layOut(text, 2, 2);
@@ -180,10 +186,12 @@ TEST(MessageTexts, ChangeDirectoryHelpEndsWithTheFourExampleLines) {
 }
 
 TEST(MessageTexts, StateMarksRecolourTheirWords) {
+    // clang-format off
     EXPECT_EQ(textOf(111), "\x07" "On" "\x00" "/Off"sv);
     EXPECT_EQ(textOf(112), "\x00" "On/" "\x07" "Off"sv);
     EXPECT_EQ(textOf(113), "\x07" "uto  " "\x00" "anual"sv);
     EXPECT_EQ(textOf(114), "\x00" "uto  " "\x07" "anual"sv);
+    // clang-format on
 }
 
 TEST(MessageTexts, StateMarksSitOverTheirWordsInTheOptionLines) {

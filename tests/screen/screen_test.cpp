@@ -19,7 +19,9 @@ struct Desk {
 
 TEST(PrintMessage, ColourBytesActOnlyInsideTheMessage) {
     Desk d;
-    d.say(3, "a\x04" "b");
+    d.say(3,
+          "a\x04"
+          "b");
     d.screen.textColour = 2;
     d.screen.setCursor(1, 1);
     d.screen.printMessage(3);
@@ -61,8 +63,8 @@ TEST(PrintMessageOnFill, CoversOnlyTheCellsItDraws) {
 
 TEST(FormatTwoDigits, BlankTensBelowTen) {
     Desk d;
-    for (const auto& [number, text] : {std::pair{0, " 0"}, {7, " 7"}, {9, " 9"}, {10, "10"},
-                                       {20, "20"}, {99, "99"}}) {
+    for (const auto& [number, text] :
+         {std::pair{0, " 0"}, {7, " 7"}, {9, " 9"}, {10, "10"}, {20, "20"}, {99, "99"}}) {
         d.screen.formatTwoDigits(number);
         EXPECT_EQ(d.screen.messages.view(65), text);
     }

@@ -1,6 +1,6 @@
 // The key layer on the headless backend: each press arrives whole as
 // (lastKey, extendedKey), and waitKey applies the two global keys.
-#include "shell/keyboard.h"
+#include "keys/keyboard.h"
 
 #include <gtest/gtest.h>
 

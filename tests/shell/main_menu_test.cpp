@@ -10,7 +10,9 @@
 namespace lex::test {
 namespace {
 
-std::string atMenu(std::string_view keys) { return std::string(kPassStartup) + std::string(keys); }
+std::string atMenu(std::string_view keys) {
+    return std::string(kPassStartup) + std::string(keys);
+}
 
 struct Item {
     int row;
@@ -58,7 +60,7 @@ TEST(MainMenu, FirstShownWithBuildHighlightedAndTheStatusPanel) {
     EXPECT_EQ(backgroundAt(page, 24, 0), 15);
     EXPECT_EQ(backgroundAt(page, 10, 40), 10);  // help panel
     EXPECT_EQ(backgroundAt(page, 10, 20), 7);
-    EXPECT_EQ(pixelAt(page, 80, 90), 11);       // strip at row 6
+    EXPECT_EQ(pixelAt(page, 80, 90), 11);  // strip at row 6
     savePng(page, "main_menu");
 }
 
@@ -112,6 +114,42 @@ TEST(MainMenu, QuitEscAndCtrlXEndWithStatusThree) {
                              "{Ctrl-X}", "{Down}{Ctrl-X}", "{Alt-O}"}) {
         ProgramRun run;
         EXPECT_EQ(run.run(atMenu(keys)), 3) << keys;
+    }
+}
+
+}  // namespace
+}  // namespace lex::test
+
+namespace lex::test {
+namespace {
+
+// Every process that gives Esc a meaning disarms it on its way out, so Esc
+// at the main menu afterwards ends the program; the way out is an Esc where
+// the process takes one, and a refusal or plain leave otherwise.
+TEST(MainMenu, EscEndsTheProgramAfterEveryProcess) {
+    struct Case {
+        const char* what;
+        const char* keys;  // from the menu on Build, back to the menu
+    };
+    const Case cases[] = {
+        {"Build, Esc at the word", "{Enter}{Esc}"},
+        {"Load, Esc at the catalogue", "{Down}{Enter}{Esc}"},
+        {"Edit, refused without a list", "{Down}{Down}{Enter} "},
+        {"Spell, refused without a list", "{Down}{Down}{Down}{Enter} "},
+        {"Study, refused without a list", "{Down}{Down}{Down}{Down}{Enter} "},
+        {"Change Directory, Esc", "{Down}{Down}{Down}{Down}{Down}{Enter}{Esc}"},
+        {"Change Directory, a failed change",
+         "{Down}{Down}{Down}{Down}{Down}{Enter}nowhere{Enter} "},
+        {"Delete, refused without lists", "{Down}{Down}{Down}{Down}{Down}{Down}{Enter} "},
+        {"Setup Sound, Esc", "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}{Esc}"},
+        {"Setup Sound, Q", "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run;
+        EXPECT_EQ(run.run(atMenu(std::string(c.keys) + "{Esc}")), 3);
+        EXPECT_TRUE(hasText(run.shownPage(), 2, 2, "DIRECTORY:"));
+        EXPECT_EQ(run.platform().keysLeft(), 0u);
     }
 }
 

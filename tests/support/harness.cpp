@@ -41,8 +41,7 @@ void ProgramRun::restart() {
 
 std::optional<int> ProgramRun::run(std::string_view script) {
     platform_.addScript(script);
-    const fs::path before = fs::current_path();
-    fs::current_path(dir_.path());
+    platform_.files().changeDirectory(dir_.path());
     std::optional<int> status;
     try {
         program_->run();
@@ -50,9 +49,13 @@ std::optional<int> ProgramRun::run(std::string_view script) {
         status = exit.status;
     } catch (const ScriptExhausted&) {
     }
-    std::error_code ignored;
-    fs::current_path(before, ignored);
     return status;
+}
+
+fs::path currentDirectoryOf(Platform& platform) {
+    std::string path;
+    if (platform.files().currentDirectory(path) != 0) return {};
+    return path;
 }
 
 namespace {
@@ -62,7 +65,9 @@ std::array<uint8_t, 14> cellMask(const Page& page, int row, int column, int colo
     for (int y = 0; y < 14; ++y) {
         uint8_t bits = 0;
         for (int x = 0; x < 8; ++x) {
-            if (pixelAt(page, column * 8 + x, row * 14 + y) == colour) bits |= 0x80 >> x;
+            if (pixelAt(page, column * 8 + x, row * 14 + y) == colour) {
+                bits = static_cast<uint8_t>(bits | (0x80 >> x));
+            }
         }
         mask[y] = bits;
     }
@@ -103,7 +108,9 @@ CellReading readCell(const Page& page, int row, int column) {
 
 }  // namespace
 
-char charAt(const Page& page, int row, int column) { return readCell(page, row, column).character; }
+char charAt(const Page& page, int row, int column) {
+    return readCell(page, row, column).character;
+}
 
 std::string textAt(const Page& page, int row, int column, int len) {
     std::string text;

@@ -28,8 +28,7 @@ private:
 };
 
 // One run of the program: its platform, its program object and the
-// directory it ran in. The working directory is that directory during
-// run() and is put back afterwards.
+// directory it ran in. Each run() starts in that directory.
 class ProgramRun {
 public:
     ProgramRun();
@@ -55,6 +54,9 @@ private:
     std::unique_ptr<Program> program_;
 };
 
+// The program's current directory on platform; empty once it has gone.
+std::filesystem::path currentDirectoryOf(Platform& platform);
+
 // The character drawn in the cell (row, column) of page, found by matching
 // the 8x14 font: ' ' for an empty or solid cell, '?' when nothing matches.
 char charAt(const Page& page, int row, int column);
@@ -67,7 +69,9 @@ std::optional<int> glyphColourAt(const Page& page, int row, int column);
 int backgroundAt(const Page& page, int row, int column);
 // The set of colours in a pixel box, corners inclusive.
 std::set<int> coloursIn(const Page& page, int x1, int y1, int x2, int y2);
-inline int pixelAt(const Page& page, int x, int y) { return page[y * kScreenWidth + x]; }
+inline int pixelAt(const Page& page, int x, int y) {
+    return page[y * kScreenWidth + x];
+}
 // True when page holds text at (row, column).
 bool hasText(const Page& page, int row, int column, std::string_view text);
 // Finds text anywhere on page; returns the (row, column) of its first cell.

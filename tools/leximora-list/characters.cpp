@@ -20,7 +20,8 @@ size_t sequenceLength(std::string_view text, size_t at, uint32_t* codePoint) {
     if (lead < 0x80) {
         if (codePoint) *codePoint = lead;
         return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2, value = lead & 0x1F, minimum = 0x80;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3, value = lead & 0x0F, minimum = 0x800;

@@ -196,6 +196,7 @@ Source parseText(std::string_view text) {
     return source;
 }
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 Built buildWordList(const std::vector<SourceEntry>& entries) {
     Built built;
     if (entries.empty()) {

@@ -337,6 +337,7 @@ int importList(const Options& options) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 int main(int argc, char** argv) {
     Options options;
     bool optionsEnd = false;

@@ -174,6 +174,7 @@ bool looksSeparated(std::string_view text) {
     return !inQuotes && endRecord() && records >= 2 && 2 * holding > records;
 }
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 Source parseSeparated(std::string_view text, char separator) {
     Source source;
     text = withoutByteOrderMark(text);
@@ -226,10 +227,10 @@ Source parseSeparated(std::string_view text, char separator) {
         const int line = lines.at(r.fields[0].start);
         if (first) {
             first = false;
-            const std::string head = lowerCase(trimmed(r.fields[0].value));
+            const std::string firstName = lowerCase(trimmed(r.fields[0].value));
             const std::string second =
                 r.fields.size() > 1 ? lowerCase(trimmed(r.fields[1].value)) : "";
-            if (head == "word" && (second == "definition" || second.empty())) continue;
+            if (firstName == "word" && (second == "definition" || second.empty())) continue;
         }
         const bool extra =
             std::any_of(r.fields.begin() + std::min<size_t>(2, r.fields.size()), r.fields.end(),
@@ -254,8 +255,8 @@ Source parseSeparated(std::string_view text, char separator) {
         if (r.fields.size() > 1 && !r.fields[1].value.empty()) {
             const Field& definition = r.fields[1];
             int number = lines.at(definition.start);
-            const std::string text = definition.value + "\n";
-            for (const std::string_view piece : splitLines(text)) {
+            const std::string withEnd = definition.value + "\n";
+            for (const std::string_view piece : splitLines(withEnd)) {
                 entry.definition.push_back({std::string(piece), number++});
             }
         }

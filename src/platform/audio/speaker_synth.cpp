@@ -7,9 +7,9 @@ namespace lex {
 namespace {
 
 // Phase step per sample for a divisor: one wave period is 2^32 phase units.
-uint32_t phaseStepFor(uint32_t divisor, int sample_rate) {
+uint32_t phaseStepFor(uint32_t divisor, int samplesPerSecond) {
     const uint64_t step = mulDivRound(uint64_t{1} << 32, kTimerHz,
-                                      uint64_t{divisor} * static_cast<uint64_t>(sample_rate));
+                                      uint64_t{divisor} * static_cast<uint64_t>(samplesPerSecond));
     // Above half the sample rate a sampled square is nothing but aliasing;
     // the real speaker would be inaudible there, so stay silent.
     return step >= (uint64_t{1} << 31) ? 0 : static_cast<uint32_t>(step);
@@ -17,22 +17,26 @@ uint32_t phaseStepFor(uint32_t divisor, int sample_rate) {
 
 }  // namespace
 
+// The compilers' 128-bit integer, so that a * b cannot overflow.
+__extension__ using Wide = unsigned __int128;
+
 uint64_t mulDivFloor(uint64_t a, uint64_t b, uint64_t c) {
-    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    const Wide product = static_cast<Wide>(a) * b;
     return static_cast<uint64_t>(product / c);
 }
 
 uint64_t mulDivRound(uint64_t a, uint64_t b, uint64_t c) {
-    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    const Wide product = static_cast<Wide>(a) * b;
     return static_cast<uint64_t>((product + c / 2) / c);
 }
 
-int64_t sampleOfTick(uint64_t tick, int sample_rate) {
+int64_t sampleOfTick(uint64_t tick, int samplesPerSecond) {
     return static_cast<int64_t>(
-        mulDivRound(tick, static_cast<uint64_t>(sample_rate) * kTimerCountsPerTick, kTimerHz));
+        mulDivRound(tick, static_cast<uint64_t>(samplesPerSecond) * kTimerCountsPerTick, kTimerHz));
 }
 
-SpeakerSynth::SpeakerSynth(int sample_rate) : sampleRate_(sample_rate > 0 ? sample_rate : 1) {}
+SpeakerSynth::SpeakerSynth(int samplesPerSecond)
+    : sampleRate_(samplesPerSecond > 0 ? samplesPerSecond : 1) {}
 
 void SpeakerSynth::setOrigin(uint64_t tick, int64_t sample) {
     originTick_ = tick;
@@ -48,16 +52,21 @@ bool SpeakerSynth::toneOn(uint64_t tick, uint16_t divisor) {
     return toneOnAtSample(sampleForTick(tick), divisor);
 }
 
-bool SpeakerSynth::toneOff(uint64_t tick) { return toneOffAtSample(sampleForTick(tick)); }
+bool SpeakerSynth::toneOff(uint64_t tick) {
+    return toneOffAtSample(sampleForTick(tick));
+}
 
 bool SpeakerSynth::toneOnAtSample(int64_t sample, uint16_t divisor) {
     return push(sample, divisor == 0 ? 65536u : divisor);
 }
 
-bool SpeakerSynth::toneOffAtSample(int64_t sample) { return push(sample, 0); }
+bool SpeakerSynth::toneOffAtSample(int64_t sample) {
+    return push(sample, 0);
+}
 
 bool SpeakerSynth::ringFull() const {
-    return tail_.load(std::memory_order_relaxed) - head_.load(std::memory_order_acquire) >= kRingSize;
+    return tail_.load(std::memory_order_relaxed) - head_.load(std::memory_order_acquire) >=
+           kRingSize;
 }
 
 bool SpeakerSynth::push(int64_t sample, uint32_t divisor) {
@@ -124,22 +133,23 @@ void SpeakerSynth::render(int16_t* out, size_t n) {
     rendered_.store(position_, std::memory_order_release);
 }
 
-std::vector<int16_t> renderSpeaker(std::span<const SpeakerEvent> events, size_t sample_count,
-                                   int sample_rate) {
-    SpeakerSynth synth(sample_rate);
-    std::vector<int16_t> samples(sample_count);
+std::vector<int16_t> renderSpeaker(std::span<const SpeakerEvent> events, size_t sampleCount,
+                                   int samplesPerSecond) {
+    SpeakerSynth synth(samplesPerSecond);
+    std::vector<int16_t> samples(sampleCount);
     size_t rendered = 0;
     // Renders up to (not including) sample `until`, which frees the ring of
     // every event before it.
     auto renderUntil = [&](int64_t until) {
-        const size_t target = std::min(sample_count, static_cast<size_t>(std::max<int64_t>(until, 0)));
+        const size_t target =
+            std::min(sampleCount, static_cast<size_t>(std::max<int64_t>(until, 0)));
         const size_t count = target > rendered ? target - rendered : 0;
         synth.render(samples.data() + rendered, count);
         rendered += count;
     };
     for (const SpeakerEvent& event : events) {
         const int64_t sample = synth.sampleForTick(event.tick);
-        if (sample >= static_cast<int64_t>(sample_count)) break;
+        if (sample >= static_cast<int64_t>(sampleCount)) break;
         // Full: play up to this event, which takes every queued one (they
         // are all at or before it).
         if (synth.ringFull()) renderUntil(sample);
@@ -149,7 +159,7 @@ std::vector<int16_t> renderSpeaker(std::span<const SpeakerEvent> events, size_t 
             synth.toneOffAtSample(sample);
         }
     }
-    renderUntil(static_cast<int64_t>(sample_count));
+    renderUntil(static_cast<int64_t>(sampleCount));
     return samples;
 }
 

@@ -17,11 +17,13 @@
 #include <span>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace lex {
 
 // The timer's input clock, and the timer counts in one tick of the clock that
 // tunes are timed by: ticks come at kTimerHz / kTimerCountsPerTick per second.
-inline constexpr uint64_t kTimerHz = 1193182;
+inline constexpr uint64_t kTimerHz = kTimerClock;
 inline constexpr uint64_t kTimerCountsPerTick = 16384;
 
 // Peak of the square wave: well below full scale, the speaker was never loud.
@@ -32,10 +34,10 @@ inline constexpr int16_t kSpeakerPeak = 6000;
 uint64_t mulDivFloor(uint64_t a, uint64_t b, uint64_t c);
 uint64_t mulDivRound(uint64_t a, uint64_t b, uint64_t c);
 
-// The sample index at which tick `tick` falls in a stream of sample_rate
+// The sample index at which tick `tick` falls in a stream of samplesPerSecond
 // samples per second that starts at tick 0: round(tick * rate / ticks per
 // second), exact in integers at any distance from the start.
-int64_t sampleOfTick(uint64_t tick, int sample_rate);
+int64_t sampleOfTick(uint64_t tick, int samplesPerSecond);
 
 // One switch of the speaker. As on the timer itself, a divisor of 0 means
 // 65536.
@@ -47,7 +49,7 @@ struct SpeakerEvent {
 
 class SpeakerSynth {
 public:
-    explicit SpeakerSynth(int sample_rate);
+    explicit SpeakerSynth(int samplesPerSecond);
 
     SpeakerSynth(const SpeakerSynth&) = delete;
     SpeakerSynth& operator=(const SpeakerSynth&) = delete;
@@ -112,9 +114,9 @@ private:
     bool sounding_ = false;
 };
 
-// Offline rendering for tools: the first sample_count samples of the speaker
+// Offline rendering for tools: the first sampleCount samples of the speaker
 // driven by events (in tick order), with tick 0 at sample 0.
-std::vector<int16_t> renderSpeaker(std::span<const SpeakerEvent> events, size_t sample_count,
-                                   int sample_rate);
+std::vector<int16_t> renderSpeaker(std::span<const SpeakerEvent> events, size_t sampleCount,
+                                   int samplesPerSecond);
 
 }  // namespace lex

@@ -9,7 +9,7 @@ namespace lex {
 
 // Returns false (with a message in *error when given) if the file cannot be
 // written.
-bool writeWav(const std::string& path, std::span<const int16_t> samples, int sample_rate,
+bool writeWav(const std::string& path, std::span<const int16_t> samples, int samplesPerSecond,
               std::string* error = nullptr);
 
 }  // namespace lex

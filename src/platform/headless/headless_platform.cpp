@@ -5,7 +5,9 @@
 
 namespace lex {
 
-void HeadlessPlatform::addScript(std::string_view script) { addKeys(parseKeyScript(script)); }
+void HeadlessPlatform::addScript(std::string_view script) {
+    addKeys(parseKeyScript(script));
+}
 
 void HeadlessPlatform::addKeys(const std::vector<ScriptKey>& keys) {
     script_.insert(script_.end(), keys.begin(), keys.end());
@@ -19,8 +21,8 @@ std::vector<ToneRecord> HeadlessPlatform::tones() const {
 }
 
 int HeadlessPlatform::bellCount() const {
-    return static_cast<int>(
-        std::count_if(soundLog_.begin(), soundLog_.end(), [](const ToneRecord& r) { return r.bell; }));
+    return static_cast<int>(std::count_if(soundLog_.begin(), soundLog_.end(),
+                                          [](const ToneRecord& r) { return r.bell; }));
 }
 
 void HeadlessPlatform::showPage(int page) {
@@ -98,6 +100,8 @@ void HeadlessPlatform::setUnsavedWork(bool unsaved) {
     unsavedWorkLog_.push_back(unsaved);
 }
 
-void HeadlessPlatform::exitProcess(int status) { throw ProgramExit{status}; }
+void HeadlessPlatform::exitProcess(int status) {
+    throw ProgramExit{status};
+}
 
 }  // namespace lex

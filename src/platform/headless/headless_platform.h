@@ -9,6 +9,7 @@
 
 #include "platform/headless/key_script.h"
 #include "platform/platform.h"
+#include "platform/posix/posix_files.h"
 
 namespace lex {
 
@@ -53,6 +54,9 @@ public:
     void toneOn(uint16_t divisor) override;
     void toneOff() override;
     void bell() override;
+    // Real files, starting in the process's working directory; tests point
+    // it at their own folder with files().changeDirectory.
+    Files& files() override { return files_; }
     void setUnsavedWork(bool unsaved) override;
     [[noreturn]] void exitProcess(int status) override;
 
@@ -70,6 +74,7 @@ private:
     uint64_t now_ = 0;
     bool toneSounding_ = false;
     std::vector<ToneRecord> soundLog_;
+    PosixFiles files_;
     bool unsavedWork_ = false;
     std::vector<bool> unsavedWorkLog_;
 };

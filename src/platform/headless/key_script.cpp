@@ -33,6 +33,7 @@ KeyEvent namedKey(std::string_view name) {
         {"Insert", extended(82)},    {"Ins", extended(82)},   {"Delete", extended(83)},
         {"Del", extended(83)},       {"F12", extended(134)},  {"Shift-Tab", extended(15)},
     };
+    // clang-format on
     if (const auto it = kNames.find(name); it != kNames.end()) return it->second;
     if (name.size() >= 2 && name[0] == 'F') {
         if (const auto n = parseNumber(name.substr(1)); n && *n >= 1 && *n <= 10) {

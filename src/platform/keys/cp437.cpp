@@ -7,6 +7,7 @@ namespace lex {
 namespace {
 
 // Bytes 128..255 of code page 437 as Unicode code points.
+// clang-format off
 constexpr std::array<char32_t, 128> kUpperHalf = {
     // 128
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
@@ -33,24 +34,25 @@ constexpr std::array<char32_t, 128> kUpperHalf = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // Characters that look the same as one of the code page's and were typed for
 // it: Greek beta and mu, the ohm sign.
 struct Alias {
-    char32_t code_point;
+    char32_t codePoint;
     uint8_t byte;
 };
 constexpr Alias kAliases[] = {{0x03B2, 225}, {0x03BC, 230}, {0x2126, 234}};
 
 }  // namespace
 
-std::optional<uint8_t> cp437FromCodePoint(char32_t code_point) {
-    if (code_point >= 0x20 && code_point < 0x7F) return static_cast<uint8_t>(code_point);
+std::optional<uint8_t> cp437FromCodePoint(char32_t codePoint) {
+    if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<uint8_t>(codePoint);
     for (size_t i = 0; i < kUpperHalf.size(); ++i) {
-        if (kUpperHalf[i] == code_point) return static_cast<uint8_t>(128 + i);
+        if (kUpperHalf[i] == codePoint) return static_cast<uint8_t>(128 + i);
     }
     for (const Alias& alias : kAliases) {
-        if (alias.code_point == code_point) return alias.byte;
+        if (alias.codePoint == codePoint) return alias.byte;
     }
     return std::nullopt;
 }
@@ -61,19 +63,19 @@ std::vector<uint8_t> cp437FromUtf8(std::string_view text) {
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
         size_t length = 0;
-        char32_t code_point = 0;
+        char32_t codePoint = 0;
         if (lead < 0x80) {
             length = 1;
-            code_point = lead;
+            codePoint = lead;
         } else if ((lead & 0xE0) == 0xC0) {
             length = 2;
-            code_point = lead & 0x1F;
+            codePoint = lead & 0x1F;
         } else if ((lead & 0xF0) == 0xE0) {
             length = 3;
-            code_point = lead & 0x0F;
+            codePoint = lead & 0x0F;
         } else if ((lead & 0xF8) == 0xF0) {
             length = 4;
-            code_point = lead & 0x07;
+            codePoint = lead & 0x07;
         } else {
             ++i;  // a stray continuation byte or an invalid lead
             continue;
@@ -81,15 +83,15 @@ std::vector<uint8_t> cp437FromUtf8(std::string_view text) {
         size_t taken = 1;
         while (taken < length && i + taken < text.size() &&
                (static_cast<unsigned char>(text[i + taken]) & 0xC0) == 0x80) {
-            code_point = (code_point << 6) | (static_cast<unsigned char>(text[i + taken]) & 0x3F);
+            codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[i + taken]) & 0x3F);
             ++taken;
         }
         i += taken;
         if (taken != length) continue;  // cut short
         // Overlong forms would smuggle in ASCII; refuse them.
         static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code_point < kSmallest[length]) continue;
-        if (const auto byte = cp437FromCodePoint(code_point)) out.push_back(*byte);
+        if (codePoint < kSmallest[length]) continue;
+        if (const auto byte = cp437FromCodePoint(codePoint)) out.push_back(*byte);
     }
     return out;
 }

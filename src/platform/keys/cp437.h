@@ -13,7 +13,7 @@ namespace lex {
 // The code page 437 byte of a Unicode character that can be typed: the
 // printable ASCII characters and the upper half. Control characters and
 // characters the code page lacks give nothing.
-std::optional<uint8_t> cp437FromCodePoint(char32_t code_point);
+std::optional<uint8_t> cp437FromCodePoint(char32_t codePoint);
 
 // UTF-8 text (as typed) to code page 437 bytes; characters without a byte and
 // malformed sequences are dropped.

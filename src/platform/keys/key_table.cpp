@@ -134,12 +134,12 @@ std::optional<KeyEvent> keyEventFor(const KeyDown& key) {
     const bool alt = (key.modifiers & kModAlt) != 0;
     const bool ctrl = (key.modifiers & kModCtrl) != 0;
     const bool shift = (key.modifiers & kModShift) != 0;
-    const bool num_lock = (key.modifiers & kModNumLock) != 0;
+    const bool numLock = (key.modifiers & kModNumLock) != 0;
 
     for (const KeyRow& row : kKeyTable) {
         if (row.usage != key.usage) continue;
         // With NumLock on the keypad types digits, which arrive as text.
-        if (row.keypad && num_lock) return std::nullopt;
+        if (row.keypad && numLock) return std::nullopt;
         // As in the BIOS, Alt wins over Ctrl, and Ctrl over Shift.
         const Code chosen = (alt || alt_gr) ? row.alt
                             : ctrl          ? row.ctrl

@@ -8,18 +8,18 @@
 
 namespace lex {
 
-DisplayLayout layoutFor(int output_width, int output_height) {
+DisplayLayout layoutFor(int outputWidth, int outputHeight) {
     DisplayLayout layout;
-    if (output_width <= 0 || output_height <= 0) return layout;
-    if (output_width * 3 >= output_height * 4) {
-        layout.height = output_height;
-        layout.width = (output_height * 4 + 1) / 3;  // rounded
+    if (outputWidth <= 0 || outputHeight <= 0) return layout;
+    if (outputWidth * 3 >= outputHeight * 4) {
+        layout.height = outputHeight;
+        layout.width = (outputHeight * 4 + 1) / 3;  // rounded
     } else {
-        layout.width = output_width;
-        layout.height = (output_width * 3 + 2) / 4;  // rounded
+        layout.width = outputWidth;
+        layout.height = (outputWidth * 3 + 2) / 4;  // rounded
     }
-    layout.x = (output_width - layout.width) / 2;
-    layout.y = (output_height - layout.height) / 2;
+    layout.x = (outputWidth - layout.width) / 2;
+    layout.y = (outputHeight - layout.height) / 2;
     layout.scaleX = std::max(1, layout.width / kScreenWidth);
     layout.scaleY = std::max(1, layout.height / kScreenHeight);
     return layout;

@@ -20,7 +20,7 @@ struct DisplayLayout {
     int scaleY = 1;
 };
 
-DisplayLayout layoutFor(int output_width, int output_height);
+DisplayLayout layoutFor(int outputWidth, int outputHeight);
 
 // True when an OpenGL renderer string (GL_RENDERER) names a rasteriser that
 // draws on the CPU, such as Mesa's llvmpipe.

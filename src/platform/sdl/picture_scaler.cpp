@@ -13,9 +13,7 @@ namespace lex {
 namespace {
 
 constexpr int kWeightOne = 128;  // weights are in 128ths
-constexpr uint64_t kLanes16 = 0x00FF00FF00FF00FFull;
 constexpr uint64_t kLanes32 = 0x0000FFFF0000FFFFull;
-constexpr uint64_t kBytes32 = 0x000000FF000000FFull;
 
 // The four channels of a pixel spread to 16-bit lanes, so that weighting
 // them is one multiplication.
@@ -283,6 +281,7 @@ void PictureScaler::mixColumns(const uint8_t* row, const std::array<uint64_t, 16
     for (; x <= x_last; ++x) out[x] = mix(x);
 }
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 void PictureScaler::drawArea(const Page& page, const std::array<uint32_t, 16>& colours,
                              uint32_t background, RowSpan rows, RowSpan columns, uint8_t* pixels,
                              int pitch) {
@@ -298,7 +297,8 @@ void PictureScaler::drawArea(const Page& page, const std::array<uint32_t, 16>& c
     const bool in_picture = x_first <= x_last;
     const int p_first = in_picture ? columns_[static_cast<size_t>(x_first)].first : 0;
     const int p_last = in_picture ? columns_[static_cast<size_t>(x_last)].second : -1;
-    const auto p_count = static_cast<size_t>(p_last - p_first + 1);
+    const int p_columns = p_last - p_first + 1;
+    const auto p_count = static_cast<size_t>(p_columns);
 
     std::array<uint64_t, 16> spread_colours{};
     for (size_t c = 0; c < 16; ++c) spread_colours[c] = spread(colours[c]);

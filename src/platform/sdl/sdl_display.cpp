@@ -100,6 +100,7 @@ PicturePath picturePathFromEnvironment() {
     return PicturePath::automatic;
 }
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 bool SdlDisplay::open(PicturePath path, const ArgbImage& icon, bool full_screen, const Page& page,
                       std::string* error) {
     const auto fail = [&](const char* what) {
@@ -332,6 +333,7 @@ bool SdlDisplay::presentOnSurface(const Page& page) {
     return SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
 }
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 bool SdlDisplay::presentWithRenderer(const Page& page) {
     if (!pageTexture_) return false;
     // Only the changed rows are converted and uploaded.
@@ -352,23 +354,23 @@ bool SdlDisplay::presentWithRenderer(const Page& page) {
         SDL_UnlockTexture(pageTexture_);
     }
 
-    int output_width = 0, output_height = 0;
-    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-    const DisplayLayout layout = layoutFor(output_width, output_height);
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const DisplayLayout layout = layoutFor(outputWidth, outputHeight);
 
     // Sharp first: the page enlarged by whole numbers with nearest pixels.
     SDL_Texture* picture = pageTexture_;
     if (layout.width > 0 && SDL_RenderTargetSupported(renderer_)) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer_, &info);
-        int scale_x = layout.scaleX, scale_y = layout.scaleY;
+        int xScale = layout.scaleX, yScale = layout.scaleY;
         if (info.max_texture_width > 0) {
-            scale_x = std::clamp(scale_x, 1, info.max_texture_width / kScreenWidth);
+            xScale = std::clamp(xScale, 1, info.max_texture_width / kScreenWidth);
         }
         if (info.max_texture_height > 0) {
-            scale_y = std::clamp(scale_y, 1, info.max_texture_height / kScreenHeight);
+            yScale = std::clamp(yScale, 1, info.max_texture_height / kScreenHeight);
         }
-        const int width = kScreenWidth * scale_x, height = kScreenHeight * scale_y;
+        const int width = kScreenWidth * xScale, height = kScreenHeight * yScale;
         if (!scaledTexture_ || width != scaledWidth_ || height != scaledHeight_) {
             if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
             scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,

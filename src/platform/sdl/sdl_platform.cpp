@@ -49,9 +49,9 @@ public:
 #if defined(__unix__) || defined(__APPLE__)
         std::fflush(stderr);
         saved_ = dup(STDERR_FILENO);
-        const int null_fd = open("/dev/null", O_WRONLY);
-        if (saved_ >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
-        if (null_fd >= 0) close(null_fd);
+        const int nullFd = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && nullFd >= 0) dup2(nullFd, STDERR_FILENO);
+        if (nullFd >= 0) close(nullFd);
 #endif
     }
     ~QuietStandardError() {
@@ -103,12 +103,12 @@ bool SdlPlatform::openVideo(const SdlOptions& options, std::string* error) {
     // The window surface goes to the display as it is, not through an OpenGL
     // texture that SDL would otherwise make for it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    int init_result = 0;
+    int initResult = 0;
     {
         const QuietStandardError quiet;
-        init_result = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        initResult = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
-    if (init_result != 0) return fail("cannot open the display");
+    if (initResult != 0) return fail("cannot open the display");
     sdlUp_ = true;
     const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if ((!requested || !*requested) && drawsNowhere(SDL_GetCurrentVideoDriver())) {
@@ -119,8 +119,7 @@ bool SdlPlatform::openVideo(const SdlOptions& options, std::string* error) {
     counterFrequency_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
     counterStart_ = SDL_GetPerformanceCounter();
 
-    if (!display_.open(options.picture, options.icon, options.fullScreen, frame_.pages[0],
-                       error)) {
+    if (!display_.open(options.picture, options.icon, options.fullScreen, frame_.pages[0], error)) {
         shutDown();
         return false;
     }
@@ -236,6 +235,7 @@ void SdlPlatform::presentShown(bool force) {
 
 // Events and keys -------------------------------------------------------------
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 void SdlPlatform::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -380,13 +380,12 @@ void SdlPlatform::pumpEvents() {
     stopAudioWhenIdle();
 }
 
-void SdlPlatform::waitForEvents(int timeout_ms) {
+void SdlPlatform::waitForEvents(int timeoutMs) {
     SDL_Event event;
-    const int got =
-        timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
+    const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
     if (got) {
         handle(event);
-    } else if (timeout_ms < 0) {
+    } else if (timeoutMs < 0) {
         SDL_Delay(10);  // the event queue failed; do not spin on it
     }
     pumpEvents();
@@ -409,13 +408,12 @@ KeyEvent SdlPlatform::readKeyEvent() {
             // Woken for the audio device's stop after a silence, for a
             // right-Alt press still waiting for its text, and to fit the
             // window once the window manager has framed it.
-            int timeout_ms = audioIdleTimeoutMs();
+            int timeoutMs = audioIdleTimeoutMs();
             const int alt_gr_ms = static_cast<int>(kAltGrTextWaitMs);
-            if (pendingRightAlt_ && (timeout_ms < 0 || timeout_ms > alt_gr_ms))
-                timeout_ms = alt_gr_ms;
+            if (pendingRightAlt_ && (timeoutMs < 0 || timeoutMs > alt_gr_ms)) timeoutMs = alt_gr_ms;
             const int frame_ms = display_.frameWaitMs();
-            if (frame_ms >= 0 && (timeout_ms < 0 || timeout_ms > frame_ms)) timeout_ms = frame_ms;
-            waitForEvents(timeout_ms);
+            if (frame_ms >= 0 && (timeoutMs < 0 || timeoutMs > frame_ms)) timeoutMs = frame_ms;
+            waitForEvents(timeoutMs);
         }
     }
     const KeyEvent key = keys_.front();
@@ -469,8 +467,8 @@ void SdlPlatform::waitUntilCounter(uint64_t counter) {
         const uint64_t now = counterNow();
         if (now >= counter) break;
         // Round up: waking a little late costs nothing, waking early a loop.
-        const uint64_t wait_ms = mulDivFloor(counter - now, 1000, counterFrequency_) + 1;
-        waitForEvents(static_cast<int>(std::min<uint64_t>(wait_ms, INT_MAX)));
+        const uint64_t waitMs = mulDivFloor(counter - now, 1000, counterFrequency_) + 1;
+        waitForEvents(static_cast<int>(std::min<uint64_t>(waitMs, INT_MAX)));
     }
 }
 

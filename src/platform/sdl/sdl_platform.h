@@ -15,6 +15,7 @@
 #include "platform/audio/stream_clock.h"
 #include "platform/image.h"
 #include "platform/platform.h"
+#include "platform/posix/posix_files.h"
 #include "platform/sdl/close_request.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/trace.h"
@@ -57,12 +58,14 @@ public:
     void toneOff() override;
     void bell() override;
 
+    // The files of the directory the program was started in.
+    Files& files() override { return files_; }
+
     void setUnsavedWork(bool unsaved) override { unsavedWork_ = unsaved; }
     [[noreturn]] void exitProcess(int status) override;
 
 private:
-    friend std::unique_ptr<Platform> makeSdlPlatform(std::string* error,
-                                                     const SdlOptions& options);
+    friend std::unique_ptr<Platform> makeSdlPlatform(std::string* error, const SdlOptions& options);
     SdlPlatform() = default;
 
     bool openVideo(const SdlOptions& options, std::string* error);
@@ -75,9 +78,9 @@ private:
     // Events: each handled event may add key presses or ask for a redraw.
     void handle(const SDL_Event& event);
     void pumpEvents();
-    // Waits up to timeout_ms for an event (none: until one comes), then takes
+    // Waits up to timeoutMs for an event (none: until one comes), then takes
     // every event that is there.
-    void waitForEvents(int timeout_ms);
+    void waitForEvents(int timeoutMs);
     void pushKey(KeyEvent key);
     // A key-down with right Alt held waits for its text (see key_input.h).
     void settle(const SDL_Keysym& key);
@@ -133,6 +136,8 @@ private:
     std::unique_ptr<StreamClock> clock_;
     uint32_t audioDevice_ = 0;  // 0 while closed
     int audioBlockSamples_ = 0;
+
+    PosixFiles files_;
 };
 
 }  // namespace lex

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,7 +19,23 @@ uint8_t rotateRight(uint8_t value, int places) {
     return static_cast<uint8_t>((value >> places) | (value << (8 - places)));
 }
 
-int glyphIndex(uint8_t code) { return code < kFontCodes ? code : kPlaceholderCode; }
+int glyphIndex(uint8_t code) {
+    return code < kFontCodes ? code : kPlaceholderCode;
+}
+
+// Nothing is clipped, so a debug build stops at the first pixel written off
+// the page. The sanitizer build leaves it to AddressSanitizer, whose report
+// names the caller's whole stack.
+#if !defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+void checkOnPage(int x, int y) {
+    if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) {
+        std::fprintf(stderr, "drawing outside the page at (%d, %d)\n", x, y);
+        std::abort();
+    }
+}
+#else
+void checkOnPage(int /*x*/, int /*y*/) {}
+#endif
 
 }  // namespace
 
@@ -38,9 +55,10 @@ constexpr std::array<uint64_t, 256> kByteMasks = [] {
     return masks;
 }();
 
-void Graphics::paintByte(Page& page, int byteColumn, int y, uint8_t mask, uint8_t colour) {
+void Painter::paintByte(int byteColumn, int y, uint8_t mask, uint8_t colour) {
     if (mask == 0) return;
-    uint8_t* pixels = page.data() + y * kScreenWidth + byteColumn * 8;
+    checkOnPage(byteColumn * 8 + 7, y);
+    uint8_t* pixels = page_.data() + y * kScreenWidth + byteColumn * 8;
     const uint64_t select = kByteMasks[mask];
     const uint64_t paint = (colour & 0x0F) * uint64_t{0x0101010101010101};
     uint64_t current;
@@ -49,17 +67,18 @@ void Graphics::paintByte(Page& page, int byteColumn, int y, uint8_t mask, uint8_
     std::memcpy(pixels, &current, 8);
 }
 
-void Graphics::fillRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour,
-                        uint8_t page, uint8_t fillPattern) {
+void Painter::fillRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour,
+                       uint8_t fillPattern) {
     // With one byte per pixel, the byte-column masks of the first and last
     // columns amount to the pixel range x1..x2, so a solid row is one memset.
-    Page& target = pageOf(page);
+    Page& target = page_;
     const uint8_t value = colour & 0x0F;
     const int width = x2 - x1 + 1;
     for (int y = y1; y <= y2; ++y) {
         uint8_t* row = target.data() + y * kScreenWidth;
         const uint8_t pattern = rotateRight(fillPattern, (y - y1 + 1) % 8);
         if (pattern == 0xFF) {
+            checkOnPage(x2, y);
             std::memset(row + x1, value, static_cast<size_t>(width));
             continue;
         }
@@ -67,35 +86,31 @@ void Graphics::fillRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint
             uint8_t mask = pattern;
             if (column == x1 / 8) mask &= static_cast<uint8_t>(0xFF >> (x1 % 8));
             if (column == x2 / 8) mask &= static_cast<uint8_t>(0xFF << (7 - x2 % 8));
-            paintByte(target, column, y, mask, value);
+            paintByte(column, y, mask, value);
         }
     }
 }
 
-void Graphics::drawGlyph(uint16_t x, uint16_t y, uint8_t colour, uint8_t page, uint8_t code) {
-    Page& target = pageOf(page);
+void Painter::drawGlyph(uint16_t x, uint16_t y, uint8_t colour, uint8_t code) {
     const uint8_t* glyph = normalFont.data() + glyphIndex(code) * kNormalGlyphBytes;
     for (int row = 0; row < kNormalGlyphBytes; ++row) {
-        paintByte(target, x / 8, y + row, glyph[row], colour);
+        paintByte(x / 8, y + row, glyph[row], colour);
     }
 }
 
-void Graphics::drawLargeGlyph(uint16_t x, uint16_t y, uint8_t colour, uint8_t page,
-                              uint8_t code) {
-    Page& target = pageOf(page);
+void Painter::drawLargeGlyph(uint16_t x, uint16_t y, uint8_t colour, uint8_t code) {
     const uint8_t* glyph = largeFont.data() + glyphIndex(code) * kLargeGlyphBytes;
     for (int half = 0; half < 2; ++half) {
         for (int row = 0; row < 28; ++row) {
-            paintByte(target, x / 8 + half, y + row, glyph[half * 28 + row], colour);
+            paintByte(x / 8 + half, y + row, glyph[half * 28 + row], colour);
         }
     }
 }
 
-void Graphics::drawTile(uint8_t tile, uint8_t row, uint8_t column, uint8_t page) {
+void Painter::drawTile(uint8_t tile, uint8_t row, uint8_t column) {
     if (tile >= kTileCount) return;
     const TileEntry& entry = tileTable[tile];
     if (entry.bitmap == nullptr) return;
-    Page& target = pageOf(page);
     const uint16_t position = static_cast<uint16_t>(row * 256 + column);
     const uint16_t first = static_cast<uint16_t>(position + entry.firstCell);
     const uint16_t last = static_cast<uint16_t>(position + entry.lastCell);
@@ -105,16 +120,18 @@ void Graphics::drawTile(uint8_t tile, uint8_t row, uint8_t column, uint8_t page)
     const uint8_t* image = entry.bitmap;
     for (int c = firstColumn; c <= lastColumn; ++c) {
         for (int r = 0; r < pixelRows; ++r) {
-            paintByte(target, c, firstRow * 14 + r, *image++, static_cast<uint8_t>(entry.colour));
+            paintByte(c, firstRow * 14 + r, *image++, static_cast<uint8_t>(entry.colour));
         }
     }
 }
 
-void Graphics::drawLine(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour,
-                        uint8_t page) {
-    Page& target = pageOf(page);
+void Painter::drawLine(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour) {
+    Page& target = page_;
     const uint8_t value = colour & 0x0F;
-    auto plot = [&](int x, int y) { target[y * kScreenWidth + x] = value; };
+    auto plot = [&](int x, int y) {
+        checkOnPage(x, y);
+        target[y * kScreenWidth + x] = value;
+    };
     const int dx = x2 - x1;
     const int dy = std::abs(static_cast<int>(y2) - static_cast<int>(y1));
     const int step = y2 >= y1 ? 1 : -1;

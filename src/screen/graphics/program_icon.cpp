@@ -54,6 +54,7 @@ bool outsideCorner(int x, int y, int size, int radius) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 ArgbImage drawProgramIcon(std::string* error) {
     constexpr int kSize = kProgramIconPixels;
     auto frame = std::make_unique<Frame>();
@@ -63,11 +64,11 @@ ArgbImage drawProgramIcon(std::string* error) {
     // "ABC" and, under it, the pencil, each cut to its ink and stacked.
     const Box letters{0, 0, 8 * 8 - 1, 14 * 2 - 1};
     const Box pencil{0, 14 * 3, 8 * 8 - 1, 14 * 5 - 1};
-    graphics.fillRect(0, 0, 8 * 8 - 1, 14 * 5 - 1, kPaper, 0);
-    graphics.drawTile(kTileA, 0, 1, 0);
-    graphics.drawTile(kTileB, 0, 3, 0);
-    graphics.drawTile(kTileC, 0, 5, 0);
-    graphics.drawTile(kTilePencil, 3, 2, 0);
+    graphics.on(0).fillRect(0, 0, 8 * 8 - 1, 14 * 5 - 1, kPaper);
+    graphics.on(0).drawTile(kTileA, 0, 1);
+    graphics.on(0).drawTile(kTileB, 0, 3);
+    graphics.on(0).drawTile(kTileC, 0, 5);
+    graphics.on(0).drawTile(kTilePencil, 3, 2);
     const Box parts[] = {inkBox(page, letters), inkBox(page, pencil)};
     int stack_height = kGapRows * kScaleY;
     for (const Box& part : parts) {

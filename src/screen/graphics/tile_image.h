@@ -131,7 +131,9 @@ consteval TileImage<CellRows, CellColumns> extractPart() {
             uint8_t bits = 0;
             for (int b = 0; b < kCellWidth; ++b) {
                 const int x = (Column + c) * kCellWidth + b;
-                if (artPixel(art, x, Row * kCellHeight + y) == Ink) bits |= 0x80 >> b;
+                if (artPixel(art, x, Row * kCellHeight + y) == Ink) {
+                    bits = static_cast<uint8_t>(bits | (0x80 >> b));
+                }
             }
             image.bytes[next++] = bits;
         }

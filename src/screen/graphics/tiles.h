@@ -11,8 +11,8 @@ namespace lex {
 inline constexpr int kTileCount = 93;
 
 struct TileEntry {
-    uint16_t firstCell = 0;  // row offset * 256 + column offset
-    uint16_t lastCell = 0;   // inclusive, same form
+    uint16_t firstCell = 0;           // row offset * 256 + column offset
+    uint16_t lastCell = 0;            // inclusive, same form
     const uint8_t* bitmap = nullptr;  // column by column, 14 rows per cell row
     uint16_t colour = 0;
 };

@@ -1,10 +1,18 @@
 #include "screen/pictures/campus_picture.h"
 
-#include "shell/program.h"
+#include "screen/colours.h"
+#include "screen/graphics/graphics.h"
+#include "screen/screen.h"
 
 namespace lex {
 
 namespace {
+
+// What the picture is drawn with.
+struct Canvas {
+    Screen& screen;
+    Graphics& graphics;
+};
 
 constexpr uint8_t kCloudTile = 88;
 constexpr uint8_t kWindowBarTile = 89;
@@ -12,6 +20,12 @@ constexpr uint8_t kDoorHandlesTile = 90;
 constexpr uint8_t kSunTile = 86;
 constexpr uint8_t kBirdTile = 87;
 constexpr uint16_t kCaptionMessage = 36;
+
+// Screen boxes of the picture.
+constexpr uint16_t kBannerBox = 25;
+constexpr uint16_t kBannerLeftBarBox = 26;
+constexpr uint16_t kBannerRightBarBox = 27;
+constexpr uint16_t kDoorLineBox = 34;
 
 // Walkway children: girls (figure 7) and boys (figure 8).
 constexpr FigurePlacement girl(uint8_t row, uint8_t column) {
@@ -34,84 +48,97 @@ constexpr std::array<uint8_t, 4> kUpperWindowColumns = {26, 34, 42, 50};
 constexpr std::array<uint8_t, 8> kLowerWindowColumns = {2, 10, 18, 26, 50, 58, 66, 74};
 constexpr std::array<TileCell, 3> kBirds = {{{4, 2}, {5, 5}, {7, 6}}};
 
-void drawFigure(Program& p, const FigurePlacement& figure) {
+void drawFigure(const Canvas& p, const FigurePlacement& figure) {
     for (int t = 0; t < figure.tileCount; ++t) {
-        p.graphics.drawTile(static_cast<uint8_t>(figure.firstTile + t), figure.cell.row,
-                            figure.cell.column, p.screen.drawPage);
+        p.graphics.on(p.screen.drawPage)
+            .drawTile(static_cast<uint8_t>(figure.firstTile + t), figure.cell.row,
+                      figure.cell.column);
     }
 }
 
-void drawTile(Program& p, uint8_t tile, uint8_t row, uint8_t column) {
-    p.graphics.drawTile(tile, row, column, p.screen.drawPage);
+void drawTile(const Canvas& p, uint8_t tile, uint8_t row, uint8_t column) {
+    p.graphics.on(p.screen.drawPage).drawTile(tile, row, column);
 }
 
 }  // namespace
 
-void drawCampusPicture(Program& p) {
-    Screen& s = p.screen;
-    s.drawPage = s.backPage;
+namespace {
 
-    // Sky with clouds.
-    s.fillColour = 11;
+void drawSkyAndLawn(const Canvas& p) {
+    Screen& s = p.screen;
+    s.fillColour = kLightCyan;
     s.clearScreen();
     drawTile(p, kCloudTile, 1, 57);
     drawTile(p, kCloudTile, 2, 61);
-
-    // Lawn.
-    s.fillColour = 10;
+    s.fillColour = kLightGreen;
     s.fillCellRect(12, 0, 12, 80);
+}
 
-    // Building: main block and the two wings.
-    s.fillColour = 12;
+// The main block and the two wings with their windows, the door with its
+// handles and the line between its leaves, the steps and the walkway.
+void drawBuilding(const Canvas& p) {
+    Screen& s = p.screen;
+    s.fillColour = kLightRed;
     s.fillCellRect(2, 21, 12, 38);
     s.fillCellRect(9, 0, 5, 21);
     s.fillCellRect(9, 59, 5, 21);
 
-    s.fillColour = 7;
+    s.fillColour = kLightGrey;
     for (const uint8_t column : kUpperWindowColumns) {
         s.fillCellRect(4, column, 3, 4);
         drawTile(p, kWindowBarTile, 5, column);
     }
-    s.fillColour = 7;
+    s.fillColour = kLightGrey;
     for (const uint8_t column : kLowerWindowColumns) {
         s.fillCellRect(10, column, 3, 4);
         drawTile(p, kWindowBarTile, 11, column);
     }
 
-    // Door with its handles and the line between its leaves.
-    s.fillColour = 6;
+    s.fillColour = kBrown;
     s.fillCellRect(9, 34, 5, 12);
     drawTile(p, kDoorHandlesTile, 11, 39);
-    s.fillColour = 8;
-    s.fillBox(34);
+    s.fillColour = kDarkGrey;
+    s.fillBox(kDoorLineBox);
 
-    // Steps, then the walkway across the whole picture.
-    s.fillColour = 7;
+    s.fillColour = kLightGrey;
     s.fillCellRect(14, 33, 2, 14);
-    s.fillColour = 7;
+    s.fillColour = kLightGrey;
     s.fillCellRect(15, 0, 3, 80);
+}
 
-    const uint8_t savedTextColour = s.textColour;
-    s.setCursor(2, 30);
-    s.textColour = 7;
-    s.printMessage(kCaptionMessage);
-    s.textColour = savedTextColour;
-
-    for (const FigurePlacement& child : kWalkwayChildren) drawFigure(p, child);
-
-    // The banner, its holders, the bars from their hands to its corners,
-    // and the lettering.
-    s.fillColour = 15;
-    s.fillBox(25);
+// The banner, its holders, the bars from their hands to its corners, and
+// the lettering.
+void drawBanner(const Canvas& p) {
+    Screen& s = p.screen;
+    s.fillColour = kWhite;
+    s.fillBox(kBannerBox);
     for (const FigurePlacement& holder : kBannerHolders) drawFigure(p, holder);
-    s.fillColour = 6;
-    s.fillBox(26);
-    s.fillBox(27);
+    s.fillColour = kBrown;
+    s.fillBox(kBannerLeftBarBox);
+    s.fillBox(kBannerRightBarBox);
     for (size_t t = 0; t < kBannerLetterPositions.size(); ++t) {
         drawTile(p, static_cast<uint8_t>(t), kBannerLetterPositions[t].row,
                  kBannerLetterPositions[t].column);
     }
+}
 
+}  // namespace
+
+void drawCampusPicture(Screen& screen, Graphics& graphics) {
+    const Canvas p{screen, graphics};
+    Screen& s = p.screen;
+    s.drawPage = s.backPage;
+    drawSkyAndLawn(p);
+    drawBuilding(p);
+
+    const uint8_t savedTextColour = s.textColour;
+    s.setCursor(2, 30);
+    s.textColour = kLightGrey;
+    s.printMessage(kCaptionMessage);
+    s.textColour = savedTextColour;
+
+    for (const FigurePlacement& child : kWalkwayChildren) drawFigure(p, child);
+    drawBanner(p);
     drawTile(p, kSunTile, 1, 6);
     for (const TileCell& bird : kBirds) drawTile(p, kBirdTile, bird.row, bird.column);
 }

@@ -7,7 +7,8 @@
 
 namespace lex {
 
-class Program;
+class Graphics;
+class Screen;
 
 struct TileCell {
     uint8_t row = 0;
@@ -36,6 +37,6 @@ inline constexpr std::array<FigurePlacement, 2> kBannerHolders = {{
 
 // Draws the whole picture on backPage; leaves drawPage = backPage and
 // fillColour = 6, and textColour as it found it.
-void drawCampusPicture(Program& program);
+void drawCampusPicture(Screen& screen, Graphics& graphics);
 
 }  // namespace lex

@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kRate = 48000;
 
-double samplesPerTick(int rate) { return rate / kTicksPerSecond; }
+double samplesPerTick(int rate) {
+    return rate / kTicksPerSecond;
+}
 
 // Indices where the wave changes sign (ignoring silence).
 std::vector<size_t> signChanges(const std::vector<int16_t>& samples) {
@@ -32,9 +34,10 @@ TEST(SampleOfTick, StaysExactFarFromTheStart) {
     // conversion shows up as a difference from that after hours or years.
     const uint64_t whole = 1193182;
     const int64_t samples_per_whole = int64_t{kRate} * 16384;
-    for (const uint64_t start : {uint64_t{0}, uint64_t{12345}, uint64_t{262800000} /* ~42 days */,
-                                 uint64_t{1} << 40}) {
-        EXPECT_EQ(sampleOfTick(start + whole, kRate) - sampleOfTick(start, kRate), samples_per_whole)
+    for (const uint64_t start :
+         {uint64_t{0}, uint64_t{12345}, uint64_t{262800000} /* ~42 days */, uint64_t{1} << 40}) {
+        EXPECT_EQ(sampleOfTick(start + whole, kRate) - sampleOfTick(start, kRate),
+                  samples_per_whole)
             << start;
     }
     EXPECT_EQ(sampleOfTick(0, kRate), 0);
@@ -50,8 +53,9 @@ TEST(SpeakerSynth, ToneLastsFromItsOnSampleToItsOffSample) {
         uint64_t ticks;
         uint16_t divisor;
     };
-    for (const Case c : {Case{48000, 100, 1, 1331}, Case{44100, 7, 1, 2145}, Case{22050, 1000, 1, 9590},
-                         Case{48000, 5, 3, 65535}, Case{48000, 0, 35, 1331}}) {
+    for (const Case c :
+         {Case{48000, 100, 1, 1331}, Case{44100, 7, 1, 2145}, Case{22050, 1000, 1, 9590},
+          Case{48000, 5, 3, 65535}, Case{48000, 0, 35, 1331}}) {
         const std::vector<SpeakerEvent> events = {{c.on_tick, true, c.divisor},
                                                   {c.on_tick + c.ticks, false, 0}};
         const auto end_sample = static_cast<size_t>(sampleOfTick(c.on_tick + c.ticks + 4, c.rate));
@@ -62,7 +66,8 @@ TEST(SpeakerSynth, ToneLastsFromItsOnSampleToItsOffSample) {
         const auto begin_index = static_cast<size_t>(first - out.begin());
         const auto end_index = out.size() - static_cast<size_t>(last - out.rbegin());
         EXPECT_EQ(begin_index, static_cast<size_t>(sampleOfTick(c.on_tick, c.rate))) << c.rate;
-        EXPECT_NEAR(static_cast<double>(end_index - begin_index), c.ticks * samplesPerTick(c.rate), 1.0)
+        EXPECT_NEAR(static_cast<double>(end_index - begin_index),
+                    static_cast<double>(c.ticks) * samplesPerTick(c.rate), 1.0)
             << c.rate << " " << c.on_tick;
         // Sounding means never a zero sample in between.
         EXPECT_TRUE(std::none_of(first, out.begin() + static_cast<long>(end_index),
@@ -151,8 +156,8 @@ TEST(SpeakerSynth, BlockwiseRenderingMatchesOneRun) {
         for (size_t pos = 0; pos < total; pos += block) {
             // Push what falls in the next two blocks, as a program running
             // ahead of the stream by a little would.
-            while (next_event < events.size() &&
-                   synth.sampleForTick(events[next_event].tick) < static_cast<int64_t>(pos + 2 * block)) {
+            while (next_event < events.size() && synth.sampleForTick(events[next_event].tick) <
+                                                     static_cast<int64_t>(pos + 2 * block)) {
                 const SpeakerEvent& e = events[next_event++];
                 if (e.on) {
                     ASSERT_TRUE(synth.toneOn(e.tick, e.divisor));

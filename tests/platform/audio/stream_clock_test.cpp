@@ -14,6 +14,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
+#include "platform/posix/posix_files.h"
 #include "sound/music_player.h"
 #include "support/sound_model.h"
 
@@ -94,6 +95,7 @@ public:
     void toneOn(uint16_t divisor) override { clock_.toneOn(now_, divisor); }
     void toneOff() override { clock_.toneOff(now_); }
     void bell() override { waitUntilTick(clock_.toneFor(now_, kBellDivisor, bellSamples())); }
+    Files& files() override { return files_; }
     [[noreturn]] void exitProcess(int status) override { throw ProgramExit{status}; }
 
     // The program busy elsewhere, or waiting for a key, for a while.
@@ -125,6 +127,7 @@ private:
     SpeakerSynth synth_;
     SimulatedDevice device_;
     StreamClock clock_;
+    PosixFiles files_;
 };
 
 // One sound of a session, and how long the program is elsewhere after it.

@@ -1,7 +1,7 @@
 // The headless backend's key scripts and virtual clock.
-#include <gtest/gtest.h>
-
 #include "platform/headless/headless_platform.h"
+
+#include <gtest/gtest.h>
 
 namespace lex {
 namespace {
@@ -22,7 +22,8 @@ TEST(KeyScript, NamesBecomeThePcKeyBytes) {
     EXPECT_EQ(bytesOf("aZ"), (B{'a', 'Z'}));
     EXPECT_EQ(bytesOf("{Enter}{Esc}{Backspace}{Tab}"), (B{13, 27, 8, 9}));
     EXPECT_EQ(bytesOf("{Up}{Down}{Left}{Right}"), (B{0, 72, 0, 80, 0, 75, 0, 77}));
-    EXPECT_EQ(bytesOf("{F1}{F2}{F10}{Ins}{Del}{PgDn}"), (B{0, 59, 0, 60, 0, 68, 0, 82, 0, 83, 0, 81}));
+    EXPECT_EQ(bytesOf("{F1}{F2}{F10}{Ins}{Del}{PgDn}"),
+              (B{0, 59, 0, 60, 0, 68, 0, 82, 0, 83, 0, 81}));
     EXPECT_EQ(bytesOf("{Ctrl-X}{Ctrl-a}{Alt-O}{Alt-Q}{Alt-M}"), (B{24, 1, 0, 24, 0, 16, 0, 50}));
     EXPECT_EQ(bytesOf("{200}{x:27}{LBrace}"), (B{200, 0, 27, '{'}));
     // Each written key is one press: a character code is never a prefix.

@@ -9,8 +9,8 @@ namespace lex {
 namespace {
 
 struct LayoutCase {
-    int output_width, output_height;
-    int x, y, width, height, scale_x, scale_y;
+    int outputWidth, outputHeight;
+    int x, y, width, height, xScale, yScale;
 };
 
 TEST(DisplayLayout, FitsTheFourByThreePictureCentred) {
@@ -31,13 +31,13 @@ TEST(DisplayLayout, FitsTheFourByThreePictureCentred) {
         {1001, 700, 34, 0, 933, 700, 1, 2},
     };
     for (const LayoutCase& c : cases) {
-        const DisplayLayout layout = layoutFor(c.output_width, c.output_height);
-        EXPECT_EQ(layout.x, c.x) << c.output_width << "x" << c.output_height;
-        EXPECT_EQ(layout.y, c.y) << c.output_width << "x" << c.output_height;
-        EXPECT_EQ(layout.width, c.width) << c.output_width << "x" << c.output_height;
-        EXPECT_EQ(layout.height, c.height) << c.output_width << "x" << c.output_height;
-        EXPECT_EQ(layout.scaleX, c.scale_x) << c.output_width << "x" << c.output_height;
-        EXPECT_EQ(layout.scaleY, c.scale_y) << c.output_width << "x" << c.output_height;
+        const DisplayLayout layout = layoutFor(c.outputWidth, c.outputHeight);
+        EXPECT_EQ(layout.x, c.x) << c.outputWidth << "x" << c.outputHeight;
+        EXPECT_EQ(layout.y, c.y) << c.outputWidth << "x" << c.outputHeight;
+        EXPECT_EQ(layout.width, c.width) << c.outputWidth << "x" << c.outputHeight;
+        EXPECT_EQ(layout.height, c.height) << c.outputWidth << "x" << c.outputHeight;
+        EXPECT_EQ(layout.scaleX, c.xScale) << c.outputWidth << "x" << c.outputHeight;
+        EXPECT_EQ(layout.scaleY, c.yScale) << c.outputWidth << "x" << c.outputHeight;
     }
 }
 

@@ -58,9 +58,9 @@ public:
             // It ends with the test, however the test ends, and keeps its
             // output out of the test's.
             prctl(PR_SET_PDEATHSIG, SIGTERM);
-            const int null_fd = open("/dev/null", O_WRONLY);
-            dup2(null_fd, STDOUT_FILENO);
-            dup2(null_fd, STDERR_FILENO);
+            const int nullFd = open("/dev/null", O_WRONLY);
+            dup2(nullFd, STDOUT_FILENO);
+            dup2(nullFd, STDERR_FILENO);
             const std::string fd = std::to_string(fds[1]);
             execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
                   "-nolisten", "tcp", static_cast<char*>(nullptr));

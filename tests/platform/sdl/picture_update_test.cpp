@@ -102,8 +102,9 @@ TEST_P(PictureUpdateTest, SwitchingPagesShowsTheOtherPageWhole) {
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, PictureUpdateTest,
                          ::testing::Values(PicturePath::renderer, PicturePath::surface),
-                         [](const ::testing::TestParamInfo<PicturePath>& info) {
-                             return info.param == PicturePath::renderer ? "Renderer" : "Surface";
+                         // Not named info: the macro has a parameter of that name.
+                         [](const ::testing::TestParamInfo<PicturePath>& path) {
+                             return path.param == PicturePath::renderer ? "Renderer" : "Surface";
                          });
 
 }  // namespace

@@ -87,9 +87,9 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int null_fd = open("/dev/null", O_RDONLY);
-            if (fd < 0 || null_fd < 0 || chdir(dir.c_str()) != 0) _exit(126);
-            dup2(null_fd, 0);
+            const int nullFd = open("/dev/null", O_RDONLY);
+            if (fd < 0 || nullFd < 0 || chdir(dir.c_str()) != 0) _exit(126);
+            dup2(nullFd, 0);
             dup2(fd, 1);
             dup2(fd, 2);
             execvpe(argp[0], argp.data(), envp.data());

@@ -66,7 +66,8 @@ TEST(Fonts, BlankCodesHaveNoPixelsInEitherFont) {
 
 TEST(Fonts, BlockGlyphIsSolidInBothFonts) {
     for (int i = 0; i < kNormalGlyphBytes; ++i) {
-        EXPECT_EQ(normalFont[static_cast<size_t>(126 * kNormalGlyphBytes + i)], 0xFF) << "row " << i;
+        EXPECT_EQ(normalFont[static_cast<size_t>(126 * kNormalGlyphBytes + i)], 0xFF)
+            << "row " << i;
     }
     for (int i = 0; i < kLargeGlyphBytes; ++i) {
         EXPECT_EQ(largeFont[static_cast<size_t>(126 * kLargeGlyphBytes + i)], 0xFF) << "byte " << i;

@@ -138,12 +138,12 @@ TEST(TileTable, EveryTileHasItsCellsColourAndAnImage) {
 // Fresh frame with page 0 filled with one colour.
 struct Canvas {
     explicit Canvas(uint8_t background) : graphics(frame) {
-        graphics.fillRect(0, 0, 639, 349, background, 0);
+        graphics.on(0).fillRect(0, 0, 639, 349, background);
     }
     void draw(int firstTile, int count, int row, int column) {
         for (int t = firstTile; t < firstTile + count; ++t) {
-            graphics.drawTile(static_cast<uint8_t>(t), static_cast<uint8_t>(row),
-                              static_cast<uint8_t>(column), 0);
+            graphics.on(0).drawTile(static_cast<uint8_t>(t), static_cast<uint8_t>(row),
+                                    static_cast<uint8_t>(column));
         }
     }
     const Page& page() const { return frame.pages[0]; }
@@ -214,7 +214,7 @@ void writeForLooking(const Page& page, const std::string& name,
             for (int x = 0; x < kScreenWidth; ++x) {
                 const int sx = x0 + x / scale, sy = y0 + y / scale;
                 if (sx < kScreenWidth && sy < kScreenHeight) {
-                    zoom[y * kScreenWidth + x] = pixelAt(page, sx, sy);
+                    zoom[y * kScreenWidth + x] = static_cast<uint8_t>(pixelAt(page, sx, sy));
                 }
             }
         }
@@ -271,8 +271,8 @@ TEST(TileTable, SheetOfAllTiles) {
         canvas.draw(30, 10, 1, 42 + 6 * i);
         canvas.draw(40, 10, 2, 45 + 6 * i);
     }
-    g.fillRect(0, 126, 639, 195, 7, 0);
-    g.fillRect(160, 140, 487, 167, 15, 0);
+    g.on(0).fillRect(0, 126, 639, 195, 7);
+    g.on(0).fillRect(160, 140, 487, 167, 15);
     const int columns[12] = {21, 24, 27, 31, 37, 40, 43, 46, 49, 52, 55, 58};
     for (int t = 0; t < 12; ++t) canvas.draw(t, 1, 10, columns[t]);
     canvas.draw(14, 8, 10, 16);
@@ -282,19 +282,19 @@ TEST(TileTable, SheetOfAllTiles) {
     canvas.draw(70, 8, 9, 2);
     canvas.draw(78, 8, 9, 5);
     canvas.draw(70, 8, 9, 74);
-    g.fillRect(0, 196, 639, 349, 11, 0);
+    g.on(0).fillRect(0, 196, 639, 349, 11);
     canvas.draw(86, 1, 15, 4);
     canvas.draw(87, 1, 15, 12);
     canvas.draw(87, 1, 16, 15);
     canvas.draw(88, 1, 15, 20);
     canvas.draw(88, 1, 16, 24);
-    g.fillRect(320, 210, 639, 349, 12, 0);
-    g.fillRect(336, 224, 367, 265, 7, 0);
+    g.on(0).fillRect(320, 210, 639, 349, 12);
+    g.on(0).fillRect(336, 224, 367, 265, 7);
     canvas.draw(89, 1, 17, 42);
-    g.fillRect(400, 224, 495, 293, 6, 0);
+    g.on(0).fillRect(400, 224, 495, 293, 6);
     canvas.draw(90, 1, 19, 53);
-    g.fillRect(431, 224, 432, 293, 8, 0);
-    g.fillRect(40, 280, 200, 340, 13, 0);
+    g.on(0).fillRect(431, 224, 432, 293, 8);
+    g.on(0).fillRect(40, 280, 200, 340, 13);
     canvas.draw(91, 1, 21, 7);
     canvas.draw(92, 1, 22, 8);
     writeForLooking(

@@ -27,14 +27,14 @@ TEST_F(CampusPictureTest, DrawnOnTheHiddenPageOnlyAndTheSameEveryTime) {
     Screen& s = run_.program().screen;
     const Page shownBefore = run_.page(0);
     s.textColour = 9;
-    drawCampusPicture(run_.program());
+    drawCampusPicture(run_.program().screen, run_.program().graphics);
     EXPECT_EQ(run_.page(0), shownBefore);
     EXPECT_EQ(s.drawPage, 1);
     EXPECT_EQ(s.fillColour, 6);
     EXPECT_EQ(s.textColour, 9);
 
     const Page first = run_.page(1);
-    drawCampusPicture(run_.program());
+    drawCampusPicture(run_.program().screen, run_.program().graphics);
     EXPECT_EQ(run_.page(1), first);
     // The same picture start-up drew, but for the question on the bottom line,
     // which here stays light cyan.

@@ -1,6 +1,6 @@
-#include "shell/keyboard.h"
+#include "keys/keyboard.h"
 
-#include "shell/program.h"
+#include "platform/platform.h"
 
 namespace lex {
 
@@ -9,28 +9,28 @@ uint8_t Keyboard::readKey() {
     extendedKey = 0;
     // The platform hands over whole presses, so a typed 224 (alpha) stays a
     // character instead of being taken as the prefix of an extended key.
-    p_.tellUnsavedWork();
-    const KeyEvent key = p_.platform.readKeyEvent();
+    work_.tellUnsavedWork();
+    const KeyEvent key = keys_.readKeyEvent();
     lastKey = key.code;
     extendedKey = key.extended ? 1 : 0;
     return lastKey;
 }
 
 bool Keyboard::keyWaiting() {
-    p_.tellUnsavedWork();
-    return p_.platform.keyWaiting();
+    work_.tellUnsavedWork();
+    return keys_.keyWaiting();
 }
 
 void Keyboard::applyGlobalKeys() {
     if (lastKey != kKeyCtrlX && lastKey != kKeyEsc) return;
     // While quitting, a quit key starts the quit over once the wait it came
     // from is done, rather than from inside that wait.
-    if (p_.menu.quitting()) {
-        p_.menu.quitAgain();
+    if (quit_.quitting()) {
+        quit_.quitAgain();
         return;
     }
-    if (lastKey == kKeyCtrlX) p_.menu.quitProgram();
-    if (escReturns == 0) p_.menu.quitProgram();
+    if (lastKey == kKeyCtrlX) quit_.quitProgram();
+    if (escReturns == 0) quit_.quitProgram();
     escReturns = 0;
 }
 
@@ -39,6 +39,12 @@ void Keyboard::pollKey() {
     if (!keyWaiting()) return;
     readKey();
     applyGlobalKeys();
+}
+
+KeyPress Keyboard::waitKeyPress() {
+    const bool armed = escReturns != 0;
+    const uint8_t code = waitKey();
+    return {code, extendedKey != 0, armed && escReturns == 0 && code == kKeyEsc};
 }
 
 uint8_t Keyboard::waitKey() {

@@ -1,0 +1,79 @@
+// Files and directories as the program sees them, handed out by the
+// platform. The current directory is the state of this object: the
+// process's own working directory is never changed, so several programs
+// can run side by side in one process, each in its own folder.
+//
+// Names are resolved against the current directory. Every outcome is 0 or
+// an errno number (ENOENT, EACCES, ...), which the list-file layer turns
+// into the error numbers its screens show.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace lex {
+
+struct FileStatus {
+    int error = 0;  // 0, or why the entry could not be examined
+    bool regular = false;
+    bool readOnly = false;  // nobody may write it
+    uint32_t mode = 0;      // permission bits, which a rewrite keeps
+};
+
+// The access an open is tried with (and closed again at once).
+enum class OpenCheck { write, readWrite };
+
+struct FileRead {
+    int openError = 0;
+    bool regular = true;  // false: it opened, but is no regular file; nothing was read
+    int readError = 0;
+    int closeError = 0;
+    std::vector<uint8_t> bytes;
+};
+
+// Where a safe write failed: its temporary file could not be made, or a
+// later step (writing, flushing, closing, renaming) failed.
+enum class WriteStage { none, create, later };
+struct WriteOutcome {
+    int error = 0;
+    WriteStage stage = WriteStage::none;
+};
+
+class Files {
+public:
+    virtual ~Files() = default;
+
+    // The absolute path of the current directory; an error once it has
+    // been removed.
+    virtual int currentDirectory(std::string& path) = 0;
+    // Makes path (absolute, or relative to the current directory) current;
+    // on failure the current directory stays as it was.
+    virtual int changeDirectory(const std::string& path) = 0;
+    // The user's home directory; empty when there is none.
+    virtual std::string homeDirectory() = 0;
+
+    // The names in the current directory in the directory's own order,
+    // "." and ".." left out.
+    virtual int listNames(std::vector<std::string>& names) = 0;
+    // What name is, following symbolic links.
+    virtual FileStatus status(const std::string& name) = 0;
+    // Whether name opens with that access; nothing is written.
+    virtual int checkOpen(const std::string& name, OpenCheck how) = 0;
+    // Up to limit bytes of a regular file; never opens a FIFO or a device
+    // so as to block on it.
+    virtual FileRead readFile(const std::string& name, size_t limit) = 0;
+    // Writes name so that the old file is never lost: a temporary file in
+    // the same directory with the permission bits mode, written, flushed to
+    // disk and renamed over name (without replace, an existing name is
+    // never touched). On failure no temporary file is left.
+    virtual WriteOutcome writeFileSafely(const std::string& name, std::span<const uint8_t> bytes,
+                                         uint32_t mode, bool replace) = 0;
+    virtual int removeFile(const std::string& name) = 0;
+    // The permission bits a new file gets.
+    virtual uint32_t newFileMode() = 0;
+};
+
+}  // namespace lex
