@@ -136,7 +136,6 @@ void PictureScaler::setOutput(int width, int height) {
     const int count = layout_.width;
     from_.assign(kScreenWidth, count);
     upTo_.assign(kScreenWidth, -1);
-    for (std::vector<uint64_t>& row : mixed_) row.assign(static_cast<size_t>(count), 0);
     int x = 0;
     for (int p = 0; p < kScreenWidth; ++p) {
         while (x < count && columns_[static_cast<size_t>(x)].first < p) ++x;
@@ -329,6 +328,7 @@ void PictureScaler::drawArea(const Page& page, const std::array<uint32_t, 16>& c
             if (kept[s] == page_row) return mixed_[s].data();
         }
         const size_t s = kept[0] == keep ? 1 : 0;
+        mixed_[s].resize(static_cast<size_t>(layout_.width));
         mixColumns(page.data() + static_cast<size_t>(page_row) * kScreenWidth, spread_colours,
                    x_first, x_last, mixed_[s].data());
         kept[s] = page_row;
