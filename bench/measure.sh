@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the real program in a window: start-up, idle CPU at the main menu,
 # the delay from a key to the changed picture, peak memory of a short and a
-# long session, and the sounds rendered to WAV files.
+# long session, what speaking the words (--speak) adds to a session, and the
+# sounds rendered to WAV files.
 #
 # usage: bench/measure.sh [BUILD_DIR [OUT_DIR]]
 #   BUILD_DIR  holds leximora, leximora-wav and leximora-wav-check
@@ -113,11 +114,13 @@ send() {
 }
 
 # Starts the program in directory $1 with its trace to $2 (more arguments go
-# in front of it, e.g. /usr/bin/time); sets pid and wid.
+# in front of it, e.g. /usr/bin/time; the program's own options are in
+# program_options); sets pid and wid.
+program_options=()
 start_program() {
     local dir=$1 trace=$2
     shift 2
-    (cd "$dir" && LEXIMORA_TRACE=$trace exec "$@" "$build/leximora") &
+    (cd "$dir" && LEXIMORA_TRACE=$trace exec "$@" "$build/leximora" "${program_options[@]}") &
     pid=$!
     wid=$(xdotool search --sync --name '^LEXIMORA$' | head -1)
     xdotool windowfocus --sync "$wid" 2> /dev/null || true
@@ -378,6 +381,81 @@ for r in 1 "$rounds"; do
     say "headless, $r round(s): peak RSS $(tail -1 "$work/headless$r.rss") KiB;" \
         "$(ls "$work/headless$r" | grep -c '\.DTA$' || true) lists saved; $(cat "$work/headless$r.err")"
 done
+say ""
+
+# ---- Spoken words ----------------------------------------------------------------
+# The same Spell and Study session on the example list SOLAR, without and with
+# --speak, on SDL's dummy audio device so that the stream runs in both. Every
+# word is missed in Spell (said when asked and again after the warble) and
+# shown in Study's Auto mode; the pauses let each word be said to its end.
+# /usr/bin/time gives the CPU time (user + system) and peak memory of the
+# whole run, the trace the number of words handed to the voice.
+spoken_session() {  # $1: label; program_options set by the caller
+    local dir=$work/spoken-$1 n words_in_list
+    mkdir -p "$dir"
+    cp "$build/examples/SOLAR.DTA" "$dir/"
+    words_in_list=$("$build/leximora-list" show "$dir/SOLAR.DTA" | sed -n '1s/.*: \([0-9]*\) words$/\1/p')
+    SDL_AUDIODRIVER=dummy start_program "$dir" "$out/spoken-$1.trace" \
+        /usr/bin/time -f '%M %U %S %e' -o "$out/spoken-$1.time"
+    send " "
+    sleep 0.5
+    send "n"
+    sleep 0.5
+    send "{Down}{Enter}"  # Load: SOLAR is the only list
+    sleep 0.5
+    send "{Enter}"
+    sleep 0.5
+    send "{Enter}"
+    sleep 0.5
+    send "{Down}{Down}{Enter}"  # Spell
+    sleep 1.2
+    for ((n = 0; n < words_in_list; n++)); do
+        send "sx{Enter}"
+        sleep 2
+        send "n"
+        sleep 1.2
+    done
+    send "q"
+    sleep 0.3
+    send "{Down}{Enter}a"  # Study, Auto
+    sleep 1.2
+    for ((n = 1; n < words_in_list; n++)); do
+        send "n"
+        sleep 1.2
+    done
+    send "mq"
+    sleep 0.3
+    # The CPU time of each thread so far, by name, before the program ends.
+    local lpid task
+    lpid=$(xdotool getwindowpid "$wid")
+    for task in /proc/"$lpid"/task/*; do
+        printf '%s %s\n' "$(tr ' ' _ < "$task/comm")" "$(awk '{ print $1 }' "$task/schedstat")"
+    done > "$work/spoken-$1.threads"
+    send "{Ctrl-X}"
+    finish_program
+    local rss user system elapsed
+    read -r rss user system elapsed < <(tail -1 "$out/spoken-$1.time")
+    local said
+    said=$(grep -c ' speak ' "$out/spoken-$1.trace" || true)
+    awk -v l="$1" -v r="$rss" -v u="$user" -v s="$system" -v e="$elapsed" -v w="$said" 'BEGIN {
+        printf "%-7s CPU %.2f s (user %.2f, system %.2f) in %.1f s = %.2f %%; peak RSS %d KiB; %d words said\n",
+            l, u + s, u, s, e, 100 * (u + s) / e, r, w }' | tee -a "$summary"
+    printf '%s %s %s\n' "$rss" "$user" "$system" > "$work/spoken-$1.figures"
+    awk '{ name = $1; sub(/-[0-9]+$/, "-*", name); ns[name] += $2; n[name]++ }
+        END { for (t in ns) printf "  threads %-16s (%2d) %8.1f ms of CPU\n", t, n[t], ns[t] / 1e6 }' \
+        "$work/spoken-$1.threads" | sort | tee -a "$summary"
+}
+say "== Spoken words: a Spell and Study session on SOLAR, silent and with --speak (dummy audio device)"
+program_options=()
+spoken_session silent
+program_options=(--speak)
+spoken_session spoken
+program_options=()
+read -r rss0 user0 sys0 < "$work/spoken-silent.figures"
+read -r rss1 user1 sys1 < "$work/spoken-spoken.figures"
+awk -v r0="$rss0" -v r1="$rss1" -v u0="$user0" -v s0="$sys0" -v u1="$user1" -v s1="$sys1" 'BEGIN {
+    printf "added by --speak: CPU %+.2f s, peak RSS %+d KiB\n", (u1 + s1) - (u0 + s0), r1 - r0 }' |
+    tee -a "$summary"
 say ""
 
 # ---- The sounds ----------------------------------------------------------------

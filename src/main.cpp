@@ -1,16 +1,19 @@
 // leximora: the spelling tutor in a window.
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/sdl/sdl_platform.h"
 #include "screen/graphics/program_icon.h"
+#include "shell/command_line.h"
 #include "shell/program.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: leximora [--full-screen | --help | --version]";
+constexpr const char* kUsage =
+    "usage: leximora [--full-screen] [--speak[=LANG]] | --help | --version";
 
 void printHelp() {
     std::printf(
@@ -21,6 +24,8 @@ void printHelp() {
         "Keys: the arrow keys and Enter at the main menu; Esc goes back; Ctrl-X ends\n"
         "the program from anywhere; F11 toggles full screen.\n\n"
         "  --full-screen  start full screen\n"
+        "  --speak        say each word aloud in Spell and Study (English)\n"
+        "  --speak=LANG   the same in another language, e.g. --speak=de or --speak=fr\n"
         "  --help         show this help and exit\n"
         "  --version      show the version and exit\n",
         kUsage);
@@ -29,28 +34,26 @@ void printHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // One option at most: any further argument is the one refused.
-    bool fullScreen = false;
-    if (argc > 2 ||
-        (argc == 2 && std::strcmp(argv[1], "--help") != 0 &&
-         std::strcmp(argv[1], "--version") != 0 && std::strcmp(argv[1], "--full-screen") != 0)) {
-        std::fprintf(stderr, "leximora: unexpected argument '%s'\n%s\n", argv[argc > 2 ? 2 : 1],
-                     kUsage);
-        return 2;
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const lex::CommandLine line = lex::parseCommandLine(args);
+    switch (line.action) {
+        case lex::CommandLine::Action::kHelp:
+            printHelp();
+            return 0;
+        case lex::CommandLine::Action::kVersion:
+            std::printf("leximora %s\n", LEXIMORA_VERSION);
+            return 0;
+        case lex::CommandLine::Action::kRefuse:
+            std::fprintf(stderr, "leximora: %s\n%s\n", line.problem.c_str(), kUsage);
+            return 2;
+        case lex::CommandLine::Action::kRun:
+            break;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        printHelp();
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("leximora %s\n", LEXIMORA_VERSION);
-        return 0;
-    }
-    if (argc == 2) fullScreen = true;
     std::string error;
     lex::SdlOptions options;
     options.icon = lex::drawProgramIcon();
-    options.fullScreen = fullScreen;
+    options.fullScreen = line.fullScreen;
+    if (line.speak) options.speechLanguage = line.speechLanguage;
     std::unique_ptr<lex::Platform> platform = lex::makeSdlPlatform(&error, options);
     if (!platform) {
         std::fprintf(stderr, "leximora: %s\n", error.c_str());

@@ -7,7 +7,7 @@
 #   deb   also what building the Debian package needs (make deb)
 set -euo pipefail
 purpose=${1:-run}
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcsv-dev)
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcsv-dev libespeak-ng-dev espeak-ng-data)
 case $purpose in
   run) ;;
   # clang-format and clang-tidy check the sources (make check);

@@ -116,9 +116,14 @@ void SpellTest::showQuestion() {
 }
 
 void SpellTest::runQuestions(const EscScope& esc) {
+    // A question is said once when it is asked, not each time it is drawn
+    // again (after Next, or after a key that is no option).
+    bool asked = true;
     for (;;) {
         showQuestionOptions();
         showQuestion();
+        if (asked) speakWord();
+        asked = false;
         const Choice choice = askQuestion(esc);
         if (choice == Choice::leave) return;
         if (choice == Choice::redraw) continue;
@@ -129,6 +134,7 @@ void SpellTest::runQuestions(const EscScope& esc) {
         }
         showQuestion();
         sound_.pageAttention();
+        asked = true;
     }
 }
 
@@ -261,6 +267,8 @@ void SpellTest::judgeAnswer() {
         s.printMessage(100);
         s.printTwoDigits(5, 75, missedCount, kWhite);
         sound_.playIncorrect();
+        // After the warble, so that the word is heard clearly.
+        speakWord();
     }
 }
 
@@ -363,6 +371,12 @@ void SpellTest::showWordBox() {
         s.drawChar(word[i]);
         s.drawChar(' ');
     }
+}
+
+void SpellTest::speakWord() {
+    const auto& word = wordList_.words[wordGrid_.currentWord];
+    sound_.speakWord(
+        {reinterpret_cast<const char*>(word.data()), static_cast<size_t>(currentLength())});
 }
 
 void SpellTest::drawFigures(uint8_t girlTile, uint8_t boyTile) {

@@ -36,6 +36,9 @@ public:
     // Word of currentWord letter-spaced in a framed window on rows 16-18, in
     // the caller's fillColour and textColour.
     void showWordBox();
+    // Says the word of currentWord as stored, unless the spelling sounds are
+    // off.
+    void speakWord();
 
     void drawFiguresStanding();
     void drawFiguresCheering();

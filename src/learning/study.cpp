@@ -103,6 +103,7 @@ void Study::display() {
     s.fillColour = kLightCyan;
     s.textColour = kBlack;
     spell_.showWordBox();
+    spell_.speakWord();
 }
 
 void Study::move() {

@@ -1,11 +1,12 @@
 // The platform layer: the only boundary between LEXIMORA and the machine it
 // runs on. Everything above it sees two pages of colour numbers, a queue of
-// key presses, a tick clock with a speaker, the files with their current
-// directory, and a way to end the process.
+// key presses, a tick clock with a speaker, a voice that may say words, the
+// files with their current directory, and a way to end the process.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -86,6 +87,12 @@ public:
     virtual void toneOff() = 0;
     // Sounds the console bell and returns when it has finished.
     virtual void bell() = 0;
+
+    // Speech ----------------------------------------------------------------
+    // Says word (bytes in the program's code page, as stored; a blank inside
+    // is a pause) while the program goes on, cutting off a word still being
+    // said. Returns at once. Where words are not spoken it does nothing.
+    virtual void speakWord(std::string_view word) { static_cast<void>(word); }
 
     // Work ------------------------------------------------------------------
     // Told whenever it changes whether the current word list holds words

@@ -40,6 +40,11 @@ void Sound::playIncorrect() {
     if (spellingSoundsOff == 0) playTune(incorrectTune.data());
 }
 
+void Sound::speakWord(std::string_view word) {
+    // The spoken word belongs with the spelling sounds: one switch for both.
+    if (spellingSoundsOff == 0 && !word.empty()) platform_.speakWord(word);
+}
+
 void Sound::showSwitch(uint8_t row, uint8_t off) {
     // Drawn over the words "On/Off" of the help text: the word in black names
     // the state in force, the other is grey.

@@ -1,5 +1,6 @@
-// The four sound effects every screen calls by name, their switches, the
-// Setup Sound screen that sets them, and the tune player behind them.
+// The four sound effects every screen calls by name, the spoken word, their
+// switches, the Setup Sound screen that sets them, and the tune player behind
+// them.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,8 @@ public:
     void pageAttention() override;
     void playCorrect();
     void playIncorrect();
+    // Says a word of the list, unless spellingSoundsOff; it never waits.
+    void speakWord(std::string_view word);
     // Plays a tune text up to its end byte or until a key is waiting, whatever
     // the switches say.
     void playTune(const uint8_t* tune) { player.playTune(tune); }

@@ -136,5 +136,31 @@ TEST_F(Launcher, InstalledItUsesTheDataHome) {
     EXPECT_FALSE(fs::exists(home));
 }
 
+TEST_F(Launcher, OptionsGoOnToTheProgram) {
+    // A stand-in that records its arguments, one a line.
+    writeText(program(), "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$LOG\"\nexit 3\n");
+    fs::permissions(program(), fs::perms::owner_all);
+    const std::pair<std::string, std::string> lists{"LEXIMORA_LISTS",
+                                                    (dir.path() / "lists").string()};
+
+    CommandResult r = launch(kScript, {program().string(), "--speak=de"}, {lists});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(startedIn(), "--speak=de\n");
+    r = launch(kScript, {program().string()}, {lists});
+    EXPECT_EQ(startedIn(), "");
+
+    // Installed, every argument is the program's: the desktop entry's action.
+    std::string script = readText(kScript);
+    const std::string empty = "installed_program=\"\"";
+    ASSERT_NE(script.find(empty), std::string::npos);
+    script.replace(script.find(empty), empty.size(),
+                   "installed_program='" + program().string() + "'");
+    const fs::path installed = dir.path() / "leximora-launcher";
+    writeText(installed, script);
+    r = launch(installed, {"--speak", "two words"}, {lists});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(startedIn(), "--speak\ntwo words\n");
+}
+
 }  // namespace
 }  // namespace lex::test

@@ -95,6 +95,11 @@ void HeadlessPlatform::bell() {
     waitUntilTick(now_ + lengthTicks);
 }
 
+void HeadlessPlatform::speakWord(std::string_view word) {
+    // Speech takes no time of the program's: the clock does not move.
+    if (speech_) spoken_.push_back({std::string(word), now_});
+}
+
 void HeadlessPlatform::setUnsavedWork(bool unsaved) {
     unsavedWork_ = unsaved;
     unsavedWorkLog_.push_back(unsaved);

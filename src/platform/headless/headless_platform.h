@@ -1,5 +1,6 @@
 // The test backend: keys from a script, a virtual clock that waits advance
-// at once, a log of every tone and bell, and pages that tests can read.
+// at once, a log of every tone and bell, a log of the words spoken, and pages
+// that tests can read.
 #pragma once
 
 #include <deque>
@@ -23,6 +24,12 @@ struct ToneRecord {
     bool bell = false;     // the console bell rather than a tune's tone
 };
 
+// One word handed to the voice, and the tick it was handed over at.
+struct SpokenWord {
+    std::string text;
+    uint64_t tick = 0;
+};
+
 class HeadlessPlatform : public Platform {
 public:
     HeadlessPlatform() = default;
@@ -37,6 +44,9 @@ public:
     // Tune tones only, bells left out.
     std::vector<ToneRecord> tones() const;
     int bellCount() const;
+    // Words are spoken (logged) only once speech is on, as with --speak.
+    void enableSpeech() { speech_ = true; }
+    const std::vector<SpokenWord>& spokenWords() const { return spoken_; }
     int presentCount() const { return presentCount_; }
     int pageSwitchCount() const { return pageSwitches_; }
     // What the program last told about unsaved work, and every change of it.
@@ -54,6 +64,7 @@ public:
     void toneOn(uint16_t divisor) override;
     void toneOff() override;
     void bell() override;
+    void speakWord(std::string_view word) override;
     // Real files, starting in the process's working directory; tests point
     // it at their own folder with files().changeDirectory.
     Files& files() override { return files_; }
@@ -74,6 +85,8 @@ private:
     uint64_t now_ = 0;
     bool toneSounding_ = false;
     std::vector<ToneRecord> soundLog_;
+    bool speech_ = false;
+    std::vector<SpokenWord> spoken_;
     PosixFiles files_;
     bool unsavedWork_ = false;
     std::vector<bool> unsavedWorkLog_;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,5 +19,9 @@ std::optional<uint8_t> cp437FromCodePoint(char32_t codePoint);
 // UTF-8 text (as typed) to code page 437 bytes; characters without a byte and
 // malformed sequences are dropped.
 std::vector<uint8_t> cp437FromUtf8(std::string_view text);
+
+// Code page 437 bytes (as stored in a word list) to UTF-8 text, for the
+// voice. Control codes become blanks.
+std::string utf8FromCp437(std::string_view bytes);
 
 }  // namespace lex

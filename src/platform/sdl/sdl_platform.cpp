@@ -35,6 +35,9 @@ constexpr size_t kKeyQueueLength = 64;
 // How long a key pressed with right Alt waits for the text it may type.
 constexpr uint64_t kAltGrTextWaitMs = 40;
 
+// How often a key wait looks whether the voice has finished its word.
+constexpr int kVoiceIdleCheckMs = 100;
+
 constexpr int kAudioRate = 48000;
 // SDL asks the sound server to hold one block: 43 ms rides out a busy moment
 // of the machine without a break in the sound.
@@ -83,6 +86,7 @@ std::unique_ptr<Platform> makeSdlPlatform(std::string* error, const SdlOptions& 
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
     if (!platform->openVideo(options, error)) return nullptr;
     platform->openAudio();
+    if (!options.speechLanguage.empty()) platform->openVoice(options.speechLanguage);
     return platform;
 }
 
@@ -164,6 +168,17 @@ bool SdlPlatform::openAudioDevice(int rate, int samples, bool exact) {
     return true;
 }
 
+void SdlPlatform::openVoice(std::string_view language) {
+    // Without a voice the program runs as it does without --speak; the user
+    // is told once.
+    std::string why = "there is no sound output";
+    if (synth_) {
+        const QuietStandardError quiet;
+        voice_ = SdlVoice::open(language, synth_->sampleRate(), &why);
+    }
+    if (!voice_) std::fprintf(stderr, "leximora: words are not spoken: %s\n", why.c_str());
+}
+
 void SdlPlatform::audioCallback(void* self, uint8_t* stream, int length) {
     auto* platform = static_cast<SdlPlatform*>(self);
     auto* out = reinterpret_cast<int16_t*>(stream);
@@ -171,12 +186,14 @@ void SdlPlatform::audioCallback(void* self, uint8_t* stream, int length) {
     // The sources of the stream, one after the other: the speaker writes the
     // whole block; any further source adds itself to what is there.
     platform->synth_->render(out, samples);
+    if (platform->voice_) platform->voice_->mixInto(out, samples);
 }
 
 void SdlPlatform::stopAudioWhenIdle() {
-    // The speaker is the only source of the stream: once it has been silent
-    // for a second of the stream, nothing needs the device.
+    // Once the speaker has been silent for a second of the stream and the
+    // voice has no word to say, nothing needs the device.
     if (audioDevice_ == 0 || !clock_ || clock_->microsUntilIdle(synth_->sampleRate()) != 0) return;
+    if (voice_ && voice_->busy()) return;
     SDL_CloseAudioDevice(audioDevice_);  // waits for the callback
     audioDevice_ = 0;
     clock_->deviceStopped(wallMicros());
@@ -196,14 +213,18 @@ void SdlPlatform::startAudioForSound() {
 
 int SdlPlatform::audioIdleTimeoutMs() const {
     if (audioDevice_ == 0 || !clock_) return -1;
+    // A word being said ends without an event: look again now and then.
+    if (voice_ && voice_->busy()) return kVoiceIdleCheckMs;
     const uint64_t micros = clock_->microsUntilIdle(synth_->sampleRate());
     if (micros == StreamClock::kNever) return -1;
     return static_cast<int>(std::min<uint64_t>(micros / 1000 + 1, INT_MAX));
 }
 
 void SdlPlatform::shutDown() {
+    if (voice_) voice_->stop();
     if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);  // waits for the callback
     audioDevice_ = 0;
+    voice_.reset();
     clock_.reset();
     synth_.reset();
     display_.close();
@@ -496,6 +517,13 @@ void SdlPlatform::bell() {
         return;
     }
     waitUntilCounter(counterNow() + mulDivRound(kBellMilliseconds, counterFrequency_, 1000));
+}
+
+void SdlPlatform::speakWord(std::string_view word) {
+    if (!voice_) return;
+    trace_.event("speak", static_cast<long>(word.size()));
+    startAudioForSound();
+    voice_->say(utf8FromCp437(word));
 }
 
 }  // namespace lex

@@ -1,6 +1,6 @@
 // The real machine through SDL2: a window showing the shown page, the
 // keyboard as PC key presses, the performance counter as the tick clock and the
-// speaker on the audio device.
+// speaker on the audio device, with the voice of --speak mixed over it.
 #pragma once
 
 #include <SDL_keyboard.h>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/speaker_synth.h"
 #include "platform/audio/stream_clock.h"
@@ -18,6 +19,7 @@
 #include "platform/posix/posix_files.h"
 #include "platform/sdl/close_request.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_voice.h"
 #include "platform/sdl/trace.h"
 
 union SDL_Event;
@@ -31,11 +33,15 @@ struct SdlOptions {
     ArgbImage icon;
     // Starts full screen, as F11 would leave it.
     bool fullScreen = false;
+    // The voice's language (--speak): words are said only when it is set.
+    std::string speechLanguage;
 };
 
 // Opens the window and the audio device. Returns nullptr, with a one-line
 // reason in *error, when there is no display to open a window on. A missing
-// audio device is not an error: the speaker is then silent.
+// audio device is not an error: the speaker is then silent. Where the
+// voice asked for is not to be had, the program runs without it and says so
+// once on stderr.
 std::unique_ptr<Platform> makeSdlPlatform(std::string* error, const SdlOptions& options = {});
 
 class SdlPlatform : public Platform {
@@ -57,6 +63,7 @@ public:
     void toneOn(uint16_t divisor) override;
     void toneOff() override;
     void bell() override;
+    void speakWord(std::string_view word) override;
 
     // The files of the directory the program was started in.
     Files& files() override { return files_; }
@@ -70,6 +77,7 @@ private:
 
     bool openVideo(const SdlOptions& options, std::string* error);
     void openAudio();
+    void openVoice(std::string_view language);
     void shutDown();
 
     // Display.
@@ -134,6 +142,9 @@ private:
     // tune clock is the stream's.
     std::unique_ptr<SpeakerSynth> synth_;
     std::unique_ptr<StreamClock> clock_;
+    // The voice of --speak: absent without it. It keeps the device open
+    // while it has a word to say.
+    std::unique_ptr<SdlVoice> voice_;
     uint32_t audioDevice_ = 0;  // 0 while closed
     int audioBlockSamples_ = 0;
 

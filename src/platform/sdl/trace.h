@@ -17,6 +17,7 @@
 //   tone-on D           the speaker starts divisor D
 //   tone-off
 //   bell
+//   speak N             a word of N bytes is handed to the voice
 //   close-question      a close request with unsaved work asks the user
 //   audio-stop          the audio device closed after a silence
 //   audio-start         ... and opened again for a sound
