@@ -72,13 +72,23 @@ lex::Page screenAfter(const std::string& keys) {
 // What the window surface path draws for one key: the areas that changed
 // from one screen to the next, in the window the program opens on a
 // 1280x1024 desktop with a window manager's frame.
-void changedScreen(benchmark::State& state, const std::string& before, const std::string& after) {
+void changedScreen(benchmark::State& state, const std::string& before, const std::string& after,
+                   bool cold = false) {
     const lex::Page was = screenAfter(before);
     const lex::Page now = screenAfter(after);
     Window window(1278, 959);
     std::vector<lex::PageArea> areas;
     long pixels = 0;
+    // Larger than the last-level cache: writing it leaves nothing of the
+    // window or the tables cached, as after the program's wait for a key.
+    std::vector<uint8_t> other(cold ? size_t{64} << 20 : 0);
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            for (size_t i = 0; i < other.size(); i += 64) other[i] = static_cast<uint8_t>(i);
+            benchmark::ClobberMemory();
+            state.ResumeTiming();
+        }
         lex::findChangedAreas(now, was, &areas);
         pixels = 0;
         for (const lex::PageArea& area : areas) {
@@ -96,6 +106,11 @@ void BM_WindowMenuMove(benchmark::State& state) {
     changedScreen(state, " n", " n{Down}");
 }
 BENCHMARK(BM_WindowMenuMove)->Unit(benchmark::kMicrosecond);
+// The same with nothing in the caches.
+void BM_WindowMenuMoveCold(benchmark::State& state) {
+    changedScreen(state, " n", " n{Down}", true);
+}
+BENCHMARK(BM_WindowMenuMoveCold)->Unit(benchmark::kMicrosecond);
 void BM_WindowBuildScreen(benchmark::State& state) {
     changedScreen(state, " n", " n{Enter}");
 }

@@ -13,9 +13,7 @@ namespace lex {
 namespace {
 
 constexpr int kWeightOne = 128;  // weights are in 128ths
-constexpr uint64_t kLanes16 = 0x00FF00FF00FF00FFull;
-[[maybe_unused]] constexpr uint64_t kLanes32 = 0x0000FFFF0000FFFFull;
-[[maybe_unused]] constexpr uint64_t kBytes32 = 0x000000FF000000FFull;
+constexpr uint64_t kLanes32 = 0x0000FFFF0000FFFFull;
 
 // The four channels of a pixel spread to 16-bit lanes, so that weighting
 // them is one multiplication.
@@ -24,16 +22,42 @@ uint64_t spread(uint32_t pixel) {
            (uint64_t{(pixel >> 16) & 0xFF} << 32) | (uint64_t{pixel >> 24} << 48);
 }
 
-uint32_t gather(uint64_t lanes) {
-    return static_cast<uint32_t>((lanes & 0xFF) | ((lanes >> 8) & 0xFF00) |
-                                 ((lanes >> 16) & 0xFF0000) | ((lanes >> 24) & 0xFF000000));
-}
-
 // Changed rows this close together may be one area: a few unchanged rows
 // cost less than another rectangle for the display.
 constexpr int kAreaGapRows = 8;
 // What another rectangle costs, counted as page pixels drawn.
 constexpr int kAreaCostPixels = kScreenWidth;
+
+// The first and the last column where two rows known to differ differ,
+// eight columns at a time.
+int firstDifference(const uint8_t* now, const uint8_t* was) {
+    int x = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; x + 8 <= kScreenWidth; x += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, now + x, sizeof a);
+        std::memcpy(&b, was + x, sizeof b);
+        if (a != b) return x + __builtin_ctzll(a ^ b) / 8;
+    }
+#endif
+    while (now[x] == was[x]) ++x;
+    return x;
+}
+
+int lastDifference(const uint8_t* now, const uint8_t* was) {
+    int x = kScreenWidth;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; x >= 8; x -= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, now + x - 8, sizeof a);
+        std::memcpy(&b, was + x - 8, sizeof b);
+        if (a != b) return x - 1 - __builtin_clzll(a ^ b) / 8;
+    }
+#endif
+    do --x;
+    while (now[x] == was[x]);
+    return x;
+}
 
 }  // namespace
 
@@ -44,9 +68,7 @@ void findChangedAreas(const Page& now_page, const Page& was_page, std::vector<Pa
         const uint8_t* now = now_page.data() + static_cast<size_t>(y) * kScreenWidth;
         const uint8_t* was = was_page.data() + static_cast<size_t>(y) * kScreenWidth;
         if (std::memcmp(now, was, kScreenWidth) == 0) continue;
-        RowSpan columns{0, kScreenWidth - 1};
-        while (now[columns.first] == was[columns.first]) ++columns.first;
-        while (now[columns.last] == was[columns.last]) --columns.last;
+        const RowSpan columns{firstDifference(now, was), lastDifference(now, was)};
         if (!areas->empty() && y - areas->back().rows.last <= kAreaGapRows) {
             PageArea& area = areas->back();
             const RowSpan joined{std::min(area.columns.first, columns.first),
@@ -163,47 +185,11 @@ RowSpan PictureScaler::outputColumnsFor(RowSpan pageColumns) const {
 }
 
 void PictureScaler::drawRows(const Page& page, const std::array<uint32_t, 16>& colours,
-                             uint32_t background, RowSpan rows, uint8_t* pixels, int pitch) const {
+                             uint32_t background, RowSpan rows, uint8_t* pixels, int pitch) {
     drawArea(page, colours, background, rows, RowSpan{0, width_ - 1}, pixels, pitch);
 }
 
 namespace {
-
-// One output pixel: the pixels (colour pairs of the upper and lower page row)
-// at its two page columns, each mixed vertically, then mixed horizontally.
-inline uint32_t mixPixel(unsigned left_pair, unsigned right_pair, int weight,
-                         const std::array<uint32_t, 16>& colours,
-                         const std::array<uint64_t, 16>& spread_colours, uint64_t w_upper,
-                         uint64_t w_lower) {
-    const bool one_column = weight == 0 || left_pair == right_pair;
-    if (one_column && w_lower == 0) return colours[left_pair >> 4];
-    const uint64_t left =
-        spread_colours[left_pair >> 4] * w_upper + spread_colours[left_pair & 15] * w_lower;
-    if (one_column) return gather((left >> 7) & kLanes16);
-    const uint64_t right =
-        spread_colours[right_pair >> 4] * w_upper + spread_colours[right_pair & 15] * w_lower;
-#if defined(__SSE2__)
-    // The four channels of both side by side, each weighted and summed in
-    // one step, rounded down once at the end.
-    const __m128i sides = _mm_unpacklo_epi16(_mm_cvtsi64_si128(static_cast<long long>(left)),
-                                             _mm_cvtsi64_si128(static_cast<long long>(right)));
-    const __m128i weights = _mm_set1_epi32(weight << 16 | (kWeightOne - weight));
-    __m128i sum = _mm_srli_epi32(_mm_madd_epi16(sides, weights), 14);
-    sum = _mm_packs_epi32(sum, sum);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
-#else
-    // In 32-bit lanes, two channels at a time, rounded down once at the end.
-    const auto w_left = static_cast<uint64_t>(kWeightOne - weight);
-    const auto w_right = static_cast<uint64_t>(weight);
-    const uint64_t even =
-        (((left & kLanes32) * w_left + (right & kLanes32) * w_right) >> 14) & kBytes32;
-    const uint64_t odd =
-        ((((left >> 16) & kLanes32) * w_left + ((right >> 16) & kLanes32) * w_right) >> 14) &
-        kBytes32;
-    return static_cast<uint32_t>((even & 0xFF) | ((odd & 0xFF) << 8) |
-                                 (((even >> 32) & 0xFF) << 16) | (((odd >> 32) & 0xFF) << 24));
-#endif
-}
 
 // The last index from p on, up to last, that holds the same byte as p.
 inline int spanEnd(const uint8_t* bytes, int p, int last) {
@@ -225,12 +211,79 @@ inline int spanEnd(const uint8_t* bytes, int p, int last) {
     return q;
 }
 
+// Output pixels of a row from two rows already mixed horizontally (four
+// 16-bit channels per pixel, in 128ths): each channel mixed vertically with
+// weight (in 128ths) of the lower, rounded down once, as a pixel of four
+// bytes.
+void mixRows(const uint64_t* upper, const uint64_t* lower, int weight, uint32_t* out, int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Two pixels at a time: their channels beside those of the lower row,
+    // weighted and summed in one step.
+    const __m128i weights = _mm_set1_epi32(weight << 16 | (kWeightOne - weight));
+    for (; x + 2 <= count; x += 2) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x));
+        __m128i both;
+        if (weight == 0) {
+            both = _mm_srli_epi16(a, 7);
+        } else {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x));
+            const __m128i left =
+                _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights), 14);
+            const __m128i right =
+                _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights), 14);
+            both = _mm_packs_epi32(left, right);
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(both, both));
+    }
+#endif
+    const auto w_upper = static_cast<uint64_t>(kWeightOne - weight);
+    const auto w_lower = static_cast<uint64_t>(weight);
+    for (; x < count; ++x) {
+        const uint64_t even =
+            ((upper[x] & kLanes32) * w_upper + (lower[x] & kLanes32) * w_lower) >> 14;
+        const uint64_t odd =
+            (((upper[x] >> 16) & kLanes32) * w_upper + ((lower[x] >> 16) & kLanes32) * w_lower) >>
+            14;
+        out[x] =
+            static_cast<uint32_t>((even & 0xFF) | ((odd & 0xFF) << 8) |
+                                  (((even >> 32) & 0xFF) << 16) | (((odd >> 32) & 0xFF) << 24));
+    }
+}
+
 }  // namespace
+
+void PictureScaler::mixColumns(const uint8_t* row, const std::array<uint64_t, 16>& spread_colours,
+                               int x_first, int x_last, uint64_t* out) const {
+    const auto mix = [&](int x) __attribute__((always_inline)) {
+        const Sample& c = columns_[static_cast<size_t>(x)];
+        return spread_colours[row[c.first] & 15] * static_cast<uint64_t>(kWeightOne - c.weight) +
+               spread_colours[row[c.second] & 15] * static_cast<uint64_t>(c.weight);
+    };
+    // Most of a page is spans of one colour: the output pixels that take
+    // only pixels of a span are that colour, filled at once; only those
+    // across the edges between spans are mixed one by one.
+    const int p_last = columns_[static_cast<size_t>(x_last)].second;
+    int x = x_first;
+    for (int p = columns_[static_cast<size_t>(x_first)].first; p <= p_last;) {
+        const int q = spanEnd(row, p, p_last);
+        const int inside_first = std::max(from_[static_cast<size_t>(p)], x);
+        const int inside_last = std::min(upTo_[static_cast<size_t>(q)], x_last);
+        if (inside_first <= inside_last) {
+            for (; x < inside_first; ++x) out[x] = mix(x);
+            std::fill(out + inside_first, out + inside_last + 1,
+                      spread_colours[row[p] & 15] * kWeightOne);
+            x = inside_last + 1;
+        }
+        p = q + 1;
+    }
+    for (; x <= x_last; ++x) out[x] = mix(x);
+}
 
 // NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 void PictureScaler::drawArea(const Page& page, const std::array<uint32_t, 16>& colours,
                              uint32_t background, RowSpan rows, RowSpan columns, uint8_t* pixels,
-                             int pitch) const {
+                             int pitch) {
     const int first = std::max(rows.first, 0);
     const int last = std::min(rows.last, height_ - 1);
     const int left = std::max(columns.first, 0);
@@ -267,19 +320,26 @@ void PictureScaler::drawArea(const Page& page, const std::array<uint32_t, 16>& c
                 ? alike[static_cast<size_t>(y - 1)]
                 : y;
     }
-    // Output rows already drawn from one page row alone, by that row.
-    std::array<int, kScreenHeight> drawn_alone;
-    drawn_alone.fill(-1);
-    Sample previous{-1, -1, -1};
-    // Per page column: the colour numbers of the upper and lower row.
-    std::array<uint8_t, kScreenWidth> pairs{};
+    // Each page row mixed horizontally once, into one of two rows kept: the
+    // output rows take page rows in order, two at a time.
+    int kept[2] = {-1, -1};
+    const auto mixed = [&](int page_row, int keep) -> const uint64_t* {
+        for (size_t s = 0; s < 2; ++s) {
+            if (kept[s] == page_row) return mixed_[s].data();
+        }
+        const size_t s = kept[0] == keep ? 1 : 0;
+        mixed_[s].resize(static_cast<size_t>(layout_.width));
+        mixColumns(page.data() + static_cast<size_t>(page_row) * kScreenWidth, spread_colours,
+                   x_first, x_last, mixed_[s].data());
+        kept[s] = page_row;
+        return mixed_[s].data();
+    };
 
     for (int y = first; y <= last; ++y) {
         auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
         const int picture_row = y - layout_.y;
         if (picture_row < 0 || picture_row >= layout_.height) {
             std::fill(out + left, out + right + 1, background);
-            previous = Sample{-1, -1, -1};
             continue;
         }
         // The bars beside the picture, where the area reaches them.
@@ -287,57 +347,15 @@ void PictureScaler::drawArea(const Page& page, const std::array<uint32_t, 16>& c
         for (int x = std::max(layout_.x + layout_.width, left); x <= right; ++x)
             out[x] = background;
         if (!in_picture) continue;
-        uint32_t* picture = out + layout_.x;
 
-        Sample row = rows_[static_cast<size_t>(picture_row)];
-        row.first = alike[static_cast<size_t>(row.first)];
-        row.second = alike[static_cast<size_t>(row.second)];
-        if (row.first == row.second) row.weight = 0;
-        const int copy_from = row.weight == 0 ? drawn_alone[static_cast<size_t>(row.first)]
-                              : (previous.first == row.first && previous.second == row.second &&
-                                 previous.weight == row.weight)
-                                  ? y - 1
-                                  : -1;
-        previous = row;
-        if (copy_from >= 0) {
-            const auto* from = reinterpret_cast<const uint32_t*>(
-                pixels + static_cast<std::ptrdiff_t>(copy_from) * pitch);
-            std::memcpy(picture + x_first, from + layout_.x + x_first,
-                        static_cast<size_t>(x_last - x_first + 1) * sizeof(uint32_t));
-            continue;
-        }
-        if (row.weight == 0) drawn_alone[static_cast<size_t>(row.first)] = y;
-
-        const uint8_t* upper = page.data() + static_cast<size_t>(row.first) * kScreenWidth;
-        const uint8_t* lower = page.data() + static_cast<size_t>(row.second) * kScreenWidth;
-        for (int p = p_first; p <= p_last; ++p) {
-            pairs[static_cast<size_t>(p)] =
-                static_cast<uint8_t>((upper[p] & 15) << 4 | (lower[p] & 15));
-        }
-        const auto w_upper = static_cast<uint64_t>(kWeightOne - row.weight);
-        const auto w_lower = static_cast<uint64_t>(row.weight);
-        const auto pixel = [&](int x) __attribute__((always_inline)) {
-            const Sample& c = columns_[static_cast<size_t>(x)];
-            return mixPixel(pairs[static_cast<size_t>(c.first)],
-                            pairs[static_cast<size_t>(c.second)], c.weight, colours, spread_colours,
-                            w_upper, w_lower);
-        };
-        // Most of a page is spans of one colour: the output pixels that take
-        // only pixels of a span are that colour, filled at once; only those
-        // across the edges between spans are mixed one by one.
-        int x = x_first;
-        for (int p = p_first; p <= p_last;) {
-            const int q = spanEnd(pairs.data(), p, p_last);
-            const int inside_first = std::max(from_[static_cast<size_t>(p)], x);
-            const int inside_last = std::min(upTo_[static_cast<size_t>(q)], x_last);
-            if (inside_first <= inside_last) {
-                for (; x < inside_first; ++x) picture[x] = pixel(x);
-                std::fill(picture + inside_first, picture + inside_last + 1, pixel(inside_first));
-                x = inside_last + 1;
-            }
-            p = q + 1;
-        }
-        for (; x <= x_last; ++x) picture[x] = pixel(x);
+        const Sample& sample = rows_[static_cast<size_t>(picture_row)];
+        const int upper_row = alike[static_cast<size_t>(sample.first)];
+        const int lower_row = alike[static_cast<size_t>(sample.second)];
+        const int weight = upper_row == lower_row ? 0 : sample.weight;
+        const uint64_t* upper = mixed(upper_row, lower_row);
+        const uint64_t* lower = weight == 0 ? upper : mixed(lower_row, upper_row);
+        mixRows(upper + x_first, lower + x_first, weight, out + layout_.x + x_first,
+                x_last - x_first + 1);
     }
 }
 

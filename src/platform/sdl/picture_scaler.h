@@ -56,10 +56,10 @@ public:
     // 32-bit pixels of four 8-bit channels in any order, colours[c] being
     // colour number c in that format and background the bars' pixel.
     void drawRows(const Page& page, const std::array<uint32_t, 16>& colours, uint32_t background,
-                  RowSpan rows, uint8_t* pixels, int pitch) const;
+                  RowSpan rows, uint8_t* pixels, int pitch);
     // The same for the output columns columns of those rows only.
     void drawArea(const Page& page, const std::array<uint32_t, 16>& colours, uint32_t background,
-                  RowSpan rows, RowSpan columns, uint8_t* pixels, int pitch) const;
+                  RowSpan rows, RowSpan columns, uint8_t* pixels, int pitch);
 
 private:
     // One output pixel along an axis: the page pixels it mixes and the
@@ -79,6 +79,13 @@ private:
     // and the last taking nothing right of p.
     std::vector<int> from_;
     std::vector<int> upTo_;
+    // Two page rows mixed horizontally, per picture column: four 16-bit
+    // channels in 128ths, not yet rounded.
+    std::array<std::vector<uint64_t>, 2> mixed_;
+
+    // Writes into out[x_first..x_last] page row row mixed horizontally.
+    void mixColumns(const uint8_t* row, const std::array<uint64_t, 16>& spread_colours, int x_first,
+                    int x_last, uint64_t* out) const;
 };
 
 }  // namespace lex

@@ -323,6 +323,7 @@ bool SdlDisplay::presentOnSurface(const Page& page) {
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (rects.empty()) return true;
+    trace_.event("drawn", static_cast<long>(rects.size()));
     if (target != surface) {
         for (SDL_Rect rect : rects) {
             SDL_Rect to = rect;

@@ -11,6 +11,8 @@
 //   key XX [XX]         key bytes taken from a key event, in hex
 //   key-dropped XX [XX] the same, dropped because the key queue was full
 //   frame P             the backend starts making a changed picture of page P
+//   drawn R             ... has drawn it on the window surface, R rectangles,
+//                       and hands them to the display (window surface only)
 //   present P           ... and has handed it to the window
 //   tone-on D           the speaker starts divisor D
 //   tone-off

@@ -205,5 +205,45 @@ TEST_F(PicturePathsTest, TheSurfaceHoldsTheWholePictureAfterEachChange) {
     }
 }
 
+// An area drawn over the picture of another page holds that page's picture
+// inside it and leaves every pixel outside it alone: areas of odd and even
+// bounds, a pixel wide, touching the bars and the edges.
+TEST(PictureScalerTest, AnAreaDrawsItsPixelsAndNoOthers) {
+    const Page& before = screens().front().page;
+    const Page& after = screens().back().page;
+    std::array<uint32_t, 16> colours{};
+    std::copy(kEgaPalette.begin(), kEgaPalette.end(), colours.begin());
+    struct Area {
+        RowSpan rows, columns;
+    };
+    const Area areas[] = {{{0, 0}, {0, 0}},         {{1, 2}, {1, 1}},       {{3, 40}, {5, 6}},
+                          {{100, 131}, {7, 300}},   {{17, 17}, {0, 10000}}, {{0, 10000}, {33, 34}},
+                          {{250, 699}, {299, 998}}, {{5, 9}, {-3, 2}}};
+    for (const Size& size : {Size{1278, 959}, Size{1366, 768}, Size{333, 250}, Size{700, 1000}}) {
+        const std::vector<uint32_t> was = scaled(before, size.width, size.height);
+        const std::vector<uint32_t> now = scaled(after, size.width, size.height);
+        PictureScaler scaler;
+        scaler.setOutput(size.width, size.height);
+        for (const Area& area : areas) {
+            std::vector<uint32_t> pixels = was;
+            scaler.drawArea(after, colours, 0, area.rows, area.columns,
+                            reinterpret_cast<uint8_t*>(pixels.data()), size.width * 4);
+            std::vector<uint32_t> expected = was;
+            for (int y = std::max(area.rows.first, 0);
+                 y <= std::min(area.rows.last, size.height - 1); ++y) {
+                for (int x = std::max(area.columns.first, 0);
+                     x <= std::min(area.columns.last, size.width - 1); ++x) {
+                    const size_t at = static_cast<size_t>(y) * size.width + x;
+                    expected[at] = now[at];
+                }
+            }
+            EXPECT_EQ(firstDifference(pixels, expected, size.width), "")
+                << "rows " << area.rows.first << "-" << area.rows.last << ", columns "
+                << area.columns.first << "-" << area.columns.last << " at " << size.width << "x"
+                << size.height;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lex

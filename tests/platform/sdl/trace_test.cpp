@@ -109,11 +109,13 @@ TEST_F(TraceTest, LogsStartKeysChangedPicturesAndExitInOrder) {
 
     // The picture path (the window surface on the dummy driver), the
     // window's first picture, then the keys, then exactly one more picture:
-    // the one of the changed page.
-    std::vector<std::string> expected = {"start",     "renderer 0", "frame 0", "present 0",
-                                         "key 00 50", "key 61",     "frame 0", "present 0"};
+    // the one of the changed page, drawn as the one rectangle about the
+    // changed pixel.
+    std::vector<std::string> expected = {"start",     "renderer 0", "frame 0", "drawn 1",
+                                         "present 0", "key 00 50",  "key 61",  "frame 0",
+                                         "drawn 1",   "present 0"};
     ASSERT_GE(events.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 8), expected);
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 10), expected);
     EXPECT_EQ(std::count(events.begin(), events.end(), "key 62"), 64);
     EXPECT_EQ(std::count(events.begin(), events.end(), "key-dropped 62"), 6);
     const auto toneOn = std::find(events.begin(), events.end(), "tone-on 3009");
