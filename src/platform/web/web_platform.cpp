@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/keys/cp437.h"
+
 // The page side of each call is in page/page.js (the global leximoraPage).
 
 // The bodies are JavaScript.
@@ -31,6 +33,8 @@ EM_JS(void, web_audio_suspend, (), { leximoraPage.audioSuspend(); });
 EM_JS(void, web_audio_resume, (), { leximoraPage.audioResume(); });
 EM_JS(void, web_tone_log, (int on, double sample, int divisor, int bell),
       { leximoraPage.toneLog(on, sample, divisor, bell); });
+// The page's voice says text (UTF-8) and returns at once.
+EM_JS(void, web_speak, (const char* text), { leximoraPage.speak(UTF8ToString(text)); });
 // clang-format on
 
 namespace lex {
@@ -215,6 +219,10 @@ void WebPlatform::bell() {
     const uint64_t end =
         ticks() + static_cast<uint64_t>(std::ceil(kBellMilliseconds * kTicksPerSecond / 1000.0));
     waitUntilTick(end);
+}
+
+void WebPlatform::speakWord(std::string_view word) {
+    web_speak(utf8FromCp437(word).c_str());
 }
 
 const float* WebPlatform::renderAudio(int frames) {

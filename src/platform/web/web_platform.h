@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/speaker_synth.h"
@@ -45,6 +46,8 @@ public:
     void toneOn(uint16_t divisor) override;
     void toneOff() override;
     void bell() override;
+    // Hands the word to the page, which says it when its switch is on.
+    void speakWord(std::string_view word) override;
 
     // The page asks before it is closed while this is set.
     void setUnsavedWork(bool unsaved) override;

@@ -14,6 +14,8 @@ const HEIGHT = 350;
 const TYPE_AHEAD = 64;
 const AUDIO_RATE = 48000;
 const AUDIO_BLOCK = 1024;
+// Where the page keeps its "Speak the words" switch.
+const SPEAK_SETTING = 'leximora.speakWords';
 
 // USB HID usage ids (keyboard page) of KeyboardEvent.code values.
 const HID = (() => {
@@ -300,6 +302,56 @@ const leximoraPage = {
     if (this.capture) this.capture.tones.push({on: on !== 0, sample, divisor, bell: bell !== 0});
   },
 
+  // Spoken words --------------------------------------------------------------
+
+  noVoiceSaid: false,
+
+  speakingOn() { return $('speak').checked; },
+
+  setUpSpeech() {
+    const box = $('speak');
+    try {
+      box.checked = window.localStorage.getItem(SPEAK_SETTING) === 'on';
+    } catch (error) {
+      box.checked = false;  // no storage for the page: the switch starts off
+    }
+    box.addEventListener('change', () => {
+      try {
+        window.localStorage.setItem(SPEAK_SETTING, box.checked ? 'on' : 'off');
+      } catch (error) {}
+      if (!box.checked && window.speechSynthesis) window.speechSynthesis.cancel();
+      if (box.checked && !window.speechSynthesis) this.noVoice();
+      if (this.view) this.view.focus();
+    });
+    if (box.checked && !window.speechSynthesis) this.noVoice();
+  },
+
+  // Said once; the program goes on as without the switch.
+  noVoice() {
+    if (this.noVoiceSaid) return;
+    this.noVoiceSaid = true;
+    this.say('This browser has no voice to speak the words.');
+  },
+
+  // The program's word, said while it goes on: a new word cuts off the one
+  // before. Returns at once.
+  speak(text) {
+    if (!this.speakingOn() || !text) return;
+    const synthesis = window.speechSynthesis;
+    if (!synthesis || typeof SpeechSynthesisUtterance === 'undefined') {
+      this.noVoice();
+      return;
+    }
+    synthesis.cancel();
+    const utterance = new SpeechSynthesisUtterance(text);
+    utterance.lang = 'en';
+    utterance.onerror = event => {
+      // A word cut off by the next is no fault.
+      if (event.error !== 'interrupted' && event.error !== 'canceled') this.noVoice();
+    };
+    synthesis.speak(utterance);
+  },
+
   // Lists in the browser's storage ------------------------------------------
 
   mountLists() {
@@ -531,6 +583,7 @@ const leximoraPage = {
 
   setUp() {
     this.setUpPicture();
+    this.setUpSpeech();
     window.addEventListener('keydown', event => {
       if (document.activeElement === this.view) this.onKeyDown(event);
     });
