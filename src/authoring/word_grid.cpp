@@ -21,10 +21,6 @@ constexpr uint16_t kWordTooLong = 79;
 constexpr uint8_t kInputCursorGlyph = 95;
 constexpr Colour kFieldColour = kDarkGrey;
 constexpr Colour kTypedColour = kLightRed;
-
-bool isWordCharacter(uint8_t code) {
-    return code >= 32 && code <= 122;
-}
 }  // namespace
 
 std::span<uint8_t, kWordFieldBytes> WordGrid::wordField() {

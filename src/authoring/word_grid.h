@@ -16,6 +16,9 @@ namespace lex {
 class Keyboard;
 class Screen;
 
+inline constexpr uint8_t kFirstWordCharacter = ' ';
+inline constexpr uint8_t kLastWordCharacter = 'z';
+
 class WordGrid : public WordGridDrawing {
 public:
     WordGrid(Screen& screen, Keyboard& keyboard, WordList& wordList)
@@ -36,6 +39,11 @@ public:
     // Reads one word on row 7; returns the ending key: 13 (stored), 60 (F2)
     // or 27 (Esc), also left in lastKey.
     uint8_t enterWord();
+
+    // The characters a word may hold (the Spell test's answer takes the same).
+    static constexpr bool isWordCharacter(uint8_t code) {
+        return code >= kFirstWordCharacter && code <= kLastWordCharacter;
+    }
 
     // Grid position of entry n.
     static uint8_t entryRow(int n) { return static_cast<uint8_t>(13 + n % 10); }

@@ -1,6 +1,7 @@
 #include "learning/spell_test.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "authoring/word_grid.h"
 #include "keys/esc_scope.h"
@@ -15,20 +16,83 @@ namespace lex {
 
 namespace {
 
+constexpr uint16_t kSpellTitle = 35;
+constexpr ListWindow kSpellListWindow{
+    .left = 17, .width = 46, .nameColumn = 32, .textColumn = 19, .introMessage = 97};
+
+// The number windows: "WORD nn of nn" in light grey, the word's number in
+// white over the first "xx", the count over the second.
+constexpr uint8_t kNumberWindowTop = 1;
+constexpr uint8_t kNumberWindowHeight = 5;
+constexpr uint8_t kNumberWindowWidth = 9;
+constexpr uint16_t kNumberWindowText = 101;
+
+// The score window, its two counts in white over the starting zeros.
+constexpr CellRect kScoreWindow{1, 65, 6, 14};
+constexpr CellPosition kScoreText{2, 67};
+constexpr uint16_t kScoreMessage = 102;
+constexpr CellPosition kCorrectCount{4, 75};
+constexpr CellPosition kMissedCount{5, 75};
+
+constexpr CellRect kDefinitionWindow{7, 8, 6, 64};
+constexpr uint8_t kDefinitionLabelRow = 8;
+constexpr uint16_t kDefinitionLabel = 93;
+constexpr uint8_t kSpellDefinitionLabelColumn = 34;
+constexpr uint16_t kNoDefinition = 34;  // in light red, where the text would start
+
+// The options lines, and the On/Off marks over "On/Off" in the first.
+constexpr uint16_t kQuestionOptions = 98;
+constexpr uint16_t kAnswerOptions = 103;
+constexpr uint16_t kAnsweredOptions = 107;
+constexpr uint16_t kScoreOptions = 105;
+constexpr CellPosition kAudioMark{24, 64};
+constexpr CellPosition kGraphicsMark{24, 47};
+constexpr uint16_t kOnInForce = 112;
+constexpr uint16_t kOffInForce = 111;
+
+// The answer in large glyphs of two columns each, from the centre column
+// less the word's length, so that a right answer stands centred.
+constexpr uint8_t kAnswerRow = 14;
+constexpr uint8_t kCentreColumn = 40;
 constexpr int kMaxAnswerLength = kWordFieldBytes;
 constexpr uint8_t kLastAnswerColumn = 76;  // no character is taken from here on
-constexpr uint8_t kAnswerRow = 14;
+// The correct spelling, letter-spaced in a framed window of three rows.
+constexpr uint8_t kWordBoxTop = 16;
 
+// The note under an answer ("THAT IS CORRECT !!", "Sorry, you missed it.")
+// and the count the answer adds to.
+struct Outcome {
+    CellPosition note;
+    uint16_t message;
+    CellPosition count;
+};
+constexpr Outcome kCorrectOutcome{{18, 32}, 99, kCorrectCount};
+constexpr Outcome kMissedOutcome{{19, 29}, 100, kMissedCount};
+
+// The score screen: notes over the definition window, the missed words
+// under it in two columns of ten.
+constexpr CellPosition kEndNote{8, 29};
+constexpr CellPosition kScoreNote{10, 32};
+constexpr uint16_t kNoteYourScore = 26;
+constexpr CellPosition kMissedHeading{13, 33};
+constexpr uint16_t kMissedWordsMessage = 104;
+constexpr uint8_t kMissedListTop = 14;
+constexpr int kMissedPerColumn = 10;
+constexpr std::array<uint8_t, 2> kMissedListColumns{12, 52};
+
+// The figure row: girls a row above the boys, alternating across the
+// screen without gaps, each figure ten tiles.
 constexpr uint8_t kGirlsCheering = 30;
 constexpr uint8_t kBoysCheering = 40;
 constexpr uint8_t kGirlsStanding = 50;
 constexpr uint8_t kBoysStanding = 60;
 constexpr int kTilesPerFigure = 10;
-
-constexpr uint16_t kAnsweredOptions = 107;
-// The On/Off marks of the options line.
-constexpr uint8_t kSoundMarkColumn = 64;
-constexpr uint8_t kGraphicsMarkColumn = 47;
+constexpr uint8_t kGirlsRow = 20;
+constexpr uint8_t kBoysRow = 21;
+constexpr uint8_t kFirstGirlColumn = 2;
+constexpr uint8_t kFirstBoyColumn = 5;
+constexpr uint8_t kFigureSpacing = 6;  // a girl and a boy side by side
+constexpr uint8_t kFigureRowEnd = 77;  // no figure starts from here on
 
 // The cells a stored text may be drawn in; anything a foreign file would put
 // beyond them is not drawn.
@@ -57,61 +121,75 @@ void SpellTest::spellProcess() {
 
     s.drawPage = s.backPage;
     s.fillColour = kYellow;
-    s.fillBox(0);
-    s.showTitleBar(35);
+    s.fillBox(kWholeScreenBox);
+    s.showTitleBar(kSpellTitle);
     s.fillColour = kWhite;
-    s.fillBox(5);
+    s.fillBox(kBottomLineBox);
     s.flipPage();
 
-    drawListWindow(
-        s, {.left = 17, .width = 46, .nameColumn = 32, .textColumn = 19, .introMessage = 97});
+    drawListWindow(s, kSpellListWindow);
     if (!refuseEmptyList(s, keyboard_, wordList_)) {
         wordGrid_.currentWord = 0;
-        s.fillColour = kBrown;
-        s.drawFramedWindow(1, 2, 5, 9);
-        s.setCursor(2, 4);
-        s.textColour = kLightGrey;
-        s.printMessage(101);
-        s.printTwoDigits(4, 7, wordCount(), kLightGrey);
-        s.printTwoDigits(3, 5, 1, kWhite);
+        drawNumberWindow(kLeftNumberWindow);
+        printWordNumber(kLeftNumberWindow, 1);
 
         s.fillColour = kBrown;
-        s.drawFramedWindow(1, 65, 6, 14);
-        s.setCursor(2, 67);
+        s.cellRect = kScoreWindow;
+        s.drawFramedWindow();
+        s.setCursor(kScoreText.row, kScoreText.column);
         s.textColour = kLightGrey;
-        s.printMessage(102);
+        s.printMessage(kScoreMessage);
 
-        s.fillColour = kLightGreen;
-        s.drawFramedWindow(7, 8, 6, 64);
-        s.setCursor(8, 34);
-        s.textColour = kBlack;
-        s.fillColour = kWhite;
-        s.printMessageOnFill(93);
-
+        drawDefinitionWindow(kSpellDefinitionLabelColumn);
         runQuestions(esc);
     }
 }
 
-void SpellTest::printMark(uint8_t row, uint8_t column, uint8_t flagOff) {
+void SpellTest::drawNumberWindow(uint8_t left) {
     Screen& s = screen_;
-    s.setCursor(row, column);
-    s.printMessage(flagOff ? 111 : 112);
+    s.fillColour = kBrown;
+    s.drawFramedWindow(kNumberWindowTop, left, kNumberWindowHeight, kNumberWindowWidth);
+    s.setCursor(kNumberWindowTop + 1, static_cast<uint8_t>(left + 2));
+    s.textColour = kLightGrey;
+    s.printMessage(kNumberWindowText);
+    s.printTwoDigits(kNumberWindowTop + 3, static_cast<uint8_t>(left + 5), wordCount(), kLightGrey);
+}
+
+void SpellTest::printWordNumber(uint8_t left, int number) {
+    screen_.printTwoDigits(kNumberWindowTop + 2, static_cast<uint8_t>(left + 3), number, kWhite);
+}
+
+void SpellTest::drawDefinitionWindow(uint8_t labelColumn) {
+    Screen& s = screen_;
+    s.fillColour = kLightGreen;
+    s.cellRect = kDefinitionWindow;
+    s.drawFramedWindow();
+    s.setCursor(kDefinitionLabelRow, labelColumn);
+    s.textColour = kBlack;
+    s.fillColour = kWhite;
+    s.printMessageOnFill(kDefinitionLabel);
+}
+
+void SpellTest::printOnOffMark(CellPosition at, uint8_t flagOff) {
+    Screen& s = screen_;
+    s.setCursor(at.row, at.column);
+    s.printMessage(flagOff ? kOffInForce : kOnInForce);
 }
 
 void SpellTest::showQuestionOptions() {
     Screen& s = screen_;
     s.fillColour = kWhite;
     s.textColour = kBlack;
-    s.showOptionsLineFront(98);
-    printMark(24, kSoundMarkColumn, sound_.spellingSoundsOff);
-    printMark(24, kGraphicsMarkColumn, spellGraphicsOff);
+    s.showOptionsLineFront(kQuestionOptions);
+    printOnOffMark(kAudioMark, sound_.spellingSoundsOff);
+    printOnOffMark(kGraphicsMark, spellGraphicsOff);
 }
 
 void SpellTest::showQuestion() {
     Screen& s = screen_;
     if (spellGraphicsOff == 0) drawFiguresStanding();
-    s.printTwoDigits(3, 5, answeredCount + 1, kWhite);
-    s.setCursor(9, 10);
+    printWordNumber(kLeftNumberWindow, answeredCount + 1);
+    s.setCursor(kDefinitionStart.row, kDefinitionStart.column);
     showDefinition();
 }
 
@@ -148,7 +226,7 @@ SpellTest::Choice SpellTest::askQuestion(const EscScope& esc) {
             toggleGraphics();
         } else if (key == 'A') {
             sound_.spellingSoundsOff ^= 1;
-            printMark(24, kSoundMarkColumn, sound_.spellingSoundsOff);
+            printOnOffMark(kAudioMark, sound_.spellingSoundsOff);
         } else if (key == 'Q' || esc.taken()) {
             // Also once the answer has taken Esc: every other key leaves.
             return Choice::leave;
@@ -175,12 +253,16 @@ bool SpellTest::answerQuestion(const EscScope& esc) {
     }
 }
 
-SpellTest::Next SpellTest::nextQuestion() {
+void SpellTest::clearWordArea() {
     Screen& s = screen_;
     s.fillColour = kYellow;
     s.fillBox(28);
     s.fillColour = kLightGreen;
     s.fillBox(29);
+}
+
+SpellTest::Next SpellTest::nextQuestion() {
+    clearWordArea();
     const int count = wordCount();
     if (answeredCount >= count) return Next::kEnd;
     uint16_t& current = wordGrid_.currentWord;
@@ -198,9 +280,8 @@ void SpellTest::readAnswer() {
     Keyboard& k = keyboard_;
     s.fillColour = kWhite;
     s.textColour = kBlack;
-    s.showOptionsLineFront(103);
-    // Each typed character takes two columns, so a right answer ends up centred.
-    s.setCursor(kAnswerRow, static_cast<uint8_t>(40 - currentLength()));
+    s.showOptionsLineFront(kAnswerOptions);
+    s.setCursor(kAnswerRow, static_cast<uint8_t>(kCentreColumn - currentLength()));
     answerLength = 0;
     s.textColour = kBlack;
     for (;;) {
@@ -211,7 +292,7 @@ void SpellTest::readAnswer() {
             eraseAnswerChar();
         } else if (key == kKeyEsc) {
             return;
-        } else if (key < 32 || key > 122) {
+        } else if (!WordGrid::isWordCharacter(key)) {
             sound_.errorBeep();
         } else if (s.cursor.column < kLastAnswerColumn && answerLength < kMaxAnswerLength) {
             answerBuffer[answerLength++] = key;
@@ -248,10 +329,7 @@ void SpellTest::judgeAnswer() {
         ++correctCount;
         wordStatus[current] = kCorrect;
         ++answeredCount;
-        s.setCursor(18, 32);
-        s.textColour = kBlack;
-        s.printMessage(99);
-        s.printTwoDigits(4, 75, correctCount, kWhite);
+        showOutcome(true);
         if (spellGraphicsOff == 0) drawFiguresCheering();
     } else {
         s.fillColour = kLightRed;
@@ -260,32 +338,39 @@ void SpellTest::judgeAnswer() {
         ++missedCount;
         wordStatus[current] = kMissed;
         ++answeredCount;
-        s.setCursor(19, 29);
-        s.textColour = kBlack;
-        s.printMessage(100);
-        s.printTwoDigits(5, 75, missedCount, kWhite);
+        showOutcome(false);
         sound_.playIncorrect();
         // After the warble, so that the word is heard clearly.
         speakWord();
     }
 }
 
+void SpellTest::showOutcome(bool correct) {
+    Screen& s = screen_;
+    const Outcome& outcome = correct ? kCorrectOutcome : kMissedOutcome;
+    s.setCursor(outcome.note.row, outcome.note.column);
+    s.textColour = kBlack;
+    s.printMessage(outcome.message);
+    s.printTwoDigits(outcome.count.row, outcome.count.column, correct ? correctCount : missedCount,
+                     kWhite);
+}
+
 void SpellTest::showScore() {
     Screen& s = screen_;
-    s.setCursor(8, 29);
+    s.setCursor(kEndNote.row, kEndNote.column);
     s.fillColour = kLightGreen;
-    s.printMessageOnFill(33);
-    s.setCursor(10, 32);
+    s.printMessageOnFill(kEndOfListMessage);
+    s.setCursor(kScoreNote.row, kScoreNote.column);
     s.textColour = kBlack;
-    s.printMessage(26);
+    s.printMessage(kNoteYourScore);
     s.fillColour = kWhite;
-    s.showOptionsLineFront(105);
+    s.showOptionsLineFront(kScoreOptions);
     if (missedCount != 0) {
         s.fillColour = kYellow;
         s.fillBox(31);
-        s.setCursor(13, 33);
+        s.setCursor(kMissedHeading.row, kMissedHeading.column);
         s.textColour = kBlack;
-        s.printMessage(104);
+        s.printMessage(kMissedWordsMessage);
         listMissedWords();
     }
     // Only Q leaves the score; Esc is still the key layer's to judge.
@@ -299,11 +384,8 @@ void SpellTest::listMissedWords() {
     int k = 0;
     for (int entry = 0; entry < wordCount(); ++entry) {
         if (wordStatus[entry] != kMissed) continue;
-        if (k < 10) {
-            s.setCursor(static_cast<uint8_t>(14 + k), 12);
-        } else {
-            s.setCursor(static_cast<uint8_t>(4 + k), 52);
-        }
+        s.setCursor(static_cast<uint8_t>(kMissedListTop + k % kMissedPerColumn),
+                    kMissedListColumns[static_cast<size_t>(k / kMissedPerColumn)]);
         ++k;
         wordGrid_.currentWord = static_cast<uint16_t>(entry);
         const std::span<const uint8_t> word = wordGrid_.wordField();
@@ -329,7 +411,7 @@ void SpellTest::toggleGraphics() {
         spellGraphicsOff = 0;
         drawFiguresStanding();
     }
-    printMark(24, kGraphicsMarkColumn, spellGraphicsOff);
+    printOnOffMark(kGraphicsMark, spellGraphicsOff);
 }
 
 void SpellTest::showDefinition() {
@@ -339,7 +421,7 @@ void SpellTest::showDefinition() {
     const int length =
         std::min<int>(wordList_.definitionLengths[grid.currentWord], kDefinitionFieldBytes);
     if (length == 0) {
-        s.printMessage(34);
+        s.printMessage(kNoDefinition);
         return;
     }
     s.textColour = kBlack;
@@ -349,10 +431,11 @@ void SpellTest::showDefinition() {
             s.cursor.column = s.cursorStart.column;
         } else if (b == 10) {
             s.cursor.column = s.cursorStart.column;
-            s.cursor.row = static_cast<uint8_t>(std::min(s.cursor.row + 1, 255));
+            s.cursor.row = static_cast<uint8_t>(
+                std::min<int>(s.cursor.row + 1, std::numeric_limits<uint8_t>::max()));
         } else if (onScreen(s.cursor)) {
             s.drawChar(b);
-        } else if (s.cursor.column < 255) {
+        } else if (s.cursor.column < std::numeric_limits<uint8_t>::max()) {
             ++s.cursor.column;
         }
     }
@@ -362,8 +445,10 @@ void SpellTest::showWordBox() {
     Screen& s = screen_;
     const std::span<const uint8_t> word = wordGrid_.wordField();
     const int length = currentLength();
-    s.setCursor(17, static_cast<uint8_t>(40 - length));
-    s.drawFramedWindow(16, static_cast<uint8_t>(38 - length), 3,
+    // The frame and a blank column before the letters; behind them the last
+    // letter's own blank, then the frame.
+    s.setCursor(kWordBoxTop + 1, static_cast<uint8_t>(kCentreColumn - length));
+    s.drawFramedWindow(kWordBoxTop, static_cast<uint8_t>(kCentreColumn - 2 - length), 3,
                        static_cast<uint8_t>(2 * length + 3));
     for (int i = 0; i < length; ++i) {
         s.drawChar(word[i]);
@@ -380,14 +465,14 @@ void SpellTest::speakWord() {
 void SpellTest::drawFigures(uint8_t girlTile, uint8_t boyTile) {
     Graphics& g = graphics_;
     const uint8_t page = screen_.drawPage;
-    // Girls a row above the boys, alternating across the screen without gaps.
-    constexpr uint8_t kGirlsRow = 20, kBoysRow = 21;
-    for (uint8_t column = 2; column < 77; column = static_cast<uint8_t>(column + 6)) {
+    for (uint8_t column = kFirstGirlColumn; column < kFigureRowEnd;
+         column = static_cast<uint8_t>(column + kFigureSpacing)) {
         for (int k = 0; k < kTilesPerFigure; ++k) {
             g.on(page).drawTile(static_cast<uint8_t>(girlTile + k), {kGirlsRow, column});
         }
     }
-    for (uint8_t column = 5; column < 77; column = static_cast<uint8_t>(column + 6)) {
+    for (uint8_t column = kFirstBoyColumn; column < kFigureRowEnd;
+         column = static_cast<uint8_t>(column + kFigureSpacing)) {
         for (int k = 0; k < kTilesPerFigure; ++k) {
             g.on(page).drawTile(static_cast<uint8_t>(boyTile + k), {kBoysRow, column});
         }

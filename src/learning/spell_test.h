@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "lists/word_list.h"
+#include "screen/graphics/geometry.h"
 
 namespace lex {
 
@@ -30,8 +31,15 @@ public:
 
     void spellProcess();
 
-    // Definition of currentWord from the cursor (callers put it at row 9,
-    // column 10).
+    // "End of this word list", once the last word is past.
+    static constexpr uint16_t kEndOfListMessage = 33;
+    // Where the callers of showDefinition put the cursor.
+    static constexpr CellPosition kDefinitionStart{9, 10};
+    // The brown window with the word's number and the list's count at the
+    // left of the screen; Study has a second one on the right.
+    static constexpr uint8_t kLeftNumberWindow = 2;
+
+    // Definition of currentWord from the cursor.
     void showDefinition();
     // Word of currentWord letter-spaced in a framed window on rows 16-18, in
     // the caller's fillColour and textColour.
@@ -43,6 +51,19 @@ public:
     void drawFiguresStanding();
     void drawFiguresCheering();
 
+    // The parts of the screen Study draws as the test does.
+    // The light-green window of the definition, its label at labelColumn.
+    void drawDefinitionWindow(uint8_t labelColumn);
+    // A number window with the list's word count, at column left.
+    void drawNumberWindow(uint8_t left);
+    // The word's number in the number window at column left.
+    void printWordNumber(uint8_t left, int number);
+    // An On/Off mark of the options line: Off in force when flagOff is set.
+    void printOnOffMark(CellPosition at, uint8_t flagOff);
+    // Removes the answer, the word and the notes under them, and the
+    // definition text, before the next word is shown.
+    void clearWordArea();
+
     // Per entry: 0 not answered yet, 1 spelled correctly, 2 missed.
     static constexpr uint8_t kNotAnswered = 0;
     static constexpr uint8_t kCorrect = 1;
@@ -53,7 +74,8 @@ public:
     uint16_t correctCount = 0;
     uint16_t missedCount = 0;
     uint16_t answeredCount = 0;
-    std::array<uint8_t, 62> answerBuffer{};
+    static constexpr int kAnswerBufferBytes = 62;
+    std::array<uint8_t, kAnswerBufferBytes> answerBuffer{};
     uint16_t answerLength = 0;
 
     // Outlives a test: 1 = the figure row is not drawn.
@@ -77,8 +99,7 @@ private:
     void showScore();
     void listMissedWords();
     void toggleGraphics();
-    void printMark(uint8_t row, uint8_t column, uint8_t flagOff);
-    void printCount(uint8_t row, uint8_t column, int count);
+    void showOutcome(bool correct);
     void drawFigures(uint8_t girlTile, uint8_t boyTile);
     int wordCount() const;
     int currentLength() const;

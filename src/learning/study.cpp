@@ -11,16 +11,33 @@
 
 namespace lex {
 
+namespace {
+
+constexpr uint16_t kStudyTitle = 31;
+constexpr ListWindow kStudyListWindow{
+    .left = 12, .width = 56, .nameColumn = 33, .textColumn = 14, .introMessage = 81};
+constexpr uint8_t kStudyDefinitionLabelColumn = 33;
+constexpr uint8_t kRightNumberWindow = 69;
+
+constexpr uint16_t kStudyOptions = 32;
+// The marks over "On/Off" and over "uto" and "anual" of the options line.
+constexpr CellPosition kSoundMark{24, 65};
+constexpr CellPosition kDisplayMark{24, 45};
+constexpr uint16_t kAutoInForce = 114;
+// "End of this word list" on the light-green area, once past the last word.
+constexpr CellPosition kEndNote{9, 29};
+constexpr uint16_t kManualInForce = 113;
+
+}  // namespace
+
 void Study::printSoundMark() {
-    Screen& s = screen_;
-    s.setCursor(24, 65);
-    s.printMessage(sound_.spellingSoundsOff ? 111 : 112);
+    spell_.printOnOffMark(kSoundMark, sound_.spellingSoundsOff);
 }
 
 void Study::printDisplayMark() {
     Screen& s = screen_;
-    s.setCursor(24, 45);
-    s.printMessage(autoDisplay ? 114 : 113);
+    s.setCursor(kDisplayMark.row, kDisplayMark.column);
+    s.printMessage(autoDisplay ? kAutoInForce : kManualInForce);
 }
 
 void Study::studyProcess() {
@@ -29,31 +46,20 @@ void Study::studyProcess() {
     const EscScope esc(k);
     s.drawPage = s.backPage;
     s.fillColour = kYellow;
-    s.fillBox(0);
-    s.showTitleBar(31);
+    s.fillBox(kWholeScreenBox);
+    s.showTitleBar(kStudyTitle);
     s.fillColour = kCyan;
-    s.fillBox(5);
+    s.fillBox(kBottomLineBox);
     s.flipPage();
 
-    drawListWindow(
-        s, {.left = 12, .width = 56, .nameColumn = 33, .textColumn = 14, .introMessage = 81});
+    drawListWindow(s, kStudyListWindow);
     if (refuseEmptyList(s, k, wordList_)) return;
 
     uint16_t& current = wordGrid_.currentWord;
     current = 0;
-    s.fillColour = kLightGreen;
-    s.drawFramedWindow(7, 8, 6, 64);
-    s.setCursor(8, 33);
-    s.textColour = kBlack;
-    s.fillColour = kWhite;
-    s.printMessageOnFill(93);
-    for (const uint8_t left : {uint8_t{2}, uint8_t{69}}) {
-        s.fillColour = kBrown;
-        s.drawFramedWindow(1, left, 5, 9);
-        s.setCursor(2, static_cast<uint8_t>(left + 2));
-        s.textColour = kLightGrey;
-        s.printMessage(101);
-        s.printTwoDigits(4, static_cast<uint8_t>(left + 5), usableWordCount(wordList_), kLightGrey);
+    spell_.drawDefinitionWindow(kStudyDefinitionLabelColumn);
+    for (const uint8_t left : {SpellTest::kLeftNumberWindow, kRightNumberWindow}) {
+        spell_.drawNumberWindow(left);
     }
     showEntry();
 
@@ -86,14 +92,14 @@ void Study::showEntry() {
     Screen& s = screen_;
     s.fillColour = kWhite;
     s.textColour = kBlack;
-    s.showOptionsLineFront(32);
+    s.showOptionsLineFront(kStudyOptions);
     printSoundMark();
     printDisplayMark();
-    s.setCursor(9, 10);
+    s.setCursor(SpellTest::kDefinitionStart.row, SpellTest::kDefinitionStart.column);
     spell_.showDefinition();
     const int number = wordGrid_.currentWord + 1;
-    s.printTwoDigits(3, 5, number, kWhite);
-    s.printTwoDigits(3, 72, number, kWhite);
+    spell_.printWordNumber(SpellTest::kLeftNumberWindow, number);
+    spell_.printWordNumber(kRightNumberWindow, number);
     if (autoDisplay) display();
 }
 
@@ -108,18 +114,15 @@ void Study::display() {
 
 void Study::move() {
     Screen& s = screen_;
-    s.fillColour = kYellow;
-    s.fillBox(28);
-    s.fillColour = kLightGreen;
-    s.fillBox(29);
+    spell_.clearWordArea();
     if (wordGrid_.currentWord < usableWordCount(wordList_)) {
         sound_.playCorrect();
         showEntry();
         return;
     }
-    s.setCursor(9, 29);
+    s.setCursor(kEndNote.row, kEndNote.column);
     s.textColour = kBlack;
-    s.printMessage(33);
+    s.printMessage(SpellTest::kEndOfListMessage);
     sound_.errorBeep();
 }
 
