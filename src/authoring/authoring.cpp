@@ -14,26 +14,28 @@ namespace lex {
 
 namespace {
 constexpr int kListsPerDirectory = 50;
+constexpr uint16_t kTypeDefinitionPrompt = 9;
+constexpr uint16_t kDirectoryFullMessage = 75;
 }  // namespace
 
 uint8_t Authoring::enterDefinition() {
     Screen& s = screen_;
     s.fillColour = kWhite;
     s.textColour = kBlack;
-    s.showOptionsLineFront(12);
+    s.showOptionsLineFront(kDefinitionOptions);
     s.fillColour = kDarkGrey;
-    s.fillBox(35);
-    s.setCursor(10, 2);
+    s.fillBox(kDefinitionFieldBox);
+    s.setCursor(kDefinitionPromptAt.row, kDefinitionPromptAt.column);
     s.textColour = kLightGreen;
-    s.printMessage(9);
+    s.printMessage(kTypeDefinitionPrompt);
     s.advanceCursor();
     editor.clearDefinitionBuffer();
     const uint8_t key = editor.definitionEditor();
     // The editor's help text is covered again by the window's own.
-    s.setCursor(2, 13);
+    s.setCursor(kBuildWindowTextAt.row, kBuildWindowTextAt.column);
     s.fillColour = kWhite;
     s.textColour = kBlack;
-    s.printMessageOnFill(72);
+    s.printMessageOnFill(kBuildWindowText);
     keyboard_.lastKey = key;
     return key;
 }
@@ -46,7 +48,7 @@ uint8_t Authoring::waitForLetter(const char* letters) {
 }
 
 void Authoring::showDirectoryFull() {
-    showRefusalWindow(screen_, keyboard_, 75);
+    showRefusalWindow(screen_, keyboard_, kDirectoryFullMessage);
 }
 
 int Authoring::entryCount() const {

@@ -5,8 +5,25 @@
 #include <cstdint>
 
 #include "authoring/definition_editor.h"
+#include "screen/graphics/geometry.h"
 
 namespace lex {
+
+// The screen Build and Edit share. The window at the top spans columns
+// 11-68, its texts from column 13; Build's text sits on its row 2.
+inline constexpr uint8_t kTopWindowLeft = 11;
+inline constexpr uint8_t kTopWindowWidth = 58;
+inline constexpr uint8_t kTopWindowTextColumn = 13;
+inline constexpr CellPosition kBuildWindowTextAt{2, kTopWindowTextColumn};
+inline constexpr uint16_t kBuildWindowText = 72;
+// Rows 7-12, where a word and its definition are typed; the definition's
+// own field on rows 10-12 from column 19, its prompt in front of it.
+inline constexpr uint16_t kEntryAreaBox = 6;
+inline constexpr uint16_t kDefinitionFieldBox = 35;
+inline constexpr CellPosition kDefinitionPromptAt{10, 2};
+inline constexpr uint16_t kDefinitionOptions = 12;
+// "WARNING ! Word List is full".
+inline constexpr uint16_t kListFullMessage = 78;
 
 class Keyboard;
 class Lists;

@@ -10,8 +10,13 @@
 namespace lex {
 
 namespace {
-constexpr uint16_t kRowsSevenToTwelve = 6;
+constexpr uint16_t kBuildTitle = 10;
+constexpr uint8_t kBuildWindowTop = 1;
+constexpr uint8_t kBuildWindowHeight = 5;
 constexpr uint16_t kRowsNineToTwentyThree = 30;
+constexpr uint16_t kSaveQuestion = 16;
+// " Completed. Do you want to build another word list? (Y/N): "
+constexpr uint16_t kBuildAnotherQuestion = 19;
 }  // namespace
 
 void Authoring::buildProcess() {
@@ -19,7 +24,7 @@ void Authoring::buildProcess() {
     // Esc is armed once for the whole Build: once an answer to a question
     // has used it up, later lists have no way to abandon themselves.
     const EscScope esc(keyboard_);
-    s.drawProcessFrame(10);
+    s.drawProcessFrame(kBuildTitle);
     s.flipPage();
     while (buildOneList()) {
         s.fillColour = kBlack;
@@ -30,10 +35,10 @@ void Authoring::buildProcess() {
 bool Authoring::buildOneList() {
     Screen& s = screen_;
     s.fillColour = kWhite;
-    s.drawFramedWindow(1, 11, 5, 58);
-    s.setCursor(2, 13);
+    s.drawFramedWindow(kBuildWindowTop, kTopWindowLeft, kBuildWindowHeight, kTopWindowWidth);
+    s.setCursor(kBuildWindowTextAt.row, kBuildWindowTextAt.column);
     s.textColour = kBlack;
-    s.printMessage(72);
+    s.printMessage(kBuildWindowText);
     if (directoryFull()) {
         showDirectoryFull();
         return false;
@@ -43,10 +48,10 @@ bool Authoring::buildOneList() {
     if (wordList_.wordCount == 0) return false;
 
     s.fillColour = kBlack;
-    s.fillBox(kRowsSevenToTwelve);
+    s.fillBox(kEntryAreaBox);
     s.textColour = kBlack;
     s.fillColour = kWhite;
-    s.showOptionsLineFront(16);
+    s.showOptionsLineFront(kSaveQuestion);
     if (waitForLetter("YN") == 'N') return false;
     s.fillColour = kWhite;
     saveList();
@@ -56,7 +61,7 @@ bool Authoring::buildOneList() {
     s.showOptionsLineFront(13);
     s.advanceCursor();
     s.textColour = kBlack;
-    s.printMessage(19);
+    s.printMessage(kBuildAnotherQuestion);
     return waitForLetter("YN") == 'Y';
 }
 
@@ -67,7 +72,7 @@ bool Authoring::takeEntries() {
     for (;;) {
         g.currentWord = list.wordCount;
         s.fillColour = kBlack;
-        s.fillBox(kRowsSevenToTwelve);
+        s.fillBox(kEntryAreaBox);
         uint8_t key = g.enterWord();
         if (key == kKeyF2) return true;
         if (key == kKeyEsc) break;
@@ -79,7 +84,7 @@ bool Authoring::takeEntries() {
         g.drawWordCell();
         ++list.wordCount;
         if (list.wordCount == kMaxWords) {
-            if (s.showMessageLine(78) == kKeyEsc) break;
+            if (s.showMessageLine(kListFullMessage) == kKeyEsc) break;
             return true;
         }
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/authoring.h"
 #include "authoring/word_grid.h"
 #include "keys/keyboard.h"
 #include "lists/definition_layout.h"
@@ -23,6 +24,9 @@ constexpr Colour kCursorColour = kYellow;
 constexpr uint8_t kCursorGlyph = 95;
 constexpr uint16_t kLastIndex = kDefinitionFieldBytes - 1;
 constexpr uint16_t kLimitMessage = 80;
+// The editor's help on rows 3 and 4, over the window's own text.
+constexpr CellPosition kHelpAt{3, kTopWindowTextColumn};
+constexpr uint16_t kHelpMessage = 110;
 
 int lineOf(uint16_t position) {
     return position / kDefinitionLineStride;
@@ -320,10 +324,10 @@ DefinitionEditor::Next DefinitionEditor::actOn(uint8_t key, bool extended) {
 uint8_t DefinitionEditor::definitionEditor() {
     Screen& s = screen_;
     Keyboard& k = keyboard_;
-    s.setCursor(3, 13);
+    s.setCursor(kHelpAt.row, kHelpAt.column);
     s.fillColour = kWhite;
     s.textColour = kBlack;
-    s.printMessageOnFill(110);
+    s.printMessageOnFill(kHelpMessage);
     s.setCursor(kTopRow, kStartColumn);
     editPosition = 0;
     bool drawCursorFirst = true;

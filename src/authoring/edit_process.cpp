@@ -17,24 +17,42 @@ namespace lex {
 
 namespace {
 
-constexpr uint16_t kRowsSevenToTwelve = 6;
-constexpr uint16_t kDefinitionArea = 35;
-
-constexpr uint16_t kEditWindowText = 76;
+constexpr uint16_t kEditTitle = 82;
+constexpr ListWindow kEditListWindow{.left = kTopWindowLeft,
+                                     .width = kTopWindowWidth,
+                                     .nameColumn = 31,
+                                     .textColumn = kTopWindowTextColumn,
+                                     .introMessage = 76,
+                                     .height = 6,
+                                     .introOnFill = true};
+// The list window's text, under the list's name.
+constexpr CellPosition kEditWindowTextAt{3, kTopWindowTextColumn};
 constexpr uint16_t kWordChoiceOptions = 92;
 constexpr uint16_t kFunctionOptions = 83;
 constexpr uint16_t kSaveOptions = 30;
+constexpr uint16_t kChangeOptions = 25;
 
-// The function labels at row 5, column 27.
+// The function labels, in the list window.
+constexpr CellPosition kFunctionLabelAt{5, 27};
 constexpr uint16_t kEditLabel = 87;
 constexpr uint16_t kChangeLabel = 88;
 constexpr uint16_t kInsertLabel = 89;
 constexpr uint16_t kAppendLabel = 90;
 constexpr uint16_t kDeleteLabel = 91;
 
-// A stored definition is shown on rows 7-9 from column 19 and no further.
+// A stored definition is shown on rows 7-9 behind its label, and no further.
+constexpr CellPosition kOldDefinitionLabelAt{7, 3};
+constexpr uint16_t kOldDefinitionLabel = 28;
 constexpr uint8_t kOldDefinitionBottom = 9;
 constexpr uint8_t kOldDefinitionLastColumn = 78;
+
+constexpr uint16_t kEditDefinitionPrompt = 109;
+// What Change, Insert and Append tell on rows 8-9 when they can't act.
+constexpr CellPosition kEditNoticeAt{8, 9};
+// Delete's refusal for the last entry of a list.
+constexpr CellRect kLastEntryWindow{7, 22, 4, 36};
+constexpr CellPosition kLastEntryTextAt{8, 24};
+constexpr uint16_t kLastEntryMessage = 108;
 
 void copyEntry(WordList& list, int to, int from) {
     list.words[to] = list.words[from];
@@ -57,15 +75,9 @@ void openEntry(WordList& list, int i, int n) {
 void Authoring::editProcess() {
     Screen& s = screen_;
     EscScope esc(keyboard_);
-    s.drawProcessFrame(82);
+    s.drawProcessFrame(kEditTitle);
     s.flipPage();
-    drawListWindow(s, {.left = 11,
-                       .width = 58,
-                       .nameColumn = 31,
-                       .textColumn = 13,
-                       .introMessage = kEditWindowText,
-                       .height = 6,
-                       .introOnFill = true});
+    drawListWindow(s, kEditListWindow);
     if (refuseEmptyList(s, keyboard_, wordList_)) return;
 
     wordGrid_.drawWordGrid();
@@ -78,10 +90,10 @@ void Authoring::editProcess() {
         if (choice == WordChoice::quit || !runEditFunction()) break;
         // Each function may have used up Esc; the word choice has it again.
         esc.arm();
-        s.setCursor(3, 13);
+        s.setCursor(kEditWindowTextAt.row, kEditWindowTextAt.column);
         s.fillColour = kWhite;
         s.textColour = kBlack;
-        s.printMessageOnFill(kEditWindowText);
+        s.printMessageOnFill(kEditListWindow.introMessage);
         sound_.pageAttention();
     }
     finishEdit();
@@ -93,7 +105,7 @@ void Authoring::showWordChoice() {
     s.textColour = kYellow;
     wordGrid_.drawWordCell();
     showOldDefinition();
-    s.setCursor(5, 27);
+    s.setCursor(kFunctionLabelAt.row, kFunctionLabelAt.column);
     s.fillColour = kWhite;
     s.textColour = kRed;
     s.printMessageOnFill(kEditLabel);
@@ -179,10 +191,10 @@ uint8_t Authoring::selectWord() {
                 if (current < count - 1) next = current + 1;
                 break;
             case kKeyLeft:
-                if (current >= 10) next = current - 10;
+                if (current >= kEntriesPerColumn) next = current - kEntriesPerColumn;
                 break;
             case kKeyRight:
-                if (current + 10 < count) next = current + 10;
+                if (current + kEntriesPerColumn < count) next = current + kEntriesPerColumn;
                 break;
             default:
                 return key;
@@ -201,10 +213,10 @@ void Authoring::showOldDefinition() {
     Screen& s = screen_;
     WordGrid& g = wordGrid_;
     s.fillColour = kBlack;
-    s.fillBox(kRowsSevenToTwelve);
+    s.fillBox(kEntryAreaBox);
     s.textColour = kLightRed;
-    s.setCursor(7, 3);
-    s.printMessage(28);
+    s.setCursor(kOldDefinitionLabelAt.row, kOldDefinitionLabelAt.column);
+    s.printMessage(kOldDefinitionLabel);
     s.advanceCursor();
     const std::span<const uint8_t> definition = g.definitionField();
     const int entry = std::min<int>(g.currentWord, kMaxWords - 1);
@@ -230,7 +242,7 @@ void Authoring::showOldDefinition() {
 void Authoring::changeFunction() {
     Screen& s = screen_;
     Keyboard& k = keyboard_;
-    s.setCursor(5, 27);
+    s.setCursor(kFunctionLabelAt.row, kFunctionLabelAt.column);
     s.fillColour = kWhite;
     s.textColour = kRed;
     s.printMessageOnFill(kChangeLabel);
@@ -241,7 +253,7 @@ void Authoring::changeFunction() {
     }
     s.fillColour = kWhite;
     s.textColour = kBlack;
-    s.showOptionsLineFront(25);
+    s.showOptionsLineFront(kChangeOptions);
     for (;;) {
         const uint8_t key = k.waitKey();
         if (key == kKeyEsc) break;
@@ -260,7 +272,7 @@ void Authoring::changeFunction() {
         if (answer == 'D' || answer == 'B') {
             if (changeDefinition() != kKeyEsc) {
                 s.fillColour = kBlack;
-                s.fillBox(kRowsSevenToTwelve);
+                s.fillBox(kEntryAreaBox);
                 showOldDefinition();
             }
             break;
@@ -272,13 +284,13 @@ uint8_t Authoring::changeWord() {
     Screen& s = screen_;
     WordGrid& g = wordGrid_;
     s.fillColour = kBlack;
-    s.fillBox(kRowsSevenToTwelve);
+    s.fillBox(kEntryAreaBox);
     const uint8_t key = g.enterWord();
     g.eraseWordCell();
     s.textColour = kYellow;
     g.drawWordCell();
     s.fillColour = kBlack;
-    s.fillBox(kRowsSevenToTwelve);
+    s.fillBox(kEntryAreaBox);
     keyboard_.lastKey = key;
     return key;
 }
@@ -287,12 +299,12 @@ uint8_t Authoring::changeDefinition() {
     Screen& s = screen_;
     s.fillColour = kWhite;
     s.textColour = kBlack;
-    s.showOptionsLineFront(12);
+    s.showOptionsLineFront(kDefinitionOptions);
     s.fillColour = kDarkGrey;
-    s.fillBox(kDefinitionArea);
-    s.setCursor(10, 2);
+    s.fillBox(kDefinitionFieldBox);
+    s.setCursor(kDefinitionPromptAt.row, kDefinitionPromptAt.column);
     s.textColour = kLightGreen;
-    s.printMessage(109);
+    s.printMessage(kEditDefinitionPrompt);
     s.advanceCursor();
     editor.loadDefinitionBuffer();
     editor.drawDefinitionBuffer();
@@ -302,8 +314,8 @@ uint8_t Authoring::changeDefinition() {
 void Authoring::showEditNotice(uint16_t message, bool beep) {
     Screen& s = screen_;
     s.fillColour = kBlack;
-    s.fillBox(kRowsSevenToTwelve);
-    s.setCursor(8, 9);
+    s.fillBox(kEntryAreaBox);
+    s.setCursor(kEditNoticeAt.row, kEditNoticeAt.column);
     s.textColour = kYellow;
     s.printMessage(message);
     if (beep) sound_.errorBeep();
@@ -319,14 +331,14 @@ void Authoring::appendFunction() {
 
 void Authoring::insertOrAppend(uint16_t label, bool append) {
     Screen& s = screen_;
-    s.setCursor(5, 27);
+    s.setCursor(kFunctionLabelAt.row, kFunctionLabelAt.column);
     s.fillColour = kWhite;
     s.textColour = kRed;
     s.printMessageOnFill(label);
     if (wordList_.wordCount == 0) {
         showEditNotice(24, append);
     } else if (wordList_.wordCount >= kMaxWords) {
-        showEditNotice(78, append);
+        showEditNotice(kListFullMessage, append);
     } else {
         if (append) ++wordGrid_.currentWord;
         // An abandoned new entry is taken out again, as Delete would.
@@ -352,7 +364,7 @@ bool Authoring::insertEntry() {
     // The word is taken into the first unused entry meanwhile.
     g.currentWord = static_cast<uint16_t>(n);
     s.fillColour = kBlack;
-    s.fillBox(kRowsSevenToTwelve);
+    s.fillBox(kEntryAreaBox);
     sound_.pageAttention();
     const uint8_t wordKey = g.enterWord();
     const std::array<uint8_t, kWordFieldBytes> typed = list.words[n];
@@ -374,18 +386,19 @@ bool Authoring::insertEntry() {
 
 void Authoring::deleteFunction() {
     Screen& s = screen_;
-    s.setCursor(5, 27);
+    s.setCursor(kFunctionLabelAt.row, kFunctionLabelAt.column);
     s.fillColour = kWhite;
     s.textColour = kRed;
     s.printMessageOnFill(kDeleteLabel);
     if (wordList_.wordCount <= 1) {
         s.fillColour = kBlack;
-        s.fillBox(kRowsSevenToTwelve);
+        s.fillBox(kEntryAreaBox);
         s.fillColour = kLightRed;
-        s.drawFramedWindow(7, 22, 4, 36);
-        s.setCursor(8, 24);
+        s.cellRect = kLastEntryWindow;
+        s.drawFramedWindow();
+        s.setCursor(kLastEntryTextAt.row, kLastEntryTextAt.column);
         s.textColour = kBlack;
-        s.printMessage(108);
+        s.printMessage(kLastEntryMessage);
         sound_.errorBeep();
         keyboard_.waitKey();
     } else {

@@ -13,6 +13,9 @@ namespace {
 constexpr int kMaxWordLength = kWordFieldBytes;
 constexpr uint16_t kWordOptions = 11;
 constexpr uint16_t kTypeWordLabel = 8;
+constexpr CellPosition kTypeWordLabelAt{7, 2};
+// "nn. ", written into before each use.
+constexpr uint16_t kNumberCellMessage = 5;
 constexpr uint16_t kWordEntryBox = 36;
 // The warnings of the word input.
 constexpr uint16_t kNotAWordCharacter = 115;
@@ -43,13 +46,13 @@ void WordGrid::drawBlocks(uint8_t row, uint8_t column, int count, Colour colour)
 void WordGrid::drawNumberCell() {
     Screen& s = screen_;
     const int number = currentWord + 1;
-    Screen::writeTwoDigits(s.messages.field(5), number);
+    Screen::writeTwoDigits(s.messages.field(kNumberCellMessage), number);
     s.setCursor(entryRow(currentWord), numberColumn(currentWord));
-    s.printMessage(5);
+    s.printMessage(kNumberCellMessage);
 }
 
 void WordGrid::eraseNumberCell() {
-    drawBlocks(entryRow(currentWord), numberColumn(currentWord), 4, kBlack);
+    drawBlocks(entryRow(currentWord), numberColumn(currentWord), kNumberCellWidth, kBlack);
 }
 
 void WordGrid::eraseWordCell() {
@@ -91,7 +94,7 @@ uint8_t WordGrid::enterWord() {
     s.showOptionsLineFront(kWordOptions);
     s.fillColour = kFieldColour;
     s.fillBox(kWordEntryBox);
-    s.setCursor(7, 2);
+    s.setCursor(kTypeWordLabelAt.row, kTypeWordLabelAt.column);
     s.textColour = kLightGreen;
     s.printMessage(kTypeWordLabel);
     s.advanceCursor();

@@ -16,6 +16,12 @@ namespace lex {
 class Keyboard;
 class Screen;
 
+inline constexpr int kEntriesPerColumn = 10;
+inline constexpr uint8_t kGridTop = 13;
+inline constexpr uint8_t kLeftNumberCell = 8;
+inline constexpr uint8_t kRightNumberCell = 48;
+inline constexpr uint8_t kNumberCellWidth = 4;
+
 inline constexpr uint8_t kFirstWordCharacter = ' ';
 inline constexpr uint8_t kLastWordCharacter = 'z';
 
@@ -36,8 +42,8 @@ public:
     void eraseWordCell();
     void drawWordCell();
     void drawWordGrid() override;
-    // Reads one word on row 7; returns the ending key: 13 (stored), 60 (F2)
-    // or 27 (Esc), also left in lastKey.
+    // Reads one word on row 7; returns the ending key: Enter (stored), F2
+    // or Esc, also left in lastKey.
     uint8_t enterWord();
 
     // The characters a word may hold (the Spell test's answer takes the same).
@@ -45,10 +51,17 @@ public:
         return code >= kFirstWordCharacter && code <= kLastWordCharacter;
     }
 
-    // Grid position of entry n.
-    static uint8_t entryRow(int n) { return static_cast<uint8_t>(13 + n % 10); }
-    static uint8_t numberColumn(int n) { return n < 10 ? 8 : 48; }
-    static uint8_t wordColumn(int n) { return n < 10 ? 12 : 52; }
+    // Grid position of entry n: ten entries a column from row 13, each a
+    // number cell of four columns and the word behind it.
+    static uint8_t entryRow(int n) {
+        return static_cast<uint8_t>(kGridTop + n % kEntriesPerColumn);
+    }
+    static uint8_t numberColumn(int n) {
+        return n < kEntriesPerColumn ? kLeftNumberCell : kRightNumberCell;
+    }
+    static uint8_t wordColumn(int n) {
+        return static_cast<uint8_t>(numberColumn(n) + kNumberCellWidth);
+    }
 
 private:
     // The word typed so far.

@@ -26,6 +26,16 @@ constexpr uint8_t kNumberWindowTop = 1;
 constexpr uint8_t kNumberWindowHeight = 5;
 constexpr uint8_t kNumberWindowWidth = 9;
 constexpr uint16_t kNumberWindowText = 101;
+// Cells inside the window, from its top-left corner.
+constexpr CellPosition kNumberTextOffset{1, 2};
+constexpr CellPosition kWordNumberOffset{2, 3};
+constexpr CellPosition kCountOffset{3, 5};
+
+// The cell at offset inside the number window at column left.
+CellPosition inNumberWindow(uint8_t left, CellPosition offset) {
+    return {static_cast<uint8_t>(kNumberWindowTop + offset.row),
+            static_cast<uint8_t>(left + offset.column)};
+}
 
 // The score window, its two counts in white over the starting zeros.
 constexpr CellRect kScoreWindow{1, 65, 6, 14};
@@ -149,14 +159,17 @@ void SpellTest::drawNumberWindow(uint8_t left) {
     Screen& s = screen_;
     s.fillColour = kBrown;
     s.drawFramedWindow(kNumberWindowTop, left, kNumberWindowHeight, kNumberWindowWidth);
-    s.setCursor(kNumberWindowTop + 1, static_cast<uint8_t>(left + 2));
+    const CellPosition text = inNumberWindow(left, kNumberTextOffset);
+    s.setCursor(text.row, text.column);
     s.textColour = kLightGrey;
     s.printMessage(kNumberWindowText);
-    s.printTwoDigits(kNumberWindowTop + 3, static_cast<uint8_t>(left + 5), wordCount(), kLightGrey);
+    const CellPosition count = inNumberWindow(left, kCountOffset);
+    s.printTwoDigits(count.row, count.column, wordCount(), kLightGrey);
 }
 
 void SpellTest::printWordNumber(uint8_t left, int number) {
-    screen_.printTwoDigits(kNumberWindowTop + 2, static_cast<uint8_t>(left + 3), number, kWhite);
+    const CellPosition at = inNumberWindow(left, kWordNumberOffset);
+    screen_.printTwoDigits(at.row, at.column, number, kWhite);
 }
 
 void SpellTest::drawDefinitionWindow(uint8_t labelColumn) {
