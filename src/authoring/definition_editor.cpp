@@ -21,7 +21,6 @@ constexpr uint8_t kLastColumn = 78;
 constexpr Colour kAreaColour = kDarkGrey;
 constexpr Colour kTextColour = kLightRed;
 constexpr Colour kCursorColour = kYellow;
-constexpr uint8_t kCursorGlyph = 95;
 constexpr uint16_t kLastIndex = kDefinitionFieldBytes - 1;
 constexpr uint16_t kLimitMessage = 80;
 // The editor's help on rows 3 and 4, over the window's own text.
@@ -38,10 +37,10 @@ int offsetInLine(uint16_t position) {
 
 // The characters of the three lines counted 0..179, without the breaks.
 uint16_t slotOf(uint16_t position) {
-    return static_cast<uint16_t>(position - 2 * lineOf(position));
+    return static_cast<uint16_t>(position - kLineBreakBytes * lineOf(position));
 }
 uint16_t indexOfSlot(int slot) {
-    return static_cast<uint16_t>(slot + 2 * (slot / kDefinitionLineLength));
+    return static_cast<uint16_t>(slot + kLineBreakBytes * (slot / kDefinitionLineLength));
 }
 
 CellPosition cellOf(uint16_t position) {
@@ -49,11 +48,14 @@ CellPosition cellOf(uint16_t position) {
             static_cast<uint8_t>(kStartColumn + offsetInLine(position))};
 }
 
+// A line break as stored: 13, then 10.
+void putBreak(DefinitionBuffer& buffer, uint16_t at) {
+    buffer[at] = 13;
+    buffer[at + 1] = 10;
+}
+
 void putBreaks(DefinitionBuffer& buffer) {
-    for (const uint16_t at : {kFirstBreak, kSecondBreak}) {
-        buffer[at] = 13;
-        buffer[at + 1] = 10;
-    }
+    for (const uint16_t at : {kFirstBreak, kSecondBreak}) putBreak(buffer, at);
 }
 
 }  // namespace
@@ -119,7 +121,7 @@ void DefinitionEditor::drawDefinitionBuffer() {
         } else if (b == 10) {
             ++s.cursor.row;
             s.cursor.column = s.cursorStart.column;
-        } else if (s.cursor.row >= kTopRow && s.cursor.row <= kTopRow + 2 &&
+        } else if (s.cursor.row >= kTopRow && s.cursor.row <= kTopRow + kLastDefinitionLine &&
                    s.cursor.column >= kStartColumn && s.cursor.column <= kLastColumn) {
             shownCodes_[(s.cursor.row - kTopRow) * kDefinitionLineLength +
                         (s.cursor.column - kStartColumn)] = b;
@@ -153,7 +155,7 @@ void DefinitionEditor::showCursor() {
     if (editPosition == kPastTheEnd) return;
     const Colour savedColour = s.textColour;
     s.textColour = kCursorColour;
-    s.drawChar(kCursorGlyph);
+    s.drawChar(kInputCursorGlyph);
     --s.cursor.column;
     s.textColour = savedColour;
 }
@@ -191,14 +193,13 @@ DefinitionEditor::Next DefinitionEditor::typeCharacter(uint8_t code) {
     drawCell(editPosition, code);
     ++editPosition;
     if (offsetInLine(editPosition) == kDefinitionLineLength) {
-        if (lineOf(editPosition) == 2) {
+        if (lineOf(editPosition) == kLastDefinitionLine) {
             placeCursor();
             return Next::showLimit;  // the 180th character
         }
         // The line is full: wrap, even in the middle of a word.
-        definitionBuffer[editPosition] = 13;
-        definitionBuffer[editPosition + 1] = 10;
-        editPosition = static_cast<uint16_t>(editPosition + 2);
+        putBreak(definitionBuffer, editPosition);
+        editPosition = static_cast<uint16_t>(editPosition + kLineBreakBytes);
     }
     placeCursor();
     return Next::drawCursor;
@@ -213,14 +214,13 @@ DefinitionEditor::Next DefinitionEditor::endLine() {
         definitionBuffer[i] = ' ';
         drawCell(i, ' ');
     }
-    if (line == 2) {
+    if (line == kLastDefinitionLine) {
         editPosition = kPastTheEnd;
         placeCursor();
         return Next::showLimit;
     }
-    definitionBuffer[lineEnd] = 13;
-    definitionBuffer[lineEnd + 1] = 10;
-    editPosition = static_cast<uint16_t>(lineEnd + 2);
+    putBreak(definitionBuffer, lineEnd);
+    editPosition = static_cast<uint16_t>(lineEnd + kLineBreakBytes);
     placeCursor();
     return Next::drawCursor;
 }
@@ -228,7 +228,8 @@ DefinitionEditor::Next DefinitionEditor::endLine() {
 void DefinitionEditor::rubOut() {
     hideCursor();
     const bool lineStart = offsetInLine(editPosition) == 0;
-    editPosition = static_cast<uint16_t>(editPosition - (lineStart ? 3 : 1));
+    // Over the break from a line's start, onto the last character above.
+    editPosition = static_cast<uint16_t>(editPosition - (lineStart ? kLineBreakBytes + 1 : 1));
     placeCursor();
     definitionBuffer[editPosition] = ' ';
     drawCell(editPosition, ' ');
@@ -269,19 +270,19 @@ DefinitionEditor::Next DefinitionEditor::actOn(uint8_t key, bool extended) {
             case kKeyRight:
                 if (offset < kDefinitionLineLength - 1) {
                     moveCursorTo(static_cast<uint16_t>(editPosition + 1));
-                } else if (offset == kDefinitionLineLength - 1 && line < 2) {
-                    moveCursorTo(static_cast<uint16_t>(editPosition + 3));
+                } else if (offset == kDefinitionLineLength - 1 && line < kLastDefinitionLine) {
+                    moveCursorTo(static_cast<uint16_t>(editPosition + kLineBreakBytes + 1));
                 }
                 return Next::takeKey;
             case kKeyLeft:
                 if (offset > 0) {
                     moveCursorTo(static_cast<uint16_t>(editPosition - 1));
                 } else if (line > 0) {
-                    moveCursorTo(static_cast<uint16_t>(editPosition - 3));
+                    moveCursorTo(static_cast<uint16_t>(editPosition - kLineBreakBytes - 1));
                 }
                 return Next::takeKey;
             case kKeyDown:
-                if (line < 2)
+                if (line < kLastDefinitionLine)
                     moveCursorTo(static_cast<uint16_t>(editPosition + kDefinitionLineStride));
                 return Next::takeKey;
             case kKeyUp:

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "lists/definition_layout.h"
 #include "lists/word_list.h"
 
 namespace lex {
@@ -16,11 +17,13 @@ class Screen;
 class WordGrid;
 
 // Three lines of 60 characters, each of the first two followed by 13, 10.
-inline constexpr int kDefinitionLineLength = 60;
-inline constexpr int kDefinitionLineStride = 62;  // a line and its break
-inline constexpr int kDefinitionCharacters = 180;
-inline constexpr uint16_t kFirstBreak = 60;
-inline constexpr uint16_t kSecondBreak = 122;
+inline constexpr int kDefinitionLineLength = kDefinitionLineCharacters;
+inline constexpr int kLineBreakBytes = 2;
+inline constexpr int kDefinitionLineStride = kDefinitionLineLength + kLineBreakBytes;
+inline constexpr int kDefinitionCharacters = kDefinitionLines * kDefinitionLineLength;
+inline constexpr int kLastDefinitionLine = kDefinitionLines - 1;
+inline constexpr uint16_t kFirstBreak = kDefinitionLineLength;
+inline constexpr uint16_t kSecondBreak = kDefinitionLineStride + kDefinitionLineLength;
 // editPosition once the cursor stands past the end of line 3.
 inline constexpr uint16_t kPastTheEnd = kDefinitionFieldBytes;
 

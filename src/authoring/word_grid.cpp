@@ -21,7 +21,6 @@ constexpr uint16_t kWordEntryBox = 36;
 constexpr uint16_t kNotAWordCharacter = 115;
 constexpr uint16_t kEmptyWord = 116;
 constexpr uint16_t kWordTooLong = 79;
-constexpr uint8_t kInputCursorGlyph = 95;
 constexpr Colour kFieldColour = kDarkGrey;
 constexpr Colour kTypedColour = kLightRed;
 }  // namespace

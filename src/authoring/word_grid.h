@@ -22,6 +22,10 @@ inline constexpr uint8_t kLeftNumberCell = 8;
 inline constexpr uint8_t kRightNumberCell = 48;
 inline constexpr uint8_t kNumberCellWidth = 4;
 
+// The cursor of the word and definition inputs: an underline on the
+// cell's bottom pixel row.
+inline constexpr uint8_t kInputCursorGlyph = 95;
+
 inline constexpr uint8_t kFirstWordCharacter = ' ';
 inline constexpr uint8_t kLastWordCharacter = 'z';
 
