@@ -232,21 +232,16 @@ void SdlPlatform::shutDown() {
     sdlUp_ = false;
 }
 
-void SdlPlatform::exitProcess(int status) {
+void SdlPlatform::prepareExit(int status) {
     trace_.event("exit", status);
     trace_.flush();
     shutDown();
-    throw ProgramExit{status};
 }
 
 // Display -------------------------------------------------------------------
 
 void SdlPlatform::showPage(int page) {
     shownPage_ = page == 0 ? 0 : 1;
-    presentShown(false);
-}
-
-void SdlPlatform::present() {
     presentShown(false);
 }
 

@@ -101,18 +101,10 @@ double WebPlatform::audioIdleTimeoutMs() const {
     return static_cast<double>(micros) / 1000.0 + 1;
 }
 
-void WebPlatform::exitProcess(int status) {
-    throw ProgramExit{status};
-}
-
 // Display ---------------------------------------------------------------------
 
 void WebPlatform::showPage(int page) {
     shownPage_ = page == 0 ? 0 : 1;
-    presentShown();
-}
-
-void WebPlatform::present() {
     presentShown();
 }
 
