@@ -87,6 +87,8 @@ private:
 
     // Events: each handled event may add key presses or ask for a redraw.
     void handle(const SDL_Event& event);
+    void handleKeyDown(const SDL_Keysym& key, bool repeat);
+    void handleTextInput(const char* text);
     void pumpEvents();
     // Waits up to timeoutMs for an event (none: until one comes), then takes
     // every event that is there.
