@@ -13,6 +13,7 @@
 namespace {
 
 using lex::Frame;
+constexpr lex::Rect kWholePage{{0, 0}, {lex::kScreenWidth - 1, lex::kScreenHeight - 1}};
 
 void BM_Memset_WholePage(benchmark::State& state) {
     auto frame = std::make_unique<Frame>();
@@ -30,7 +31,7 @@ void BM_FillRect_WholePageSolid(benchmark::State& state) {
     lex::Graphics graphics(*frame);
     uint8_t colour = 0;
     for (auto _ : state) {
-        graphics.on(0).fillRect(0, 0, 639, 349, ++colour & 15);
+        graphics.on(0).fillRect(kWholePage, lex::Colour{static_cast<uint8_t>(++colour & 15)});
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frame->pages[0].size()));
@@ -41,7 +42,7 @@ void BM_FillRect_WholePagePattern(benchmark::State& state) {
     auto frame = std::make_unique<Frame>();
     lex::Graphics graphics(*frame);
     for (auto _ : state) {
-        graphics.on(0).fillRect(0, 0, 639, 349, 5, 0xAA);
+        graphics.on(0).fillRect(kWholePage, lex::kMagenta, 0xAA);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frame->pages[0].size()));
@@ -53,7 +54,7 @@ void BM_DrawGlyph(benchmark::State& state) {
     lex::Graphics graphics(*frame);
     uint8_t code = 33;
     for (auto _ : state) {
-        graphics.on(0).drawGlyph(static_cast<uint16_t>((code % 80) * 8), 140, 12, code);
+        graphics.on(0).drawGlyph({(code % 80) * 8, 140}, lex::kLightRed, code);
         code = code == 125 ? 33 : code + 1;
     }
     state.SetItemsProcessed(state.iterations());
@@ -65,7 +66,7 @@ void BM_DrawLargeGlyph(benchmark::State& state) {
     lex::Graphics graphics(*frame);
     uint8_t code = 33;
     for (auto _ : state) {
-        graphics.on(0).drawLargeGlyph(static_cast<uint16_t>((code % 40) * 16), 140, 12, code);
+        graphics.on(0).drawLargeGlyph({(code % 40) * 16, 140}, lex::kLightRed, code);
         code = code == 125 ? 33 : code + 1;
     }
     state.SetItemsProcessed(state.iterations());
@@ -77,7 +78,7 @@ void BM_DrawTile(benchmark::State& state) {
     lex::Graphics graphics(*frame);
     uint8_t tile = 0;
     for (auto _ : state) {
-        graphics.on(0).drawTile(tile, 5, 10);
+        graphics.on(0).drawTile(tile, {5, 10});
         tile = static_cast<uint8_t>((tile + 1) % lex::kTileCount);
     }
     state.SetItemsProcessed(state.iterations());

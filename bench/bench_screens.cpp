@@ -45,8 +45,8 @@ void BM_Screen_Campus(benchmark::State& state) {
     lex::Screen& s = b.program->screen;
     for (auto _ : state) {
         lex::drawCampusPicture(b.program->screen, b.program->graphics);
-        s.fillColour = 15;
-        s.textColour = 0;
+        s.fillColour = lex::kWhite;
+        s.textColour = lex::kBlack;
         s.showOptionsLine(7);
         benchmark::ClobberMemory();
     }
@@ -77,11 +77,11 @@ void BM_Screen_Load50(benchmark::State& state) {
     for (auto _ : state) {
         s.drawProcessFrame(20);
         s.flipPage();
-        s.fillColour = 15;
+        s.fillColour = lex::kWhite;
         s.drawFramedWindow(1, 15, 5, 50);
         s.setCursor(2, 22);
         s.printMessage(44);
-        s.fillColour = 15;
+        s.fillColour = lex::kWhite;
         s.fillBox(32);
         s.setCursor(2, 22);
         s.printMessage(44);
@@ -130,18 +130,18 @@ void BM_Screen_Build20(benchmark::State& state) {
     const std::string line2 = lex::bench::secondLine(lastWord);
     const auto type = [&](uint8_t row, uint8_t column, const std::string& text) {
         s.setCursor(row, column);
-        s.textColour = 12;
+        s.textColour = lex::kLightRed;
         for (const char c : text) s.drawChar(static_cast<uint8_t>(c));
     };
     for (auto _ : state) {
         s.drawProcessFrame(10);
         s.flipPage();
-        s.fillColour = 15;
+        s.fillColour = lex::kWhite;
         s.drawFramedWindow(1, 11, 5, 58);
         s.setCursor(2, 13);
-        s.textColour = 0;
+        s.textColour = lex::kBlack;
         s.printMessage(72);
-        s.fillColour = 0;
+        s.fillColour = lex::kBlack;
         s.fillBox(6);
         p.wordGrid.drawWordGrid();
         p.wordGrid.currentWord = lex::kMaxWords - 1;

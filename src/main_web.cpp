@@ -74,16 +74,15 @@ constexpr std::string_view kStartText = "Press a key or click to start";
 // The start notice in the program's own letters and colours: a white framed
 // box on the blue of its screens.
 void drawStartNotice(lex::Page& page) {
-    page.fill(lex::kBlue);
+    page.fill(lex::kBlue.index);
     lex::Painter painter(page);
-    const int width = static_cast<int>(kStartText.size()) * 8 + 48;
+    const int width = static_cast<int>(kStartText.size()) * lex::kCellWidth + 48;
     const int x1 = ((lex::kScreenWidth - width) / 2) & ~7;
     const int y1 = 150;
-    const auto at = [](int v) { return static_cast<uint16_t>(v); };
-    painter.fillRect(at(x1), at(y1), at(x1 + width - 1), at(y1 + 49), lex::kLightCyan);
-    painter.fillRect(at(x1 + 8), at(y1 + 4), at(x1 + width - 9), at(y1 + 45), lex::kWhite);
+    painter.fillRect({{x1, y1}, {x1 + width - 1, y1 + 49}}, lex::kLightCyan);
+    painter.fillRect({{x1 + 8, y1 + 4}, {x1 + width - 9, y1 + 45}}, lex::kWhite);
     for (size_t i = 0; i < kStartText.size(); ++i) {
-        painter.drawGlyph(at(x1 + 24 + 8 * static_cast<int>(i)), at(y1 + 18), lex::kBlack,
+        painter.drawGlyph({x1 + 24 + lex::kCellWidth * static_cast<int>(i), y1 + 18}, lex::kBlack,
                           static_cast<uint8_t>(kStartText[i]));
     }
 }

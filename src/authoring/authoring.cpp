@@ -18,21 +18,21 @@ constexpr int kListsPerDirectory = 50;
 
 uint8_t Authoring::enterDefinition() {
     Screen& s = screen_;
-    s.fillColour = 15;
-    s.textColour = 0;
+    s.fillColour = kWhite;
+    s.textColour = kBlack;
     s.showOptionsLineFront(12);
-    s.fillColour = 8;
+    s.fillColour = kDarkGrey;
     s.fillBox(35);
     s.setCursor(10, 2);
-    s.textColour = 10;
+    s.textColour = kLightGreen;
     s.printMessage(9);
     s.advanceCursor();
     editor.clearDefinitionBuffer();
     const uint8_t key = editor.definitionEditor();
     // The editor's help text is covered again by the window's own.
     s.setCursor(2, 13);
-    s.fillColour = 15;
-    s.textColour = 0;
+    s.fillColour = kWhite;
+    s.textColour = kBlack;
     s.printMessageOnFill(72);
     keyboard_.lastKey = key;
     return key;

@@ -22,17 +22,17 @@ void Authoring::buildProcess() {
     s.drawProcessFrame(10);
     s.flipPage();
     while (buildOneList()) {
-        s.fillColour = 0;
+        s.fillColour = kBlack;
         s.fillBox(kRowsNineToTwentyThree);
     }
 }
 
 bool Authoring::buildOneList() {
     Screen& s = screen_;
-    s.fillColour = 15;
+    s.fillColour = kWhite;
     s.drawFramedWindow(1, 11, 5, 58);
     s.setCursor(2, 13);
-    s.textColour = 0;
+    s.textColour = kBlack;
     s.printMessage(72);
     if (directoryFull()) {
         showDirectoryFull();
@@ -42,20 +42,20 @@ bool Authoring::buildOneList() {
     if (!takeEntries()) return false;
     if (wordList_.wordCount == 0) return false;
 
-    s.fillColour = 0;
+    s.fillColour = kBlack;
     s.fillBox(kRowsSevenToTwelve);
-    s.textColour = 0;
-    s.fillColour = 15;
+    s.textColour = kBlack;
+    s.fillColour = kWhite;
     s.showOptionsLineFront(16);
     if (waitForLetter("YN") == 'N') return false;
-    s.fillColour = 15;
+    s.fillColour = kWhite;
     saveList();
     // The name in green, then the question; whatever the save reported.
-    s.textColour = 2;
-    s.fillColour = 15;
+    s.textColour = kGreen;
+    s.fillColour = kWhite;
     s.showOptionsLineFront(13);
     s.advanceCursor();
-    s.textColour = 0;
+    s.textColour = kBlack;
     s.printMessage(19);
     return waitForLetter("YN") == 'Y';
 }
@@ -66,7 +66,7 @@ bool Authoring::takeEntries() {
     WordList& list = wordList_;
     for (;;) {
         g.currentWord = list.wordCount;
-        s.fillColour = 0;
+        s.fillColour = kBlack;
         s.fillBox(kRowsSevenToTwelve);
         uint8_t key = g.enterWord();
         if (key == kKeyF2) return true;
@@ -74,7 +74,7 @@ bool Authoring::takeEntries() {
         key = enterDefinition();
         if (key == kKeyF2) return true;  // this entry's word is not added either
         if (key == kKeyEsc) break;
-        s.textColour = 12;
+        s.textColour = kLightRed;
         g.drawNumberCell();
         g.drawWordCell();
         ++list.wordCount;

@@ -17,9 +17,9 @@ namespace {
 constexpr uint8_t kTopRow = 10;
 constexpr uint8_t kStartColumn = 19;
 constexpr uint8_t kLastColumn = 78;
-constexpr uint8_t kAreaColour = 8;
-constexpr uint8_t kTextColour = 12;
-constexpr uint8_t kCursorColour = 14;
+constexpr Colour kAreaColour = kDarkGrey;
+constexpr Colour kTextColour = kLightRed;
+constexpr Colour kCursorColour = kYellow;
 constexpr uint8_t kCursorGlyph = 95;
 constexpr uint16_t kLastIndex = kDefinitionFieldBytes - 1;
 constexpr uint16_t kLimitMessage = 80;
@@ -147,7 +147,7 @@ void DefinitionEditor::showCursor() {
     // Past the end of line 3 the cursor's cell is the screen frame, which
     // is left alone.
     if (editPosition == kPastTheEnd) return;
-    const uint8_t savedColour = s.textColour;
+    const Colour savedColour = s.textColour;
     s.textColour = kCursorColour;
     s.drawChar(kCursorGlyph);
     --s.cursor.column;
@@ -169,7 +169,7 @@ void DefinitionEditor::moveCursorTo(uint16_t position) {
 void DefinitionEditor::drawCell(uint16_t index, uint8_t code) {
     Screen& s = screen_;
     const CellPosition savedCursor = s.cursor;
-    const uint8_t savedColour = s.textColour;
+    const Colour savedColour = s.textColour;
     s.cursor = cellOf(index);
     s.textColour = kAreaColour;
     s.drawChar(kBlockGlyph);
@@ -321,8 +321,8 @@ uint8_t DefinitionEditor::definitionEditor() {
     Screen& s = screen_;
     Keyboard& k = keyboard_;
     s.setCursor(3, 13);
-    s.fillColour = 15;
-    s.textColour = 0;
+    s.fillColour = kWhite;
+    s.textColour = kBlack;
     s.printMessageOnFill(110);
     s.setCursor(kTopRow, kStartColumn);
     editPosition = 0;

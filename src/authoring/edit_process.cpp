@@ -200,7 +200,7 @@ uint8_t Authoring::selectWord() {
 void Authoring::showOldDefinition() {
     Screen& s = screen_;
     WordGrid& g = wordGrid_;
-    s.fillColour = 0;
+    s.fillColour = kBlack;
     s.fillBox(kRowsSevenToTwelve);
     s.textColour = kLightRed;
     s.setCursor(7, 3);
@@ -240,7 +240,7 @@ void Authoring::changeFunction() {
         return;
     }
     s.fillColour = kWhite;
-    s.textColour = 0;
+    s.textColour = kBlack;
     s.showOptionsLineFront(25);
     for (;;) {
         const uint8_t key = k.waitKey();
@@ -259,7 +259,7 @@ void Authoring::changeFunction() {
         }
         if (answer == 'D' || answer == 'B') {
             if (changeDefinition() != kKeyEsc) {
-                s.fillColour = 0;
+                s.fillColour = kBlack;
                 s.fillBox(kRowsSevenToTwelve);
                 showOldDefinition();
             }
@@ -271,13 +271,13 @@ void Authoring::changeFunction() {
 uint8_t Authoring::changeWord() {
     Screen& s = screen_;
     WordGrid& g = wordGrid_;
-    s.fillColour = 0;
+    s.fillColour = kBlack;
     s.fillBox(kRowsSevenToTwelve);
     const uint8_t key = g.enterWord();
     g.eraseWordCell();
     s.textColour = kYellow;
     g.drawWordCell();
-    s.fillColour = 0;
+    s.fillColour = kBlack;
     s.fillBox(kRowsSevenToTwelve);
     keyboard_.lastKey = key;
     return key;
@@ -286,12 +286,12 @@ uint8_t Authoring::changeWord() {
 uint8_t Authoring::changeDefinition() {
     Screen& s = screen_;
     s.fillColour = kWhite;
-    s.textColour = 0;
+    s.textColour = kBlack;
     s.showOptionsLineFront(12);
-    s.fillColour = 8;
+    s.fillColour = kDarkGrey;
     s.fillBox(kDefinitionArea);
     s.setCursor(10, 2);
-    s.textColour = 10;
+    s.textColour = kLightGreen;
     s.printMessage(109);
     s.advanceCursor();
     editor.loadDefinitionBuffer();
@@ -301,7 +301,7 @@ uint8_t Authoring::changeDefinition() {
 
 void Authoring::showEditNotice(uint16_t message, bool beep) {
     Screen& s = screen_;
-    s.fillColour = 0;
+    s.fillColour = kBlack;
     s.fillBox(kRowsSevenToTwelve);
     s.setCursor(8, 9);
     s.textColour = kYellow;
@@ -351,7 +351,7 @@ bool Authoring::insertEntry() {
     list = before;
     // The word is taken into the first unused entry meanwhile.
     g.currentWord = static_cast<uint16_t>(n);
-    s.fillColour = 0;
+    s.fillColour = kBlack;
     s.fillBox(kRowsSevenToTwelve);
     sound_.pageAttention();
     const uint8_t wordKey = g.enterWord();
@@ -379,12 +379,12 @@ void Authoring::deleteFunction() {
     s.textColour = kRed;
     s.printMessageOnFill(kDeleteLabel);
     if (wordList_.wordCount <= 1) {
-        s.fillColour = 0;
+        s.fillColour = kBlack;
         s.fillBox(kRowsSevenToTwelve);
         s.fillColour = kLightRed;
         s.drawFramedWindow(7, 22, 4, 36);
         s.setCursor(8, 24);
-        s.textColour = 0;
+        s.textColour = kBlack;
         s.printMessage(108);
         sound_.errorBeep();
         keyboard_.waitKey();

@@ -19,8 +19,8 @@ constexpr uint16_t kNotAWordCharacter = 115;
 constexpr uint16_t kEmptyWord = 116;
 constexpr uint16_t kWordTooLong = 79;
 constexpr uint8_t kInputCursorGlyph = 95;
-constexpr uint8_t kFieldColour = 8;
-constexpr uint8_t kTypedColour = 12;
+constexpr Colour kFieldColour = kDarkGrey;
+constexpr Colour kTypedColour = kLightRed;
 
 bool isWordCharacter(uint8_t code) {
     return code >= 32 && code <= 122;
@@ -35,9 +35,9 @@ std::span<uint8_t, kDefinitionFieldBytes> WordGrid::definitionField() {
     return wordList_.definitions[std::min<int>(currentWord, kMaxWords - 1)];
 }
 
-void WordGrid::drawBlocks(uint8_t row, uint8_t column, int count, uint8_t colour) {
+void WordGrid::drawBlocks(uint8_t row, uint8_t column, int count, Colour colour) {
     Screen& s = screen_;
-    const uint8_t savedColour = s.textColour;
+    const Colour savedColour = s.textColour;
     s.setCursor(row, column);
     s.textColour = colour;
     for (int i = 0; i < count; ++i) s.drawChar(kBlockGlyph);
@@ -53,11 +53,11 @@ void WordGrid::drawNumberCell() {
 }
 
 void WordGrid::eraseNumberCell() {
-    drawBlocks(entryRow(currentWord), numberColumn(currentWord), 4, 0);
+    drawBlocks(entryRow(currentWord), numberColumn(currentWord), 4, kBlack);
 }
 
 void WordGrid::eraseWordCell() {
-    drawBlocks(entryRow(currentWord), wordColumn(currentWord), kMaxWordLength, 0);
+    drawBlocks(entryRow(currentWord), wordColumn(currentWord), kMaxWordLength, kBlack);
 }
 
 void WordGrid::drawWordCell() {
@@ -66,9 +66,9 @@ void WordGrid::drawWordCell() {
     s.setCursor(entryRow(currentWord), wordColumn(currentWord));
     const std::span<const uint8_t> word = wordField();
     const int length = std::min<int>(wordList_.wordLengths[currentWord], kMaxWordLength);
-    const uint8_t colour = s.textColour;
+    const Colour colour = s.textColour;
     for (int i = 0; i < length; ++i) {
-        s.textColour = 0;
+        s.textColour = kBlack;
         s.drawChar(kBlockGlyph);
         --s.cursor.column;
         s.textColour = colour;
@@ -77,7 +77,7 @@ void WordGrid::drawWordCell() {
 }
 
 void WordGrid::drawWordGrid() {
-    screen_.textColour = 12;
+    screen_.textColour = kLightRed;
     // A loaded count is never trusted to index past the record.
     const int count = std::min<int>(wordList_.wordCount, kMaxWords);
     for (int n = 0; n < count; ++n) {
@@ -114,7 +114,7 @@ uint8_t WordGrid::enterWord() {
     }
 }
 
-void WordGrid::paintCursorCell(uint8_t glyph, uint8_t colour) {
+void WordGrid::paintCursorCell(uint8_t glyph, Colour colour) {
     Screen& s = screen_;
     s.textColour = colour;
     s.drawChar(glyph);

@@ -9,6 +9,7 @@
 
 #include "lists/lists.h"
 #include "lists/word_list.h"
+#include "screen/colours.h"
 
 namespace lex {
 
@@ -55,8 +56,8 @@ private:
     };
     WordKey takeWordKey(WordInput& input, uint8_t key);
     // Paints the cell under the input cursor; the cursor itself stays put.
-    void paintCursorCell(uint8_t glyph, uint8_t colour);
-    void drawBlocks(uint8_t row, uint8_t column, int count, uint8_t colour);
+    void paintCursorCell(uint8_t glyph, Colour colour);
+    void drawBlocks(uint8_t row, uint8_t column, int count, Colour colour);
     Screen& screen_;
     Keyboard& keyboard_;
     WordList& wordList_;

@@ -215,9 +215,7 @@ void SpellTest::readAnswer() {
             sound_.errorBeep();
         } else if (s.cursor.column < kLastAnswerColumn && answerLength < kMaxAnswerLength) {
             answerBuffer[answerLength++] = key;
-            graphics_.on(s.drawPage)
-                .drawLargeGlyph(static_cast<uint16_t>(8 * s.cursor.column),
-                                static_cast<uint16_t>(14 * s.cursor.row), kBlack, key);
+            graphics_.on(s.drawPage).drawLargeGlyph(pixelOf(s.cursor), kBlack, key);
             s.cursor.column = static_cast<uint8_t>(s.cursor.column + 2);
         }
     }
@@ -383,14 +381,15 @@ void SpellTest::drawFigures(uint8_t girlTile, uint8_t boyTile) {
     Graphics& g = graphics_;
     const uint8_t page = screen_.drawPage;
     // Girls a row above the boys, alternating across the screen without gaps.
+    constexpr uint8_t kGirlsRow = 20, kBoysRow = 21;
     for (uint8_t column = 2; column < 77; column = static_cast<uint8_t>(column + 6)) {
         for (int k = 0; k < kTilesPerFigure; ++k) {
-            g.on(page).drawTile(static_cast<uint8_t>(girlTile + k), 20, column);
+            g.on(page).drawTile(static_cast<uint8_t>(girlTile + k), {kGirlsRow, column});
         }
     }
     for (uint8_t column = 5; column < 77; column = static_cast<uint8_t>(column + 6)) {
         for (int k = 0; k < kTilesPerFigure; ++k) {
-            g.on(page).drawTile(static_cast<uint8_t>(boyTile + k), 21, column);
+            g.on(page).drawTile(static_cast<uint8_t>(boyTile + k), {kBoysRow, column});
         }
     }
 }

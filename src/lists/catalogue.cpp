@@ -12,8 +12,8 @@ namespace lex {
 
 namespace {
 
-constexpr uint8_t kNameColour = 12;
-constexpr uint8_t kHighlightColour = 14;
+constexpr Colour kNameColour = kLightRed;
+constexpr Colour kHighlightColour = kYellow;
 
 uint8_t cellRow(int index) {
     return static_cast<uint8_t>(9 + index % 10);

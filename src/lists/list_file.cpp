@@ -15,7 +15,7 @@ void Lists::saveWordList() {
     bool named = replaceListFile != 0;
     replaceListFile = 0;
     while (!named) {
-        s.textColour = 0;
+        s.textColour = kBlack;
         s.showOptionsLineFront(17);
         askListName();
         const int probe = listfs::probeListFile(files_, listNameView());
@@ -44,9 +44,9 @@ void Lists::saveWordList() {
 
 bool Lists::loadWordList() {
     Screen& s = screen_;
-    s.fillColour = 0;
+    s.fillColour = kBlack;
     s.fillBox(33);
-    s.fillColour = 15;
+    s.fillColour = kWhite;
     const listfs::ReadOutcome read = listfs::readListFile(files_, listNameView());
     if (read.openError != 0) {
         showNameAndMessage(21);
@@ -77,7 +77,7 @@ void Lists::showFileError(int errorNumber) {
     // The name, then ".DTA" from message 14.
     std::copy(listName_.begin(), listName_.end(), line + 12);
     std::copy_n(s.messages.text(14).begin(), 4, line + 12 + kNameBytes);
-    s.textColour = 0;
+    s.textColour = kBlack;
     s.showOptionsLineFront(15);
     keyboard_.waitKey();
 }
@@ -96,7 +96,7 @@ void Lists::askListName() {
             return;
         }
         if (key == kKeyBackspace) {
-            s.textColour = 15;
+            s.textColour = kWhite;
             s.eraseLastChar(typed, position);
             continue;
         }
@@ -110,7 +110,7 @@ void Lists::askListName() {
         const uint8_t c = key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key;
         name[position] = c;
         setListName(name);
-        s.textColour = 4;
+        s.textColour = kRed;
         s.drawChar(c);
         ++typed;
         ++position;

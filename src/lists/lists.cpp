@@ -57,9 +57,9 @@ void Lists::clearWordList() {
 // in black.
 void Lists::showNameAndMessage(uint16_t message) {
     Screen& s = screen_;
-    s.textColour = 4;
+    s.textColour = kRed;
     s.showOptionsLineFront(13);
-    s.textColour = 0;
+    s.textColour = kBlack;
     s.printMessage(message);
 }
 

@@ -13,7 +13,7 @@ void Lists::loadProcess() {
     recordStartupIfNeeded();
     s.drawProcessFrame(20);
     s.flipPage();
-    s.fillColour = 15;
+    s.fillColour = kWhite;
     s.drawFramedWindow(1, 15, 5, 50);
     s.setCursor(2, 22);
     s.printMessage(44);
@@ -22,7 +22,7 @@ void Lists::loadProcess() {
         // Armed again for every visit of the catalogue.
         esc.arm();
         scanDirectory();
-        s.fillColour = 15;
+        s.fillColour = kWhite;
         s.fillBox(32);
         s.setCursor(2, 22);
         s.printMessage(44);
@@ -37,12 +37,12 @@ void Lists::loadProcess() {
         // A list that did not load leaves the current one under its own
         // name, so the name shown always belongs to the words under it.
         if (!loadWordList()) setListName(before);
-        s.fillColour = 15;
+        s.fillColour = kWhite;
         s.fillBox(32);
         s.setCursor(2, 31);
-        s.textColour = 4;
+        s.textColour = kRed;
         s.printMessage(13);
-        s.textColour = 0;
+        s.textColour = kBlack;
         s.printMessage(22);
         s.setCursor(3, 17);
         s.printMessage(73);
@@ -54,7 +54,7 @@ void Lists::loadProcess() {
             key = k.waitKey();
         } while (key != kKeyEnter && key != kKeyEsc);
         if (key == kKeyEnter) break;
-        s.fillColour = 0;
+        s.fillColour = kBlack;
         s.fillBox(33);
     }
 }

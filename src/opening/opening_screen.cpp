@@ -80,10 +80,9 @@ static_assert(noticeFits());
 static_assert(kCreditsTop.size() <= 14 && kCreditsUpper.size() <= 14 &&
               kCreditsMiddle.size() <= 14);
 
-constexpr uint8_t kBlack = 0, kBrown = 6, kLightGreen = 10, kLightCyan = 11, kYellow = 14,
-                  kWhite = 15;
 constexpr uint8_t kSmallPrintWordTile = 91, kSmallPrintNumberTile = 92;
-constexpr int kCellWidth = 8, kCellHeight = 14;
+// Text bytes that move the cursor; those up to 15 switch the colour.
+constexpr uint8_t kCarriageReturn = 13, kLineFeed = 10;
 
 uint8_t rotateRight(uint8_t value) {
     return static_cast<uint8_t>((value >> 1) | (value << 7));
@@ -125,23 +124,21 @@ void OpeningScreen::setOpeningCursor(uint8_t row, uint8_t column) {
 }
 
 void OpeningScreen::printText(int n, bool large) {
-    const uint8_t savedColour = textColour_;
+    const Colour savedColour = textColour_;
     for (const char c : openingText(n)) {
         const uint8_t b = static_cast<uint8_t>(c);
-        if (b == 13) {
+        if (b == kCarriageReturn) {
             cursor_.column = cursorStart_.column;
-        } else if (b == 10) {
+        } else if (b == kLineFeed) {
             ++cursor_.row;
-        } else if (b <= 15) {
-            textColour_ = b;
+        } else if (b <= kWhite.index) {
+            textColour_ = Colour{b};
         } else {
-            const uint16_t x = static_cast<uint16_t>(cursor_.column * kCellWidth);
-            const uint16_t y = static_cast<uint16_t>(cursor_.row * kCellHeight);
             if (large) {
-                graphics_.on(page_).drawLargeGlyph(x, y, textColour_, b);
+                graphics_.on(page_).drawLargeGlyph(pixelOf(cursor_), textColour_, b);
                 cursor_.column = static_cast<uint8_t>(cursor_.column + 2);
             } else {
-                graphics_.on(page_).drawGlyph(x, y, textColour_, b);
+                graphics_.on(page_).drawGlyph(pixelOf(cursor_), textColour_, b);
                 ++cursor_.column;
             }
         }
@@ -157,45 +154,53 @@ void OpeningScreen::printOpeningTextLarge(int n) {
 }
 
 void OpeningScreen::fillOpeningRect(const OpeningRect& rect) {
-    graphics_.on(page_).fillRect(rect.x1, rect.y1, rect.x2, rect.y2, fillColour_, fillPattern_);
+    fillArea(rect.rect());
 }
 
+void OpeningScreen::fillArea(Rect area) {
+    graphics_.on(page_).fillRect(area, fillColour_, fillPattern_);
+}
+
+namespace {
+Rect pixelsOfCells(uint8_t top, uint8_t left, uint8_t height, uint8_t width) {
+    const Point topLeft = pixelOf({top, left});
+    return {topLeft, {topLeft.x + kCellWidth * width - 1, topLeft.y + kCellHeight * height - 1}};
+}
+}  // namespace
+
 void OpeningScreen::fillCells(uint8_t top, uint8_t left, uint8_t height, uint8_t width) {
-    fillOpeningRect({static_cast<uint16_t>(kCellHeight * (top + height) - 1),
-                     static_cast<uint16_t>(kCellWidth * (left + width) - 1),
-                     static_cast<uint16_t>(kCellHeight * top),
-                     static_cast<uint16_t>(kCellWidth * left)});
+    fillArea(pixelsOfCells(top, left, height, width));
 }
 
 // A filled window with a black frame two pixels wide, three pixels inside
 // its edge; it leaves eight pixel rows of the cells above and below free.
 void OpeningScreen::drawFramedPanel(uint8_t top, uint8_t left, uint8_t height, uint8_t width) {
-    const uint16_t x1 = static_cast<uint16_t>(kCellWidth * left);
-    const uint16_t x2 = static_cast<uint16_t>(kCellWidth * (left + width) - 1);
-    const uint16_t y1 = static_cast<uint16_t>(kCellHeight * top + 8);
-    const uint16_t y2 = static_cast<uint16_t>(kCellHeight * (top + height) - 8);
-    fillOpeningRect({y2, x2, y1, x1});
-    const uint8_t panelColour = fillColour_;
+    constexpr int kInset = kCellHeight / 2 + 1;
+    constexpr int kFrameGap = 3;
+    const Rect cells = pixelsOfCells(top, left, height, width);
+    const Rect panel{{cells.topLeft.x, cells.topLeft.y + kInset},
+                     {cells.bottomRight.x, cells.bottomRight.y - kInset + 1}};
+    const Rect frame{{panel.topLeft.x + kFrameGap, panel.topLeft.y + kFrameGap},
+                     {panel.bottomRight.x - kFrameGap, panel.bottomRight.y - kFrameGap}};
+    fillArea(panel);
+    const Colour panelColour = fillColour_;
     fillColour_ = kBlack;
-    auto u = [](int v) { return static_cast<uint16_t>(v); };
-    fillOpeningRect({u(y1 + 4), u(x2 - 3), u(y1 + 3), u(x1 + 3)});
-    fillOpeningRect({u(y2 - 3), u(x2 - 3), u(y2 - 4), u(x1 + 3)});
-    fillOpeningRect({u(y2 - 3), u(x1 + 4), u(y1 + 3), u(x1 + 3)});
-    fillOpeningRect({u(y2 - 3), u(x2 - 3), u(y1 + 3), u(x2 - 4)});
+    fillArea({frame.topLeft, {frame.bottomRight.x, frame.topLeft.y + 1}});
+    fillArea({{frame.topLeft.x, frame.bottomRight.y - 1}, frame.bottomRight});
+    fillArea({frame.topLeft, {frame.topLeft.x + 1, frame.bottomRight.y}});
+    fillArea({{frame.bottomRight.x - 1, frame.topLeft.y}, frame.bottomRight});
     fillColour_ = panelColour;
 }
 
 void OpeningScreen::loadSweep(const SweepEntry& entry) {
-    fillColour_ = static_cast<uint8_t>(entry.colour);
-    linePattern_ = static_cast<uint8_t>(entry.pattern);
+    fillColour_ = entry.colour;
+    linePattern_ = entry.pattern;
 }
 
 // Each line turns the pattern one more place, so a texture would slant.
 void OpeningScreen::sweepLine(int x1, int x2, int y) {
     linePattern_ = rotateRight(linePattern_);
-    graphics_.on(page_).fillRect(static_cast<uint16_t>(x1), static_cast<uint16_t>(y),
-                                 static_cast<uint16_t>(x2), static_cast<uint16_t>(y), fillColour_,
-                                 linePattern_);
+    graphics_.on(page_).fillRect({{x1, y}, {x2, y}}, fillColour_, linePattern_);
 }
 
 void OpeningScreen::sweepUpperLeft(std::span<const SweepEntry> entries) {
@@ -228,7 +233,7 @@ void OpeningScreen::sweepLowerRight(std::span<const SweepEntry> entries) {
 
 void OpeningScreen::drawOpeningScreen(uint8_t page) {
     page_ = page;
-    fillPattern_ = 255;
+    fillPattern_ = Painter::kSolid;
 
     fillColour_ = kLightGreen;
     fillOpeningRect(openingRectTable[0]);
@@ -252,10 +257,10 @@ void OpeningScreen::drawOpeningScreen(uint8_t page) {
     sweepUpperRight(sweeps.subspan(1, 1));
     sweepLowerLeft(sweeps.subspan(2, 1));
     sweepLowerRight(sweeps.subspan(3, 1));
-    fillPattern_ = 255;
+    fillPattern_ = Painter::kSolid;
     textColour_ = kBlack;
     for (const OutlineLine& line : outlineTable) {
-        graphics_.on(page_).drawLine(line.x1, line.y1, line.x2, line.y2, textColour_);
+        graphics_.on(page_).drawLine(line.from, line.to, textColour_);
     }
 
     // Credits and their small-print caption on top of the diamond.
@@ -265,8 +270,8 @@ void OpeningScreen::drawOpeningScreen(uint8_t page) {
     printOpeningText(5);
     setOpeningCursor(4, 5);
     printOpeningText(6);
-    graphics_.on(page_).drawTile(kSmallPrintWordTile, 8, 10);
-    graphics_.on(page_).drawTile(kSmallPrintNumberTile, 9, 11);
+    graphics_.on(page_).drawTile(kSmallPrintWordTile, {8, 10});
+    graphics_.on(page_).drawTile(kSmallPrintNumberTile, {9, 11});
 
     // The notice panel.
     fillColour_ = kWhite;

@@ -10,6 +10,9 @@
 #include <span>
 #include <string_view>
 
+#include "screen/colours.h"
+#include "screen/graphics/geometry.h"
+
 namespace lex {
 
 class Graphics;
@@ -30,6 +33,7 @@ std::string_view openingText(int n);
 // A pixel rectangle, corners inclusive, stored bottom, right, top, left.
 struct OpeningRect {
     uint16_t y2 = 0, x2 = 0, y1 = 0, x1 = 0;
+    constexpr Rect rect() const { return {{x1, y1}, {x2, y2}}; }
 };
 inline constexpr std::array<OpeningRect, 2> openingRectTable = {{
     {349, 639, 0, 0},    // the whole screen
@@ -39,24 +43,24 @@ inline constexpr std::array<OpeningRect, 2> openingRectTable = {{
 // One right triangle of the diamond, filled a pixel line at a time.
 struct SweepEntry {
     uint16_t leftX = 0, topY = 0, rightX = 0, bottomY = 0;
-    uint16_t colour = 0;
-    uint16_t pattern = 0;  // low byte used
+    Colour colour;
+    uint8_t pattern = 0;
 };
 inline constexpr std::array<SweepEntry, 4> sweepTable = {{
-    {56, 56, 105, 105, 13, 255},
-    {104, 56, 153, 105, 13, 255},
-    {56, 105, 105, 154, 13, 255},
-    {105, 105, 153, 153, 13, 255},
+    {56, 56, 105, 105, kLightMagenta, 255},
+    {104, 56, 153, 105, kLightMagenta, 255},
+    {56, 105, 105, 154, kLightMagenta, 255},
+    {105, 105, 153, 153, kLightMagenta, 255},
 }};
 
 struct OutlineLine {
-    uint16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // left end first
+    Point from, to;  // left end first
 };
 inline constexpr std::array<OutlineLine, 4> outlineTable = {{
-    {56, 105, 105, 56},
-    {105, 56, 154, 105},
-    {56, 105, 105, 154},
-    {105, 154, 154, 105},
+    {{56, 105}, {105, 56}},
+    {{105, 56}, {154, 105}},
+    {{56, 105}, {105, 154}},
+    {{105, 154}, {154, 105}},
 }};
 
 class OpeningScreen {
@@ -78,14 +82,10 @@ public:
     void sweepLowerRight(std::span<const SweepEntry> entries);
 
 private:
-    struct Cursor {
-        uint8_t row = 0;
-        uint8_t column = 0;
-    };
-
     void setOpeningCursor(uint8_t row, uint8_t column);
     void printText(int n, bool large);
     void fillOpeningRect(const OpeningRect& rect);
+    void fillArea(Rect area);
     void fillCells(uint8_t top, uint8_t left, uint8_t height, uint8_t width);
     void drawFramedPanel(uint8_t top, uint8_t left, uint8_t height, uint8_t width);
     void loadSweep(const SweepEntry& entry);
@@ -93,12 +93,12 @@ private:
 
     Graphics& graphics_;
     uint8_t page_ = 0;
-    Cursor cursorStart_;
-    Cursor cursor_;
-    uint8_t textColour_ = 0;
-    uint8_t fillColour_ = 0;
-    uint8_t fillPattern_ = 255;
-    uint8_t linePattern_ = 255;
+    CellPosition cursorStart_;
+    CellPosition cursor_;
+    Colour textColour_ = kBlack;
+    Colour fillColour_ = kBlack;
+    uint8_t fillPattern_ = 0xFF;  // solid
+    uint8_t linePattern_ = 0xFF;
 };
 
 }  // namespace lex

@@ -62,23 +62,22 @@ void Screen::setCursor(uint8_t row, uint8_t column) {
 }
 
 void Screen::drawChar(uint8_t code) {
-    graphics_.on(drawPage).drawGlyph(static_cast<uint16_t>(8 * cursor.column),
-                                     static_cast<uint16_t>(14 * cursor.row), textColour, code);
+    graphics_.on(drawPage).drawGlyph(pixelOf(cursor), textColour, code);
     ++cursor.column;
 }
 
 void Screen::drawMessage(bool onFill) {
-    const uint8_t savedColour = textColour;
+    const Colour savedColour = textColour;
     for (const uint8_t b : messages.text(messageNumber)) {
         if (b == kCarriageReturn) {
             cursor.column = cursorStart.column;
         } else if (b == kLineFeed) {
             ++cursor.row;
-        } else if (b <= kWhite || b >= kHighColourSwitch) {
-            textColour = b;
+        } else if (b <= kWhite.index || b >= kHighColourSwitch) {
+            textColour = Colour{b};
         } else {
             if (onFill) {
-                const uint8_t glyphColour = textColour;
+                const Colour glyphColour = textColour;
                 textColour = fillColour;
                 drawChar(kBlockGlyph);
                 --cursor.column;
@@ -121,7 +120,7 @@ void Screen::formatTwoDigits(int number) {
     messages.setLength(kTwoDigitsMessage, 2);
 }
 
-void Screen::printTwoDigits(uint8_t row, uint8_t column, int number, uint8_t colour) {
+void Screen::printTwoDigits(uint8_t row, uint8_t column, int number, Colour colour) {
     formatTwoDigits(number);
     setCursor(row, column);
     fillColour = kBrown;
@@ -133,7 +132,7 @@ uint8_t Screen::showMessageLine() {
     cues_.errorBeep();
     const CellPosition savedCursor = cursor;
     const CellPosition savedStart = cursorStart;
-    const uint8_t savedColour = textColour;
+    const Colour savedColour = textColour;
     fillColour = kLightRed;
     fillBox(kMessageLineBox);
     setCursor(23, 3);
@@ -185,32 +184,39 @@ void Screen::drawProcessFrame() {
 }
 
 void Screen::fillBox(uint16_t box) {
-    const ScreenBox& b = screenBoxes[box];
-    graphics_.on(drawPage).fillRect(b.x1, b.y1, b.x2, b.y2, fillColour);
+    graphics_.on(drawPage).fillRect(screenBoxes[box].rect(), fillColour);
 }
 
+namespace {
+Rect pixelsOf(const CellRect& cells) {
+    const Point topLeft = pixelOf({cells.top, cells.left});
+    return {topLeft,
+            {topLeft.x + kCellWidth * cells.width - 1, topLeft.y + kCellHeight * cells.height - 1}};
+}
+}  // namespace
+
 void Screen::fillCellRect() {
-    const int x1 = 8 * cellRect.left;
-    const int y1 = 14 * cellRect.top;
-    const int x2 = 8 * (cellRect.left + cellRect.width) - 1;
-    const int y2 = 14 * (cellRect.top + cellRect.height) - 1;
-    graphics_.on(drawPage).fillRect(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1),
-                                    static_cast<uint16_t>(x2), static_cast<uint16_t>(y2),
-                                    fillColour);
+    graphics_.on(drawPage).fillRect(pixelsOf(cellRect), fillColour);
 }
 
 void Screen::drawFramedWindow() {
-    const auto u = [](int v) { return static_cast<uint16_t>(v); };
-    const int x1 = 8 * cellRect.left;
-    const int x2 = 8 * (cellRect.left + cellRect.width) - 1;
-    const int y1 = 14 * cellRect.top + 8;
-    const int y2 = 14 * (cellRect.top + cellRect.height) - 8;
-    Graphics& g = graphics_;
-    g.on(drawPage).fillRect(u(x1), u(y1), u(x2), u(y2), fillColour);
-    g.on(drawPage).fillRect(u(x1 + 3), u(y1 + 3), u(x2 - 3), u(y1 + 4), 0);
-    g.on(drawPage).fillRect(u(x1 + 3), u(y2 - 4), u(x2 - 3), u(y2 - 3), 0);
-    g.on(drawPage).fillRect(u(x1 + 3), u(y1 + 3), u(x1 + 4), u(y2 - 3), 0);
-    g.on(drawPage).fillRect(u(x2 - 4), u(y1 + 3), u(x2 - 3), u(y2 - 3), 0);
+    // The window stands half a cell in from the top and bottom of its cells;
+    // its black frame is two pixels wide, three pixels inside the edge.
+    constexpr int kInset = kCellHeight / 2 + 1;
+    constexpr int kFrameGap = 3;
+    constexpr int kFrameWidth = 2;
+    const Rect cells = pixelsOf(cellRect);
+    const Rect window{{cells.topLeft.x, cells.topLeft.y + kInset},
+                      {cells.bottomRight.x, cells.bottomRight.y - kInset + 1}};
+    const Rect frame{{window.topLeft.x + kFrameGap, window.topLeft.y + kFrameGap},
+                     {window.bottomRight.x - kFrameGap, window.bottomRight.y - kFrameGap}};
+    const int in = kFrameWidth - 1;
+    Painter painter = graphics_.on(drawPage);
+    painter.fillRect(window, fillColour);
+    painter.fillRect({frame.topLeft, {frame.bottomRight.x, frame.topLeft.y + in}}, kBlack);
+    painter.fillRect({{frame.topLeft.x, frame.bottomRight.y - in}, frame.bottomRight}, kBlack);
+    painter.fillRect({frame.topLeft, {frame.topLeft.x + in, frame.bottomRight.y}}, kBlack);
+    painter.fillRect({{frame.bottomRight.x - in, frame.topLeft.y}, frame.bottomRight}, kBlack);
 }
 
 void Screen::flipPage() {

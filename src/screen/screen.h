@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "screen/colours.h"
+#include "screen/graphics/geometry.h"
 #include "screen/message_table.h"
 
 namespace lex {
@@ -27,20 +29,9 @@ public:
     virtual uint8_t waitKey() = 0;
 };
 
-struct CellPosition {
-    uint8_t row = 0;
-    uint8_t column = 0;
-};
-
-struct CellRect {
-    uint8_t top = 0;
-    uint8_t left = 0;
-    uint8_t height = 0;
-    uint8_t width = 0;
-};
-
 struct ScreenBox {
     uint16_t y2, x2, y1, x1;  // stored bottom, right, top, left; corners inclusive
+    constexpr Rect rect() const { return {{x1, y1}, {x2, y2}}; }
 };
 
 inline constexpr int kScreenBoxCount = 37;
@@ -68,8 +59,8 @@ public:
     uint16_t messageNumber = 0;
     CellPosition cursor;
     CellPosition cursorStart;
-    uint8_t textColour = 0;
-    uint8_t fillColour = 0;
+    Colour textColour;
+    Colour fillColour;
     CellRect cellRect;
     MessageTable messages;
 
@@ -96,7 +87,7 @@ public:
     void formatTwoDigits(int number);
     static void writeTwoDigits(uint8_t* field, int number);
     // Message 65 with number, on brown in colour at (row, column).
-    void printTwoDigits(uint8_t row, uint8_t column, int number, uint8_t colour);
+    void printTwoDigits(uint8_t row, uint8_t column, int number, Colour colour);
     uint8_t showMessageLine();
     uint8_t showMessageLine(uint16_t n) {
         messageNumber = n;

@@ -73,9 +73,9 @@ void MainMenu::drawMainMenu() {
     // The first highlight only draws: the help panel is still empty, and
     // filling it again would cover the upper row of its bottom frame.
     menuSelection = kFirstItem;
-    s.textColour = 14;
+    s.textColour = kYellow;
     printMenuMessage(menuSelection);
-    s.textColour = 0;
+    s.textColour = kBlack;
     printMenuMessage(static_cast<uint16_t>(menuSelection + 1));
 }
 

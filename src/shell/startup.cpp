@@ -31,8 +31,8 @@ void Startup::runStartupSequence() {
     p_.lists.scanDirectory();
 
     drawCampusPicture(p_.screen, p_.graphics);
-    s.fillColour = 15;
-    s.textColour = 0;
+    s.fillColour = kWhite;
+    s.textColour = kBlack;
     s.showOptionsLine(kQuestionMessage);
 
     p_.keyboard.waitKey();
@@ -61,10 +61,10 @@ void Startup::answerInstructionsQuestion() {
 void Startup::drawInstructionsScreen() {
     Screen& s = p_.screen;
     s.drawPage = s.backPage;
-    s.fillColour = 7;
+    s.fillColour = kLightGrey;
     s.fillBox(0);
     s.setCursor(1, 2);
-    s.textColour = 0;
+    s.textColour = kBlack;
     s.printMessage(kInstructionsMessage);
     s.setCursor(23, 29);
     s.printMessage(kProceedMessage);

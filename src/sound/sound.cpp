@@ -59,12 +59,12 @@ void Sound::setupSoundProcess() {
     const EscScope esc(keyboard);
 
     screen.drawPage = screen.backPage;
-    screen.fillColour = 11;
+    screen.fillColour = kLightCyan;
     screen.fillBox(0);
     screen.showTitleBar(120);
-    screen.fillColour = 15;
+    screen.fillColour = kWhite;
     screen.drawFramedWindow(1, 9, 6, 62);
-    screen.textColour = 0;
+    screen.textColour = kBlack;
     screen.setCursor(2, 11);
     screen.printMessage(117);
     screen.setCursor(8, 9);
@@ -74,8 +74,8 @@ void Sound::setupSoundProcess() {
     showSwitch(kSpellingRow, spellingSoundsOff);
     screen.flipPage();
 
-    screen.fillColour = 15;
-    screen.textColour = 0;
+    screen.fillColour = kWhite;
+    screen.textColour = kBlack;
     screen.showOptionsLineFront(119);
 
     // The extended-key flag is not looked at: Down (80) acts as P, Del (83)

@@ -291,7 +291,7 @@ TEST(ListFile, LoadRefusesAnythingButAWholeSoundFile) {
         c.spoil(bad);
         writeBytes(r.dir() / "BAD.DTA", bad);
         r.setListName("BAD");
-        r.program().screen.fillColour = 15;
+        r.program().screen.fillColour = kWhite;
         bool loaded = true;
         EXPECT_EQ(r.call("x", [&] { loaded = r.program().lists.loadWordList(); }), "done");
         EXPECT_EQ(r.platform().keysLeft(), 0u);  // the error line took its key
@@ -383,7 +383,7 @@ TEST(ListFile, AFullDiskDuringASaveLeavesTheOldFileWhole) {
             program.wordList.wordCount = 1;
             program.wordList.wordLengths[0] = 3;
             program.lists.replaceListFile = 1;
-            program.screen.fillColour = 15;
+            program.screen.fillColour = kWhite;
             program.lists.saveWordList();
             const std::string shown(program.screen.messages.view(15));
             return shown == "   ERROR 39/SOLAR   .DTA, FATAL - MUST BE FIXED - FATAL   " ? 0 : 11;
@@ -403,7 +403,7 @@ TEST(ListFile, ADirectoryThatCannotBeWrittenRefusesTheSave) {
             HeadlessPlatform platform("mango{Enter}x");
             Program program(platform);
             program.keyboard.escReturns = 1;
-            program.screen.fillColour = 15;
+            program.screen.fillColour = kWhite;
             program.lists.saveWordList();
             const std::string shown(program.screen.messages.view(15));
             return shown.rfind("   ERROR 05/MANGO   .DTA", 0) == 0 ? 0 : 11;

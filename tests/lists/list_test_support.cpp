@@ -109,7 +109,7 @@ std::string DirectRun::call(std::string_view keys, const std::function<void()>& 
 std::string DirectRun::save(std::string_view keys) {
     return call(keys, [this] {
         program_.keyboard.escReturns = 1;
-        program_.screen.fillColour = 15;
+        program_.screen.fillColour = kWhite;
         program_.lists.saveWordList();
     });
 }

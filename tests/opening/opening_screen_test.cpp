@@ -71,7 +71,7 @@ bool tileDrawnAt(const Page& page, int tile, int row, int column) {
         for (int y = 0; y < 14; ++y) {
             for (int bit = 0; bit < 8; ++bit) {
                 if ((entry.bitmap[c * 14 + y] & (0x80 >> bit)) &&
-                    pixelAt(page, (column + c) * 8 + bit, row * 14 + y) != entry.colour) {
+                    pixelAt(page, (column + c) * 8 + bit, row * 14 + y) != entry.colour.index) {
                     return false;
                 }
             }

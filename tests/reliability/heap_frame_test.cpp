@@ -13,7 +13,7 @@ namespace {
 TEST(HeapFramePlatform, TheProgramDrawsOnTheSeparatePages) {
     HeapFramePlatform platform;
     Program program(platform);
-    program.graphics.on(1).drawGlyph(632, 336, 15, 'A');  // the last cell of page 1
+    program.graphics.on(1).drawGlyph({632, 336}, lex::kWhite, 'A');  // the last cell of page 1
     const Page& page = platform.frame().pages[1];
     EXPECT_NE(std::count(page.end() - 8 * kScreenWidth, page.end(), 15), 0);
 }
@@ -25,7 +25,7 @@ TEST(HeapFramePlatformDeathTest, DrawingBelowTheLastPageIsReported) {
         {
             HeapFramePlatform platform;
             Program program(platform);
-            program.graphics.on(1).drawGlyph(632, 350, 15, 'A');  // row 25
+            program.graphics.on(1).drawGlyph({632, 350}, lex::kWhite, 'A');  // row 25
         },
         "AddressSanitizer");
 }

@@ -22,12 +22,12 @@ TEST(PrintMessage, ColourBytesActOnlyInsideTheMessage) {
     d.say(3,
           "a\x04"
           "b");
-    d.screen.textColour = 2;
+    d.screen.textColour = kGreen;
     d.screen.setCursor(1, 1);
     d.screen.printMessage(3);
     EXPECT_EQ(glyphColourAt(d.page(), 1, 1), 2);
     EXPECT_EQ(glyphColourAt(d.page(), 1, 2), 4);
-    EXPECT_EQ(d.screen.textColour, 2);
+    EXPECT_EQ(d.screen.textColour.index, 2);
     d.say(3, "c");
     d.screen.printMessage(3);
     EXPECT_EQ(glyphColourAt(d.page(), 1, 3), 2);
@@ -35,7 +35,7 @@ TEST(PrintMessage, ColourBytesActOnlyInsideTheMessage) {
 
 TEST(PrintMessage, ReturnAndLineFeedMoveTheCursorIndependently) {
     Desk d;
-    d.screen.textColour = 15;
+    d.screen.textColour = kWhite;
     d.say(3, "ab\r\ncd\nef\rX");
     d.screen.setCursor(2, 10);
     d.screen.printMessage(3);
@@ -49,8 +49,8 @@ TEST(PrintMessage, ReturnAndLineFeedMoveTheCursorIndependently) {
 
 TEST(PrintMessageOnFill, CoversOnlyTheCellsItDraws) {
     Desk d;
-    d.screen.textColour = 0;
-    d.screen.fillColour = 7;
+    d.screen.textColour = kBlack;
+    d.screen.fillColour = kLightGrey;
     d.say(3, "LONGER");
     d.screen.setCursor(5, 0);
     d.screen.printMessageOnFill(3);
@@ -74,7 +74,7 @@ TEST(EraseLastChar, DoesNothingAtTheStartColumn) {
     Desk d;
     d.screen.setCursor(3, 4);
     int count = 0, position = 0;
-    d.screen.textColour = 9;
+    d.screen.textColour = kLightBlue;
     d.screen.eraseLastChar(count, position);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(d.screen.cursor.column, 4);
@@ -94,14 +94,14 @@ TEST(ShowMessageLine, RestoresTheStateAndLeavesRowTwentyThreeBlack) {
     d.platform.addScript("k");
     d.screen.setCursor(7, 9);
     d.screen.cursor.column = 12;
-    d.screen.textColour = 5;
+    d.screen.textColour = kMagenta;
     const uint8_t key = d.screen.showMessageLine(116);
     EXPECT_EQ(key, 'k');
     EXPECT_EQ(d.screen.cursor.row, 7);
     EXPECT_EQ(d.screen.cursor.column, 12);
     EXPECT_EQ(d.screen.cursorStart.column, 9);
-    EXPECT_EQ(d.screen.textColour, 5);
-    EXPECT_EQ(d.screen.fillColour, 0);
+    EXPECT_EQ(d.screen.textColour.index, 5);
+    EXPECT_EQ(d.screen.fillColour.index, 0);
     EXPECT_EQ(coloursIn(d.page(), 16, 322, 623, 335), std::set<int>{0});
 }
 
@@ -130,7 +130,7 @@ TEST(ShowMessageLine, TheKeyHasPassedTheGlobalRules) {
 
 TEST(DrawFramedWindow, FillsBetweenTheRowsWithAnInsetBlackFrame) {
     Desk d;
-    d.screen.fillColour = 15;
+    d.screen.fillColour = kWhite;
     d.screen.drawFramedWindow(1, 9, 6, 62);  // x 72..567, y 22..90
     EXPECT_EQ(pixelAt(d.page(), 72, 21), 0);
     EXPECT_EQ(pixelAt(d.page(), 72, 22), 15);

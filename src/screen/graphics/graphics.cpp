@@ -55,31 +55,33 @@ constexpr std::array<uint64_t, 256> kByteMasks = [] {
     return masks;
 }();
 
-void Painter::paintByte(int byteColumn, int y, uint8_t mask, uint8_t colour) {
+void Painter::paintByte(int byteColumn, int y, uint8_t mask, Colour colour) {
     if (mask == 0) return;
     checkOnPage(byteColumn * 8 + 7, y);
     uint8_t* pixels = page_.data() + y * kScreenWidth + byteColumn * 8;
     const uint64_t select = kByteMasks[mask];
-    const uint64_t paint = (colour & 0x0F) * uint64_t{0x0101010101010101};
+    const uint64_t paint = (colour.index & 0x0F) * uint64_t{0x0101010101010101};
     uint64_t current;
     std::memcpy(&current, pixels, 8);
     current = (current & ~select) | (paint & select);
     std::memcpy(pixels, &current, 8);
 }
 
-void Painter::fillRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour,
-                       uint8_t fillPattern) {
+void Painter::fillRect(Rect area, Colour colour, uint8_t fillPattern) {
     // With one byte per pixel, the byte-column masks of the first and last
     // columns amount to the pixel range x1..x2, so a solid row is one memset.
     Page& target = page_;
-    const uint8_t value = colour & 0x0F;
-    const int width = x2 - x1 + 1;
+    const Colour value{static_cast<uint8_t>(colour.index & 0x0F)};
+    const int x1 = area.topLeft.x, y1 = area.topLeft.y;
+    const int x2 = area.bottomRight.x, y2 = area.bottomRight.y;
+    const int width = area.width();
     for (int y = y1; y <= y2; ++y) {
         uint8_t* row = target.data() + y * kScreenWidth;
         const uint8_t pattern = rotateRight(fillPattern, (y - y1 + 1) % 8);
-        if (pattern == 0xFF) {
+        if (pattern == kSolid) {
+            checkOnPage(x1, y);
             checkOnPage(x2, y);
-            std::memset(row + x1, value, static_cast<size_t>(width));
+            std::memset(row + x1, value.index, static_cast<size_t>(width));
             continue;
         }
         for (int column = x1 / 8; column <= x2 / 8; ++column) {
@@ -91,49 +93,52 @@ void Painter::fillRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8
     }
 }
 
-void Painter::drawGlyph(uint16_t x, uint16_t y, uint8_t colour, uint8_t code) {
+void Painter::drawGlyph(Point at, Colour colour, uint8_t code) {
     const uint8_t* glyph = normalFont.data() + glyphIndex(code) * kNormalGlyphBytes;
     for (int row = 0; row < kNormalGlyphBytes; ++row) {
-        paintByte(x / 8, y + row, glyph[row], colour);
+        paintByte(at.x / kCellWidth, at.y + row, glyph[row], colour);
     }
 }
 
-void Painter::drawLargeGlyph(uint16_t x, uint16_t y, uint8_t colour, uint8_t code) {
+void Painter::drawLargeGlyph(Point at, Colour colour, uint8_t code) {
+    constexpr int kHalfBytes = kLargeGlyphBytes / 2;  // one byte column, top to bottom
     const uint8_t* glyph = largeFont.data() + glyphIndex(code) * kLargeGlyphBytes;
     for (int half = 0; half < 2; ++half) {
-        for (int row = 0; row < 28; ++row) {
-            paintByte(x / 8 + half, y + row, glyph[half * 28 + row], colour);
+        for (int row = 0; row < kHalfBytes; ++row) {
+            paintByte(at.x / kCellWidth + half, at.y + row, glyph[half * kHalfBytes + row], colour);
         }
     }
 }
 
-void Painter::drawTile(uint8_t tile, uint8_t row, uint8_t column) {
+void Painter::drawTile(uint8_t tile, CellPosition cell) {
     if (tile >= kTileCount) return;
     const TileEntry& entry = tileTable[tile];
     if (entry.bitmap == nullptr) return;
-    const uint16_t position = static_cast<uint16_t>(row * 256 + column);
+    // Cells are numbered row * 256 + column, as the tile offsets are.
+    const uint16_t position = static_cast<uint16_t>(cell.row * 256 + cell.column);
     const uint16_t first = static_cast<uint16_t>(position + entry.firstCell);
     const uint16_t last = static_cast<uint16_t>(position + entry.lastCell);
     const int firstRow = first >> 8, firstColumn = first & 0xFF;
     const int lastRow = last >> 8, lastColumn = last & 0xFF;
-    const int pixelRows = (lastRow - firstRow + 1) * 14;
+    const int pixelRows = (lastRow - firstRow + 1) * kCellHeight;
     const uint8_t* image = entry.bitmap;
     for (int c = firstColumn; c <= lastColumn; ++c) {
         for (int r = 0; r < pixelRows; ++r) {
-            paintByte(c, firstRow * 14 + r, *image++, static_cast<uint8_t>(entry.colour));
+            paintByte(c, firstRow * kCellHeight + r, *image++, entry.colour);
         }
     }
 }
 
-void Painter::drawLine(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour) {
+void Painter::drawLine(Point from, Point to, Colour colour) {
     Page& target = page_;
-    const uint8_t value = colour & 0x0F;
+    const auto value = static_cast<uint8_t>(colour.index & 0x0F);
+    const int x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;
     auto plot = [&](int x, int y) {
         checkOnPage(x, y);
         target[y * kScreenWidth + x] = value;
     };
     const int dx = x2 - x1;
-    const int dy = std::abs(static_cast<int>(y2) - static_cast<int>(y1));
+    const int dy = std::abs(y2 - y1);
     const int step = y2 >= y1 ? 1 : -1;
     int x = x1, y = y1;
     if (dx == 0) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "screen/colours.h"
+#include "screen/graphics/geometry.h"
 
 namespace lex {
 
@@ -15,22 +17,23 @@ class Painter {
 public:
     explicit Painter(Page& page) : page_(page) {}
 
-    // Rectangle (x1,y1)-(x2,y2), corners inclusive, through fillPattern
-    // (255 = solid); the pattern is aligned to the screen's byte columns.
-    void fillRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour,
-                  uint8_t fillPattern = 255);
-    // 8x14 glyph of code with its top-left pixel at (x div 8 * 8, y).
-    void drawGlyph(uint16_t x, uint16_t y, uint8_t colour, uint8_t code);
-    // 16x28 glyph of code, two byte columns from x div 8.
-    void drawLargeGlyph(uint16_t x, uint16_t y, uint8_t colour, uint8_t code);
-    // Tile in its own colour at the cell (row, column) plus its offsets.
-    void drawTile(uint8_t tile, uint8_t row, uint8_t column);
-    // Straight line, both ends included; requires x2 >= x1.
-    void drawLine(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour);
+    // The area through fillPattern (kSolid = every pixel); the pattern is
+    // aligned to the screen's byte columns.
+    void fillRect(Rect area, Colour colour, uint8_t fillPattern = kSolid);
+    // 8x14 glyph of code with its top-left pixel at (at.x div 8 * 8, at.y).
+    void drawGlyph(Point at, Colour colour, uint8_t code);
+    // 16x28 glyph of code, two byte columns from at.x div 8.
+    void drawLargeGlyph(Point at, Colour colour, uint8_t code);
+    // Tile in its own colour at the cell plus its offsets.
+    void drawTile(uint8_t tile, CellPosition cell);
+    // Straight line, both ends included; requires to.x >= from.x.
+    void drawLine(Point from, Point to, Colour colour);
+
+    static constexpr uint8_t kSolid = 0xFF;
 
 private:
     // Paints the pixels of byte column at pixel row y selected by mask.
-    void paintByte(int byteColumn, int y, uint8_t mask, uint8_t colour);
+    void paintByte(int byteColumn, int y, uint8_t mask, Colour colour);
 
     Page& page_;
 };

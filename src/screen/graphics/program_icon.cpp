@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/palette.h"
 #include "platform/platform.h"
+#include "screen/colours.h"
 #include "screen/graphics/graphics.h"
 
 namespace lex {
@@ -15,8 +17,8 @@ namespace {
 // columns by three rows per pixel keeps the shape close enough and sharp.
 constexpr int kScaleX = 2;
 constexpr int kScaleY = 3;
-constexpr uint8_t kPaper = 15;   // white, the menu's window colour
-constexpr uint8_t kBorder = 11;  // light cyan, the title bar's colour
+constexpr Colour kPaper = kWhite;       // the menu's window colour
+constexpr Colour kBorder = kLightCyan;  // the title bar's colour
 constexpr int kBorderPixels = 4;
 constexpr int kCornerRadius = 16;
 // Pixel rows of the original between the lettering and the pencil.
@@ -24,21 +26,19 @@ constexpr int kGapRows = 2;
 
 // Tiles: the letters A, B, C and the pencil that points at the title.
 constexpr uint8_t kTileA = 0, kTileB = 1, kTileC = 2, kTilePencil = 3;
+// The cells they are drawn in: the letters in rows 0-1, the pencil in 3-4.
+constexpr Rect kLetterCells{{0, 0}, {8 * kCellWidth - 1, 2 * kCellHeight - 1}};
+constexpr Rect kPencilCells{{0, 3 * kCellHeight}, {8 * kCellWidth - 1, 5 * kCellHeight - 1}};
 
-struct Box {
-    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
-};
-
-// The smallest box around the pixels that are not paper.
-Box inkBox(const Page& page, const Box& area) {
-    Box box{area.x2, area.y2, area.x1, area.y1};
-    for (int y = area.y1; y <= area.y2; ++y) {
-        for (int x = area.x1; x <= area.x2; ++x) {
-            if (page[y * kScreenWidth + x] == kPaper) continue;
-            box.x1 = std::min(box.x1, x);
-            box.y1 = std::min(box.y1, y);
-            box.x2 = std::max(box.x2, x);
-            box.y2 = std::max(box.y2, y);
+// The smallest rectangle around the pixels that are not paper; empty
+// (right of left) when there are none.
+Rect inkBox(const Page& page, const Rect& area) {
+    Rect box{area.bottomRight, area.topLeft};
+    for (int y = area.topLeft.y; y <= area.bottomRight.y; ++y) {
+        for (int x = area.topLeft.x; x <= area.bottomRight.x; ++x) {
+            if (page[y * kScreenWidth + x] == kPaper.index) continue;
+            box.topLeft = {std::min(box.topLeft.x, x), std::min(box.topLeft.y, y)};
+            box.bottomRight = {std::max(box.bottomRight.x, x), std::max(box.bottomRight.y, y)};
         }
     }
     return box;
@@ -52,74 +52,92 @@ bool outsideCorner(int x, int y, int size, int radius) {
     return dx * dx + dy * dy > radius * radius;
 }
 
-}  // namespace
+struct IconParts {
+    Rect letters, pencil;
+};
 
-// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
-ArgbImage drawProgramIcon(std::string* error) {
-    constexpr int kSize = kProgramIconPixels;
-    auto frame = std::make_unique<Frame>();
-    Graphics graphics(*frame);
-    const Page& page = frame->pages[0];
+// "ABC" and the pencil drawn on page 0, each cut to its ink.
+IconParts drawParts(Frame& frame) {
+    Graphics graphics(frame);
+    Painter painter = graphics.on(0);
+    painter.fillRect({kLetterCells.topLeft, kPencilCells.bottomRight}, kPaper);
+    painter.drawTile(kTileA, {0, 1});
+    painter.drawTile(kTileB, {0, 3});
+    painter.drawTile(kTileC, {0, 5});
+    painter.drawTile(kTilePencil, {3, 2});
+    const Page& page = frame.pages[0];
+    return {inkBox(page, kLetterCells), inkBox(page, kPencilCells)};
+}
 
-    // "ABC" and, under it, the pencil, each cut to its ink and stacked.
-    const Box letters{0, 0, 8 * 8 - 1, 14 * 2 - 1};
-    const Box pencil{0, 14 * 3, 8 * 8 - 1, 14 * 5 - 1};
-    graphics.on(0).fillRect(0, 0, 8 * 8 - 1, 14 * 5 - 1, kPaper);
-    graphics.on(0).drawTile(kTileA, 0, 1);
-    graphics.on(0).drawTile(kTileB, 0, 3);
-    graphics.on(0).drawTile(kTileC, 0, 5);
-    graphics.on(0).drawTile(kTilePencil, 3, 2);
-    const Box parts[] = {inkBox(page, letters), inkBox(page, pencil)};
-    int stack_height = kGapRows * kScaleY;
-    for (const Box& part : parts) {
-        const int width = (part.x2 - part.x1 + 1) * kScaleX;
-        if (part.x2 < part.x1 || width > kSize - 2 * kBorderPixels) {
-            if (error) *error = "the tiles do not fit the icon";
-            return {};
-        }
-        stack_height += (part.y2 - part.y1 + 1) * kScaleY;
+// Height of the two parts stacked with the gap between them, or 0 if they
+// do not fit inside the border.
+int stackHeight(const IconParts& parts, int size) {
+    int height = kGapRows * kScaleY;
+    for (const Rect& part : {parts.letters, parts.pencil}) {
+        if (part.width() <= 0 || part.width() * kScaleX > size - 2 * kBorderPixels) return 0;
+        height += part.height() * kScaleY;
     }
-    if (stack_height > kSize - 2 * kBorderPixels) {
-        if (error) *error = "the tiles do not fit the icon";
-        return {};
-    }
+    return height > size - 2 * kBorderPixels ? 0 : height;
+}
 
-    std::vector<uint8_t> colours(static_cast<size_t>(kSize) * kSize, kPaper);
-    int top = (kSize - stack_height) / 2;
-    for (const Box& part : parts) {
-        const int width = (part.x2 - part.x1 + 1) * kScaleX;
-        const int height = (part.y2 - part.y1 + 1) * kScaleY;
-        const int left = (kSize - width) / 2;
-        for (int y = 0; y < height; ++y) {
+// The parts enlarged and centred one above the other on paper.
+std::vector<uint8_t> stackParts(const Page& page, const IconParts& parts, int size, int height) {
+    std::vector<uint8_t> colours(static_cast<size_t>(size) * size, kPaper.index);
+    int top = (size - height) / 2;
+    for (const Rect& part : {parts.letters, parts.pencil}) {
+        const int width = part.width() * kScaleX;
+        const int rows = part.height() * kScaleY;
+        const int left = (size - width) / 2;
+        for (int y = 0; y < rows; ++y) {
             for (int x = 0; x < width; ++x) {
-                const int sx = part.x1 + x / kScaleX, sy = part.y1 + y / kScaleY;
-                colours[(top + y) * kSize + left + x] = page[sy * kScreenWidth + sx];
+                const int sx = part.topLeft.x + x / kScaleX, sy = part.topLeft.y + y / kScaleY;
+                const int at = (top + y) * size + left + x;
+                colours[static_cast<size_t>(at)] = page[sy * kScreenWidth + sx];
             }
         }
-        top += height + kGapRows * kScaleY;
+        top += rows + kGapRows * kScaleY;
     }
+    return colours;
+}
 
+// The colours in a rounded square with a border, transparent outside it.
+ArgbImage roundIcon(const std::vector<uint8_t>& colours, int size) {
     ArgbImage icon;
-    icon.width = kSize;
-    icon.height = kSize;
-    icon.pixels.resize(static_cast<size_t>(kSize) * kSize);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            uint32_t& out = icon.pixels[static_cast<size_t>(y) * kSize + x];
-            if (outsideCorner(x, y, kSize, kCornerRadius)) {
+    icon.width = size;
+    icon.height = size;
+    icon.pixels.resize(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            uint32_t& out = icon.pixels[static_cast<size_t>(y) * size + x];
+            if (outsideCorner(x, y, size, kCornerRadius)) {
                 out = 0;
                 continue;
             }
             const bool border =
-                x < kBorderPixels || y < kBorderPixels || x >= kSize - kBorderPixels ||
-                y >= kSize - kBorderPixels ||
-                outsideCorner(x - kBorderPixels, y - kBorderPixels, kSize - 2 * kBorderPixels,
+                x < kBorderPixels || y < kBorderPixels || x >= size - kBorderPixels ||
+                y >= size - kBorderPixels ||
+                outsideCorner(x - kBorderPixels, y - kBorderPixels, size - 2 * kBorderPixels,
                               kCornerRadius - kBorderPixels);
-            const uint8_t colour = border ? kBorder : colours[y * kSize + x];
+            const uint8_t colour =
+                border ? kBorder.index : colours[static_cast<size_t>(y) * size + x];
             out = 0xFF000000u | kEgaPalette[colour & 15];
         }
     }
     return icon;
+}
+
+}  // namespace
+
+ArgbImage drawProgramIcon(std::string* error) {
+    constexpr int kSize = kProgramIconPixels;
+    auto frame = std::make_unique<Frame>();
+    const IconParts parts = drawParts(*frame);
+    const int height = stackHeight(parts, kSize);
+    if (height == 0) {
+        if (error) *error = "the tiles do not fit the icon";
+        return {};
+    }
+    return roundIcon(stackParts(frame->pages[0], parts, kSize, height), kSize);
 }
 
 }  // namespace lex

@@ -9,10 +9,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace lex::tiles {
+#include "screen/graphics/geometry.h"
 
-inline constexpr int kCellWidth = 8;
-inline constexpr int kCellHeight = 14;
+namespace lex::tiles {
 
 // A picture given as a string literal. It is a class so that it can be a
 // template argument, which lets the checks below be static_asserts.

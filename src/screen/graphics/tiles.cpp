@@ -19,7 +19,7 @@ inline constexpr TileImage<CellRows, CellColumns> kPart =
     extractPart<Art, Ink, Row, Column, CellRows, CellColumns, Sided>();
 
 template <int CellRows, int CellColumns>
-constexpr TileEntry entry(const TileImage<CellRows, CellColumns>& image, uint16_t colour) {
+constexpr TileEntry entry(const TileImage<CellRows, CellColumns>& image, Colour colour) {
     return {image.firstCell, image.lastCell, image.bytes.data(), colour};
 }
 

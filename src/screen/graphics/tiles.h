@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 
+#include "screen/colours.h"
+#include "screen/graphics/geometry.h"
+
 namespace lex {
 
 inline constexpr int kTileCount = 93;
@@ -13,8 +16,8 @@ inline constexpr int kTileCount = 93;
 struct TileEntry {
     uint16_t firstCell = 0;           // row offset * 256 + column offset
     uint16_t lastCell = 0;            // inclusive, same form
-    const uint8_t* bitmap = nullptr;  // column by column, 14 rows per cell row
-    uint16_t colour = 0;
+    const uint8_t* bitmap = nullptr;  // column by column, one byte per pixel row
+    Colour colour;
 };
 
 extern const std::array<TileEntry, kTileCount> tileTable;
@@ -23,7 +26,7 @@ extern const std::array<TileEntry, kTileCount> tileTable;
 constexpr int tileImageBytes(const TileEntry& tile) {
     const int rows = (tile.lastCell >> 8) - (tile.firstCell >> 8) + 1;
     const int columns = (tile.lastCell & 0xFF) - (tile.firstCell & 0xFF) + 1;
-    return rows * 14 * columns;
+    return rows * kCellHeight * columns;
 }
 
 }  // namespace lex

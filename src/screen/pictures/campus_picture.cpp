@@ -46,18 +46,17 @@ constexpr std::array<FigurePlacement, 10> kWalkwayChildren = {{
 
 constexpr std::array<uint8_t, 4> kUpperWindowColumns = {26, 34, 42, 50};
 constexpr std::array<uint8_t, 8> kLowerWindowColumns = {2, 10, 18, 26, 50, 58, 66, 74};
-constexpr std::array<TileCell, 3> kBirds = {{{4, 2}, {5, 5}, {7, 6}}};
+constexpr std::array<CellPosition, 3> kBirds = {{{4, 2}, {5, 5}, {7, 6}}};
 
 void drawFigure(const Canvas& p, const FigurePlacement& figure) {
     for (int t = 0; t < figure.tileCount; ++t) {
         p.graphics.on(p.screen.drawPage)
-            .drawTile(static_cast<uint8_t>(figure.firstTile + t), figure.cell.row,
-                      figure.cell.column);
+            .drawTile(static_cast<uint8_t>(figure.firstTile + t), figure.cell);
     }
 }
 
-void drawTile(const Canvas& p, uint8_t tile, uint8_t row, uint8_t column) {
-    p.graphics.on(p.screen.drawPage).drawTile(tile, row, column);
+void drawTile(const Canvas& p, uint8_t tile, CellPosition cell) {
+    p.graphics.on(p.screen.drawPage).drawTile(tile, cell);
 }
 
 }  // namespace
@@ -68,8 +67,8 @@ void drawSkyAndLawn(const Canvas& p) {
     Screen& s = p.screen;
     s.fillColour = kLightCyan;
     s.clearScreen();
-    drawTile(p, kCloudTile, 1, 57);
-    drawTile(p, kCloudTile, 2, 61);
+    drawTile(p, kCloudTile, {1, 57});
+    drawTile(p, kCloudTile, {2, 61});
     s.fillColour = kLightGreen;
     s.fillCellRect(12, 0, 12, 80);
 }
@@ -86,17 +85,17 @@ void drawBuilding(const Canvas& p) {
     s.fillColour = kLightGrey;
     for (const uint8_t column : kUpperWindowColumns) {
         s.fillCellRect(4, column, 3, 4);
-        drawTile(p, kWindowBarTile, 5, column);
+        drawTile(p, kWindowBarTile, {5, column});
     }
     s.fillColour = kLightGrey;
     for (const uint8_t column : kLowerWindowColumns) {
         s.fillCellRect(10, column, 3, 4);
-        drawTile(p, kWindowBarTile, 11, column);
+        drawTile(p, kWindowBarTile, {11, column});
     }
 
     s.fillColour = kBrown;
     s.fillCellRect(9, 34, 5, 12);
-    drawTile(p, kDoorHandlesTile, 11, 39);
+    drawTile(p, kDoorHandlesTile, {11, 39});
     s.fillColour = kDarkGrey;
     s.fillBox(kDoorLineBox);
 
@@ -117,8 +116,7 @@ void drawBanner(const Canvas& p) {
     s.fillBox(kBannerLeftBarBox);
     s.fillBox(kBannerRightBarBox);
     for (size_t t = 0; t < kBannerLetterPositions.size(); ++t) {
-        drawTile(p, static_cast<uint8_t>(t), kBannerLetterPositions[t].row,
-                 kBannerLetterPositions[t].column);
+        drawTile(p, static_cast<uint8_t>(t), kBannerLetterPositions[t]);
     }
 }
 
@@ -131,7 +129,7 @@ void drawCampusPicture(Screen& screen, Graphics& graphics) {
     drawSkyAndLawn(p);
     drawBuilding(p);
 
-    const uint8_t savedTextColour = s.textColour;
+    const Colour savedTextColour = s.textColour;
     s.setCursor(2, 30);
     s.textColour = kLightGrey;
     s.printMessage(kCaptionMessage);
@@ -139,8 +137,8 @@ void drawCampusPicture(Screen& screen, Graphics& graphics) {
 
     for (const FigurePlacement& child : kWalkwayChildren) drawFigure(p, child);
     drawBanner(p);
-    drawTile(p, kSunTile, 1, 6);
-    for (const TileCell& bird : kBirds) drawTile(p, kBirdTile, bird.row, bird.column);
+    drawTile(p, kSunTile, {1, 6});
+    for (const CellPosition& bird : kBirds) drawTile(p, kBirdTile, bird);
 }
 
 }  // namespace lex

@@ -5,19 +5,16 @@
 #include <array>
 #include <cstdint>
 
+#include "screen/graphics/geometry.h"
+
 namespace lex {
 
 class Graphics;
 class Screen;
 
-struct TileCell {
-    uint8_t row = 0;
-    uint8_t column = 0;
-};
-
 // Where title tiles 0..11 go on the banner, in tile order.
 // clang-format off
-inline constexpr std::array<TileCell, 12> kBannerLetterPositions = {{
+inline constexpr std::array<CellPosition, 12> kBannerLetterPositions = {{
     {16, 21}, {16, 24}, {16, 27}, {16, 31}, {16, 37}, {16, 40},
     {16, 43}, {16, 46}, {16, 49}, {16, 52}, {16, 55}, {16, 58},
 }};
@@ -28,7 +25,7 @@ inline constexpr std::array<TileCell, 12> kBannerLetterPositions = {{
 struct FigurePlacement {
     uint8_t firstTile = 0;
     uint8_t tileCount = 0;
-    TileCell cell;
+    CellPosition cell;
 };
 inline constexpr std::array<FigurePlacement, 2> kBannerHolders = {{
     {14, 8, {16, 16}},
@@ -36,7 +33,7 @@ inline constexpr std::array<FigurePlacement, 2> kBannerHolders = {{
 }};
 
 // Draws the whole picture on backPage; leaves drawPage = backPage and
-// fillColour = 6, and textColour as it found it.
+// fillColour = brown, and textColour as it found it.
 void drawCampusPicture(Screen& screen, Graphics& graphics);
 
 }  // namespace lex

@@ -4,11 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "screen/graphics/fonts.h"
 #include "support/harness.h"
 
 namespace lex::test {
 namespace {
+
+// A page number or a coordinate can't stand for a colour, nor a colour for
+// a page, so swapped arguments don't compile.
+template <class P>
+concept takesANumberForAColour = requires(P p) {
+    p.drawGlyph(Point{}, 14, uint8_t{'A'});
+};
+template <class P>
+concept takesColourThenPoint = requires(P p) {
+    p.drawGlyph(kYellow, Point{}, uint8_t{'A'});
+};
+static_assert(!takesANumberForAColour<Painter> && !takesColourThenPoint<Painter>);
+static_assert(!std::is_convertible_v<int, Colour> && !std::is_convertible_v<Colour, int>);
+static_assert(!std::is_invocable_v<decltype(&Graphics::on), Graphics&, Colour>);
 
 struct Canvas {
     Frame frame{};
@@ -26,7 +42,7 @@ TEST(FillRect, PaintsExactlyTheRectangleWhateverItsAlignment) {
     for (const Case& c : {Case{5, 5, 5, 5}, Case{3, 0, 5, 0}, Case{0, 0, 7, 3}, Case{7, 2, 8, 2},
                           Case{13, 10, 630, 12}, Case{0, 0, 639, 349}, Case{9, 4, 15, 4}}) {
         Canvas canvas;
-        canvas.graphics.on(0).fillRect(c.x1, c.y1, c.x2, c.y2, 12);
+        canvas.graphics.on(0).fillRect({{c.x1, c.y1}, {c.x2, c.y2}}, lex::kLightRed);
         for (int y = 0; y < kScreenHeight; y += (y > 20 && y < 340) ? 37 : 1) {
             for (int x = 0; x < kScreenWidth; ++x) {
                 const bool inside = x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2;
@@ -42,7 +58,7 @@ TEST(FillRect, PaintsExactlyTheRectangleWhateverItsAlignment) {
 TEST(FillRect, PatternIsAlignedToTheScreenAndRotatesRightEachRow) {
     Canvas canvas;
     // 0xC0 rotated right by k+1: row 0 -> 0x60, row 1 -> 0x30, ...
-    canvas.graphics.on(1).fillRect(3, 10, 20, 17, 5, 0xC0);
+    canvas.graphics.on(1).fillRect({{3, 10}, {20, 17}}, lex::kMagenta, 0xC0);
     for (int k = 0; k < 8; ++k) {
         const int rotation = (k + 1) % 8;
         const uint8_t pattern = static_cast<uint8_t>((0xC0 >> rotation) | (0xC0 << (8 - rotation)));
@@ -56,14 +72,14 @@ TEST(FillRect, PatternIsAlignedToTheScreenAndRotatesRightEachRow) {
 
 TEST(FillRect, OnlyTheLowFourBitsOfTheColourArePainted) {
     Canvas canvas;
-    canvas.graphics.on(0).fillRect(0, 0, 7, 0, 0x1E);
+    canvas.graphics.on(0).fillRect({{0, 0}, {7, 0}}, lex::Colour{0x1E});
     EXPECT_EQ(pixelAt(canvas.page(), 0, 0), 14);
 }
 
 TEST(DrawGlyph, IsPlacedOnTheByteGridAndPaintsOnlySetPixels) {
     Canvas canvas;
-    canvas.graphics.on(0).fillRect(0, 0, 31, 13, 7);
-    canvas.graphics.on(0).drawGlyph(13, 0, 1, 'A');  // x 13 draws at 8
+    canvas.graphics.on(0).fillRect({{0, 0}, {31, 13}}, lex::kLightGrey);
+    canvas.graphics.on(0).drawGlyph({13, 0}, lex::kBlue, 'A');  // x 13 draws at 8
     for (int row = 0; row < 14; ++row) {
         for (int x = 0; x < 8; ++x) {
             const bool set = normalFont[65 * 14 + row] & (0x80 >> x);
@@ -72,36 +88,36 @@ TEST(DrawGlyph, IsPlacedOnTheByteGridAndPaintsOnlySetPixels) {
     }
     for (const uint8_t blank : {uint8_t{32}, uint8_t{0}, uint8_t{23}, uint8_t{28}}) {
         Canvas empty;
-        empty.graphics.on(0).drawGlyph(0, 0, 9, blank);
+        empty.graphics.on(0).drawGlyph({0, 0}, lex::kLightBlue, blank);
         EXPECT_EQ(empty.count(9), 0) << int(blank);
     }
 }
 
 TEST(DrawGlyph, BlackOverTheSameYellowTextLeavesNoYellow) {
     Canvas canvas;
-    canvas.graphics.on(0).drawGlyph(0, 0, 14, 'W');
-    canvas.graphics.on(0).drawGlyph(0, 0, 0, 'W');
+    canvas.graphics.on(0).drawGlyph({0, 0}, lex::kYellow, 'W');
+    canvas.graphics.on(0).drawGlyph({0, 0}, lex::kBlack, 'W');
     EXPECT_EQ(canvas.count(14), 0);
 }
 
 TEST(DrawGlyph, CodesWithoutAnImageShowThePlaceholder) {
     Canvas high, placeholder;
-    high.graphics.on(0).drawGlyph(0, 0, 15, 200);
-    placeholder.graphics.on(0).drawGlyph(0, 0, 15, 127);
+    high.graphics.on(0).drawGlyph({0, 0}, lex::kWhite, 200);
+    placeholder.graphics.on(0).drawGlyph({0, 0}, lex::kWhite, 127);
     EXPECT_GT(high.count(15), 0);
     EXPECT_EQ(high.page(), placeholder.page());
 }
 
 TEST(DrawLargeGlyph, LeftColumnThenRightColumn) {
     Canvas canvas;
-    canvas.graphics.on(0).drawLargeGlyph(16, 28, 4, 126);
+    canvas.graphics.on(0).drawLargeGlyph({16, 28}, lex::kRed, 126);
     EXPECT_EQ(canvas.count(4), 16 * 28);
     EXPECT_EQ(coloursIn(canvas.page(), 16, 28, 31, 55), std::set<int>{4});
 }
 
 TEST(DrawLine, FortyFiveDegreesUpward) {
     Canvas canvas;
-    canvas.graphics.on(0).drawLine(56, 105, 105, 56, 3);
+    canvas.graphics.on(0).drawLine({56, 105}, {105, 56}, lex::kCyan);
     EXPECT_EQ(canvas.count(3), 50);
     for (int i = 0; i < 50; ++i) EXPECT_EQ(pixelAt(canvas.page(), 56 + i, 105 - i), 3);
 }
@@ -114,7 +130,7 @@ TEST(DrawLine, EndpointsIncludedForEveryDirection) {
     for (const Case& c : {Case{10, 10, 10, 20, 11}, Case{10, 20, 10, 10, 11}, Case{5, 7, 25, 7, 21},
                           Case{0, 0, 20, 5, 21}, Case{0, 30, 5, 10, 21}}) {
         Canvas canvas;
-        canvas.graphics.on(0).drawLine(c.x1, c.y1, c.x2, c.y2, 2);
+        canvas.graphics.on(0).drawLine({c.x1, c.y1}, {c.x2, c.y2}, lex::kGreen);
         EXPECT_EQ(canvas.count(2), c.pixels);
         EXPECT_EQ(pixelAt(canvas.page(), c.x1, c.y1), 2);
         EXPECT_EQ(pixelAt(canvas.page(), c.x2, c.y2), 2);
@@ -126,9 +142,12 @@ TEST(DrawLine, EndpointsIncludedForEveryDirection) {
 // primitive paints it.
 TEST(GraphicsDeathTest, PaintingOffThePageStopsADebugBuild) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(Canvas().graphics.on(0).drawGlyph(632, 340, 15, 'A'), "outside the page");
-    EXPECT_DEATH(Canvas().graphics.on(0).fillRect(0, 349, 640, 349, 15), "outside the page");
-    EXPECT_DEATH(Canvas().graphics.on(0).drawLine(0, 350, 10, 350, 15), "outside the page");
+    EXPECT_DEATH(Canvas().graphics.on(0).drawGlyph({632, 340}, lex::kWhite, 'A'),
+                 "outside the page");
+    EXPECT_DEATH(Canvas().graphics.on(0).fillRect({{0, 349}, {640, 349}}, lex::kWhite),
+                 "outside the page");
+    EXPECT_DEATH(Canvas().graphics.on(0).drawLine({0, 350}, {10, 350}, lex::kWhite),
+                 "outside the page");
 }
 #endif
 

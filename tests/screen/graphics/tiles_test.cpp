@@ -127,7 +127,7 @@ TEST(TileTable, EveryTileHasItsCellsColourAndAnImage) {
         const TileEntry& tile = tileTable[t];
         EXPECT_EQ(tile.firstCell, expected[t].first);
         EXPECT_EQ(tile.lastCell, expected[t].last);
-        EXPECT_EQ(tile.colour, expected[t].colour);
+        EXPECT_EQ(tile.colour.index, expected[t].colour);
         ASSERT_NE(tile.bitmap, nullptr);
         bool inked = false;
         for (int i = 0; i < tileImageBytes(tile); ++i) inked = inked || tile.bitmap[i] != 0;
@@ -138,12 +138,13 @@ TEST(TileTable, EveryTileHasItsCellsColourAndAnImage) {
 // Fresh frame with page 0 filled with one colour.
 struct Canvas {
     explicit Canvas(uint8_t background) : graphics(frame) {
-        graphics.on(0).fillRect(0, 0, 639, 349, background);
+        graphics.on(0).fillRect({{0, 0}, {639, 349}},
+                                lex::Colour{static_cast<uint8_t>(background)});
     }
     void draw(int firstTile, int count, int row, int column) {
         for (int t = firstTile; t < firstTile + count; ++t) {
-            graphics.on(0).drawTile(static_cast<uint8_t>(t), static_cast<uint8_t>(row),
-                                    static_cast<uint8_t>(column));
+            graphics.on(0).drawTile(static_cast<uint8_t>(t),
+                                    {static_cast<uint8_t>(row), static_cast<uint8_t>(column)});
         }
     }
     const Page& page() const { return frame.pages[0]; }
@@ -239,7 +240,7 @@ TEST(TileTable, EachTilePaintsItsImageInItsColourInsideItsCells) {
             for (int x = 0; x < kScreenWidth; ++x) {
                 if (pixelAt(canvas.page(), x, y) == 5) continue;
                 ++painted;
-                ASSERT_EQ(pixelAt(canvas.page(), x, y), tile.colour);
+                ASSERT_EQ(pixelAt(canvas.page(), x, y), tile.colour.index);
                 const int column = x / 8 - firstColumn, row = y / 14 - firstRow;
                 ASSERT_TRUE(column >= 0 && column < columns && row >= 0 && row < rows)
                     << "pixel " << x << "," << y;
@@ -271,8 +272,8 @@ TEST(TileTable, SheetOfAllTiles) {
         canvas.draw(30, 10, 1, 42 + 6 * i);
         canvas.draw(40, 10, 2, 45 + 6 * i);
     }
-    g.on(0).fillRect(0, 126, 639, 195, 7);
-    g.on(0).fillRect(160, 140, 487, 167, 15);
+    g.on(0).fillRect({{0, 126}, {639, 195}}, lex::kLightGrey);
+    g.on(0).fillRect({{160, 140}, {487, 167}}, lex::kWhite);
     const int columns[12] = {21, 24, 27, 31, 37, 40, 43, 46, 49, 52, 55, 58};
     for (int t = 0; t < 12; ++t) canvas.draw(t, 1, 10, columns[t]);
     canvas.draw(14, 8, 10, 16);
@@ -282,19 +283,19 @@ TEST(TileTable, SheetOfAllTiles) {
     canvas.draw(70, 8, 9, 2);
     canvas.draw(78, 8, 9, 5);
     canvas.draw(70, 8, 9, 74);
-    g.on(0).fillRect(0, 196, 639, 349, 11);
+    g.on(0).fillRect({{0, 196}, {639, 349}}, lex::kLightCyan);
     canvas.draw(86, 1, 15, 4);
     canvas.draw(87, 1, 15, 12);
     canvas.draw(87, 1, 16, 15);
     canvas.draw(88, 1, 15, 20);
     canvas.draw(88, 1, 16, 24);
-    g.on(0).fillRect(320, 210, 639, 349, 12);
-    g.on(0).fillRect(336, 224, 367, 265, 7);
+    g.on(0).fillRect({{320, 210}, {639, 349}}, lex::kLightRed);
+    g.on(0).fillRect({{336, 224}, {367, 265}}, lex::kLightGrey);
     canvas.draw(89, 1, 17, 42);
-    g.on(0).fillRect(400, 224, 495, 293, 6);
+    g.on(0).fillRect({{400, 224}, {495, 293}}, lex::kBrown);
     canvas.draw(90, 1, 19, 53);
-    g.on(0).fillRect(431, 224, 432, 293, 8);
-    g.on(0).fillRect(40, 280, 200, 340, 13);
+    g.on(0).fillRect({{431, 224}, {432, 293}}, lex::kDarkGrey);
+    g.on(0).fillRect({{40, 280}, {200, 340}}, lex::kLightMagenta);
     canvas.draw(91, 1, 21, 7);
     canvas.draw(92, 1, 22, 8);
     writeForLooking(

@@ -26,12 +26,12 @@ protected:
 TEST_F(CampusPictureTest, DrawnOnTheHiddenPageOnlyAndTheSameEveryTime) {
     Screen& s = run_.program().screen;
     const Page shownBefore = run_.page(0);
-    s.textColour = 9;
+    s.textColour = kLightBlue;
     drawCampusPicture(run_.program().screen, run_.program().graphics);
     EXPECT_EQ(run_.page(0), shownBefore);
     EXPECT_EQ(s.drawPage, 1);
-    EXPECT_EQ(s.fillColour, 6);
-    EXPECT_EQ(s.textColour, 9);
+    EXPECT_EQ(s.fillColour.index, 6);
+    EXPECT_EQ(s.textColour.index, 9);
 
     const Page first = run_.page(1);
     drawCampusPicture(run_.program().screen, run_.program().graphics);
@@ -63,7 +63,7 @@ TEST_F(CampusPictureTest, SkyBuildingBannerAndChildren) {
     // Each title tile in its colour at its banner position.
     const int colours[12] = {2, 1, 4, 6, 2, 1, 4, 3, 1, 4, 3, 4};
     for (int t = 0; t < 12; ++t) {
-        const TileCell at = kBannerLetterPositions[t];
+        const lex::CellPosition at = kBannerLetterPositions[t];
         const int width = t == 3 ? 4 : 2;
         EXPECT_EQ(coloursIn(page, at.column * 8, at.row * 14, (at.column + width) * 8 - 1,
                             at.row * 14 + 27),
