@@ -3,9 +3,10 @@
 //
 // The current list's name is data here; its picture is message 13 (8 bytes,
 // followed by ".DTA" and an end byte in message 14), written whenever the
-// name changes. The directory fields are messages 84 (startupDirectory) and
-// 85 (newDirectory), and the main menu's 16-character directoryLabel is
-// message 66.
+// name changes. The start-up and the current directory are data here too;
+// their pictures are the 68-byte fields of messages 84 (startupDirectory) and
+// 85 (newDirectory) and the main menu's 16-character directoryLabel, message
+// 66, written whenever a directory is read.
 #pragma once
 
 #include <array>
@@ -111,6 +112,17 @@ public:
     // The 68-byte drive-and-directory fields, by message number.
     enum DirectoryField : uint16_t { startupDirectory = 84, newDirectory = 85 };
 
+    // A directory as last read back from the files.
+    struct DirectoryReading {
+        bool read = false;  // false until the first reading
+        bool gone = false;  // removed while current: it has no path any more
+        std::string path;   // whole, however little of it the field shows
+    };
+    // The start-up directory (startupDirectory) or the directory the last
+    // change left current (newDirectory). The field shows its placeholder
+    // until the first reading.
+    const DirectoryReading& directory(DirectoryField field) const;
+
     // Writes the current directory into field (the absolute path, shown as
     // far as 67 bytes go, then a zero byte) and rebuilds directoryLabel.
     // Start-up calls it once with startupDirectory: that records the
@@ -139,6 +151,8 @@ public:
 private:
     std::string_view listNameView() const;
     void recordStartupIfNeeded();
+    bool startupRecorded() const { return startup_.read && !startup_.gone; }
+    void drawDirectoryField(DirectoryField field, const std::string& text);
     bool pickListToDelete(const ListName& before, const EscScope& esc);
     void deletePickedList(const ListName& before);
     void drawChangeDirectoryScreen();
@@ -154,9 +168,8 @@ private:
     WordGridDrawing& wordGrid_;
     UnsavedWork& work_;
     ListName listName_{};
-    // The real start-up directory; the field holds only what fits.
-    std::string startupPath_;
-    bool startupRecorded_ = false;
+    DirectoryReading startup_;
+    DirectoryReading current_;
 };
 
 }  // namespace lex
