@@ -44,6 +44,9 @@ public:
           WordGridDrawing& wordGrid, UnsavedWork& work);
 
     static constexpr int kNameBytes = 8;
+    // The list name as screens print it, and " Word List" printed behind it.
+    static constexpr uint16_t kListNameMessage = 13;
+    static constexpr uint16_t kWordListMessage = 22;
     static constexpr int kCatalogueCapacity = 99;
     static constexpr int kCatalogueCells = 50;
     using ListName = std::array<uint8_t, kNameBytes>;
