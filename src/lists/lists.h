@@ -126,8 +126,9 @@ public:
     // until the first reading.
     const DirectoryReading& directory(DirectoryField field) const;
 
-    // Writes the current directory into field (the absolute path, shown as
-    // far as 67 bytes go, then a zero byte) and rebuilds directoryLabel.
+    // Reads the current directory into the reading of field and draws it:
+    // the field gets the absolute path, as far as 67 bytes go, then a zero
+    // byte, and directoryLabel is rebuilt.
     // Start-up calls it once with startupDirectory: that records the
     // directory quitting returns to. If start-up never did, Lists records it
     // the first time one of its processes runs.
