@@ -15,11 +15,24 @@ namespace {
 constexpr Colour kNameColour = kLightRed;
 constexpr Colour kHighlightColour = kYellow;
 
+// The grid: columns of ten names, 15 cells apart, from row 9, column 6.
+constexpr int kNamesPerColumn = 10;
+constexpr int kGridTop = 9;
+constexpr int kGridLeft = 6;
+constexpr int kColumnSpacing = 15;
+static_assert(Lists::kCatalogueCells % kNamesPerColumn == 0);
+
+// Where the scan reports that there is nothing to show.
+constexpr CellPosition kScanReportCell = {12, 8};
+constexpr uint16_t kNoListFilesMessage = 38;
+constexpr uint16_t kInvalidPathMessage = 39;
+constexpr uint16_t kEndMessage = 40;  // "** End **"
+
 uint8_t cellRow(int index) {
-    return static_cast<uint8_t>(9 + index % 10);
+    return static_cast<uint8_t>(kGridTop + index % kNamesPerColumn);
 }
 uint8_t cellColumn(int index) {
-    return static_cast<uint8_t>(6 + 15 * (index / 10));
+    return static_cast<uint8_t>(kGridLeft + kColumnSpacing * (index / kNamesPerColumn));
 }
 
 }  // namespace
@@ -34,12 +47,12 @@ void Lists::scanDirectory() {
     Screen& s = screen_;
     catalogueCount = 0;
     catalogueIndex = 0;
-    s.setCursor(12, 8);
+    s.setCursor(kScanReportCell.row, kScanReportCell.column);
     const int result = listfs::searchListFiles(
         files_, [this](std::string_view found) { insertCatalogueName(found); });
     if (result == listfs::kFileNotFound || result == listfs::kPathNotFound) {
         s.textColour = kNameColour;
-        s.printMessage(result == listfs::kFileNotFound ? 38 : 39);
+        s.printMessage(result == listfs::kFileNotFound ? kNoListFilesMessage : kInvalidPathMessage);
     }
 }
 
@@ -84,7 +97,7 @@ void Lists::drawCatalogue() {
     }
     const int last = std::max(shown - 1, 0);
     s.setCursor(static_cast<uint8_t>(cellRow(last) + 1), cellColumn(last));
-    s.printMessage(40);
+    s.printMessage(kEndMessage);
     catalogueIndex = catalogueCount;
 }
 
@@ -122,10 +135,10 @@ uint8_t Lists::pickWordList() {
                 if (index < shown - 1) moveBy(1);
                 continue;
             case kKeyLeft:
-                if (index >= 10) moveBy(-10);
+                if (index >= kNamesPerColumn) moveBy(-kNamesPerColumn);
                 continue;
             case kKeyRight:
-                if (index + 10 < shown) moveBy(10);
+                if (index + kNamesPerColumn < shown) moveBy(kNamesPerColumn);
                 continue;
             default:
                 break;

@@ -7,9 +7,7 @@ namespace lex {
 
 namespace {
 
-constexpr int kBreakAfterLine1 = 60;
-constexpr int kBreakAfterLine2 = 122;
-constexpr int kLineStride = 62;
+constexpr int kLineStride = kSecondLineBreak - kFirstLineBreak;  // a line and its break
 
 std::string withoutTrailingBlanks(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -73,10 +71,10 @@ DefinitionLayout layoutDefinition(const std::vector<std::string>& lines) {
     }
     DefinitionLayout layout;
     layout.bytes.fill(' ');
-    layout.bytes[kBreakAfterLine1] = 13;
-    layout.bytes[kBreakAfterLine1 + 1] = 10;
-    layout.bytes[kBreakAfterLine2] = 13;
-    layout.bytes[kBreakAfterLine2 + 1] = 10;
+    for (const int at : {kFirstLineBreak, kSecondLineBreak}) {
+        layout.bytes[at] = kBreakReturn;
+        layout.bytes[at + 1] = kBreakLineFeed;
+    }
     layout.linesNeeded = static_cast<int>(rows.size());
     if (layout.linesNeeded > kDefinitionLines) return layout;
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -87,10 +85,17 @@ DefinitionLayout layoutDefinition(const std::vector<std::string>& lines) {
 
 bool followsDefinitionLayout(const uint8_t* field) {
     for (int i = 0; i < kDefinitionFieldBytes; ++i) {
-        const bool breakPlace = i == kBreakAfterLine1 || i == kBreakAfterLine2;
-        const bool afterBreak = i == kBreakAfterLine1 + 1 || i == kBreakAfterLine2 + 1;
-        if (breakPlace != (field[i] == 13)) return false;
-        if (afterBreak != (field[i] == 10)) return false;
+        const bool breakPlace = i == kFirstLineBreak || i == kSecondLineBreak;
+        const bool afterBreak = i == kFirstLineBreak + 1 || i == kSecondLineBreak + 1;
+        if (breakPlace != (field[i] == kBreakReturn)) return false;
+        if (afterBreak != (field[i] == kBreakLineFeed)) return false;
+    }
+    return true;
+}
+
+bool hasDefinitionBreaks(const uint8_t* field) {
+    for (const int at : {kFirstLineBreak, kSecondLineBreak}) {
+        if (field[at] != kBreakReturn || field[at + 1] != kBreakLineFeed) return false;
     }
     return true;
 }
@@ -99,9 +104,12 @@ std::vector<std::string> definitionLines(const uint8_t* field) {
     std::vector<std::string> lines(1);
     for (int i = 0; i < kDefinitionFieldBytes; ++i) {
         const uint8_t b = field[i];
-        if (b == 13 || b == 10) {
-            // 13 10 is one break.
-            if (b == 13 && i + 1 < kDefinitionFieldBytes && field[i + 1] == 10) ++i;
+        if (b == kBreakReturn || b == kBreakLineFeed) {
+            // A return and a line feed are one break.
+            if (b == kBreakReturn && i + 1 < kDefinitionFieldBytes &&
+                field[i + 1] == kBreakLineFeed) {
+                ++i;
+            }
             lines.emplace_back();
         } else {
             lines.back() += static_cast<char>(b);

@@ -15,6 +15,13 @@ namespace lex {
 
 inline constexpr int kDefinitionLines = 3;
 inline constexpr int kDefinitionLineCharacters = 60;
+// The line break stored behind the first and the second line: a return and a
+// line feed, at these places of the field.
+inline constexpr uint8_t kBreakReturn = 13;
+inline constexpr uint8_t kBreakLineFeed = 10;
+inline constexpr int kFirstLineBreak = kDefinitionLineCharacters;
+inline constexpr int kSecondLineBreak = kFirstLineBreak + 2 + kDefinitionLineCharacters;
+static_assert(kSecondLineBreak + 2 + kDefinitionLineCharacters == kDefinitionFieldBytes);
 
 // The laid-out bytes, and how many lines of 60 the text took: it fits when
 // that is at most three (otherwise the bytes hold blanks and breaks only).
@@ -32,6 +39,8 @@ DefinitionLayout layoutDefinition(const std::vector<std::string>& lines);
 // True when the 184 bytes of a definition field follow the layout: the
 // breaks in their places and no other 13 or 10.
 bool followsDefinitionLayout(const uint8_t* field);
+// True when both breaks stand in their places, whatever the other bytes.
+bool hasDefinitionBreaks(const uint8_t* field);
 
 // The text of a definition field as lines: split at its line breaks (13 10,
 // or either alone), trailing blanks dropped.

@@ -15,6 +15,10 @@ constexpr uint16_t kNoListsHere = 29;
 constexpr uint16_t kPickOptions = 23;
 constexpr uint16_t kDeleteQuestion = 27;
 constexpr uint16_t kRowsNineToTwentyThree = 30;
+
+constexpr CellRect kHelpWindow = {1, 20, 5, 40};
+constexpr CellPosition kHelpText = {2, 22};
+constexpr CellPosition kNoListsText = {14, 2};
 }  // namespace
 
 void Lists::deleteProcess() {
@@ -24,13 +28,14 @@ void Lists::deleteProcess() {
     s.flipPage();
     const EscScope esc(keyboard_);
     s.fillColour = kLightCyan;
-    s.drawFramedWindow(1, 20, 5, 40);
-    s.setCursor(2, 22);
+    s.cellRect = kHelpWindow;
+    s.drawFramedWindow();
+    s.setCursor(kHelpText.row, kHelpText.column);
     s.printMessage(kDeleteHelp);
     for (;;) {
         scanDirectory();
         if (catalogueCount == 0) {
-            s.setCursor(14, 2);
+            s.setCursor(kNoListsText.row, kNoListsText.column);
             s.textColour = kLightRed;
             s.printMessage(kNoListsHere);
             sound_.errorBeep();

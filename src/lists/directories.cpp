@@ -18,6 +18,7 @@ namespace {
 constexpr int kLabelLength = 16;
 constexpr int kMaxTypedKeys = 65;
 
+constexpr uint16_t kDirectoryLabel = 66;
 constexpr uint16_t kChangeDirectoryTitle = 67;
 constexpr uint16_t kCriticalWarning = 68;
 constexpr uint16_t kCurrentIsLabel = 70;
@@ -25,11 +26,28 @@ constexpr uint16_t kTypeNewLabel = 71;
 constexpr uint16_t kAbortOptions = 74;
 constexpr uint16_t kNotFoundMessage = 106;
 
+// The refusal of a directory that cannot be entered.
+constexpr CellRect kNotFoundWindow = {18, 23, 4, 34};
+constexpr CellPosition kNotFoundText = {19, 25};
+
+// The Change Directory screen: the warning window, then the labelled lines
+// below it, all from column 2.
+constexpr CellRect kWarningWindow = {1, 19, 5, 42};
+constexpr CellPosition kWarningText = {2, 21};
+constexpr uint8_t kLinesColumn = 2;
+constexpr uint8_t kCurrentIsRow = 8;
+constexpr uint8_t kCurrentRow = 10;
+constexpr uint8_t kTypeNewRow = 12;
+constexpr uint8_t kTypingRow = 14;
+
+// The text shown for a directory that has gone.
+constexpr std::string_view kGoneDirectory = "?";
+
 // A path byte that the message printer would take for a colour switch or a
 // line break is shown as '?'.
 char shownByte(char c) {
     const auto b = static_cast<uint8_t>(c);
-    return b < 32 || b >= 127 ? '?' : c;
+    return b < ' ' || b > '~' ? '?' : c;
 }
 
 // What the 68-byte field can show of a path: all of it when it fits,
@@ -66,24 +84,37 @@ std::string directoryLabelFor(std::string_view path) {
 }
 
 void Lists::readCurrentDirectory(DirectoryField field) {
-    std::string path;
-    const bool error = files_.currentDirectory(path) != 0;
-    // A directory removed while current has no path any more.
-    const std::string text = error ? std::string("?") : shownPath(path);
-    if (field == startupDirectory && !error) {
-        startupPath_ = path;
-        startupRecorded_ = true;
+    DirectoryReading reading;
+    reading.read = true;
+    reading.gone = files_.currentDirectory(reading.path) != 0;
+    if (reading.gone) reading.path.clear();
+    // Quitting returns to the start-up directory last read whole; one that
+    // could not be read is read again by the next process.
+    if (field == newDirectory) {
+        current_ = reading;
+    } else if (!reading.gone || !startupRecorded()) {
+        startup_ = reading;
     }
+    const std::string_view path = reading.gone ? kGoneDirectory : std::string_view(reading.path);
+    drawDirectoryField(field, shownPath(std::string(path)));
+    screen_.messages.setText(kDirectoryLabel, directoryLabelFor(path));
+    screen_.messages.setLength(kDirectoryLabel, kLabelLength);
+}
+
+const Lists::DirectoryReading& Lists::directory(DirectoryField field) const {
+    return field == startupDirectory ? startup_ : current_;
+}
+
+// Writes text and its end byte into the field. The older text behind the end
+// byte is drawn in black and stays, but not a byte of it that would move the
+// cursor or switch the colour.
+void Lists::drawDirectoryField(DirectoryField field, const std::string& text) {
     uint8_t* bytes = screen_.messages.field(field);
     std::copy(text.begin(), text.end(), bytes);
     bytes[text.size()] = 0;
-    // The older text behind the end byte is drawn in black and stays, but
-    // not a byte of it that would move the cursor or switch the colour.
     for (size_t i = text.size() + 1; i < kDirectoryFieldBytes; ++i) {
-        if (bytes[i] < 32 || bytes[i] >= 127) bytes[i] = ' ';
+        if (bytes[i] < ' ' || bytes[i] > '~') bytes[i] = ' ';
     }
-    screen_.messages.setText(66, error ? directoryLabelFor("?") : directoryLabelFor(path));
-    screen_.messages.setLength(66, kLabelLength);
 }
 
 void Lists::selectDrive(uint8_t) {}
@@ -94,8 +125,9 @@ void Lists::changeDirectory(const std::string& path) {
     const std::string target = expandHome(files, path);
     if (files.changeDirectory(target) != 0) {
         s.fillColour = kLightRed;
-        s.drawFramedWindow(18, 23, 4, 34);
-        s.setCursor(19, 25);
+        s.cellRect = kNotFoundWindow;
+        s.drawFramedWindow();
+        s.setCursor(kNotFoundText.row, kNotFoundText.column);
         s.textColour = kBlack;
         s.printMessage(kNotFoundMessage);
         keyboard_.waitKey();
@@ -109,7 +141,7 @@ int Lists::deleteListFile() {
 }
 
 void Lists::recordStartupIfNeeded() {
-    if (!startupRecorded_) readCurrentDirectory(startupDirectory);
+    if (!startupRecorded()) readCurrentDirectory(startupDirectory);
 }
 
 void Lists::changeDirectoryProcess() {
@@ -119,44 +151,44 @@ void Lists::changeDirectoryProcess() {
     // catalogueCount keeps the last scan's count: an aborted change must not
     // open the way past the 50-list limit.
     drawChangeDirectoryScreen();
-    uint8_t* typed = screen_.messages.field(newDirectory);
-    // The path is taken as typed: folding it to capitals would name another
-    // directory here.
-    std::array<uint8_t, kDirectoryFieldBytes> before{};
-    std::copy_n(typed, kDirectoryFieldBytes, before.begin());
-    const int length = typeDirectory(typed);
-    if (length < 0) {
-        std::copy(before.begin(), before.end(), typed);
-        return;
-    }
+    // Typed over a copy of the field, so that what lies behind the typed
+    // text stays as the field had it; the field shows it only once Enter
+    // has taken it. The path is taken as typed: folding it to capitals
+    // would name another directory here.
+    std::array<uint8_t, kDirectoryFieldBytes> typed{};
+    std::copy_n(screen_.messages.field(newDirectory), kDirectoryFieldBytes, typed.begin());
+    const int length = typeDirectory(typed.data());
+    if (length < 0) return;
     typed[length] = 0;
+    std::copy(typed.begin(), typed.end(), screen_.messages.field(newDirectory));
     selectDrive(typed[0]);
-    changeDirectory(std::string(typed, typed + length));
+    changeDirectory(std::string(typed.begin(), typed.begin() + length));
 }
 
 void Lists::drawChangeDirectoryScreen() {
     Screen& s = screen_;
     s.drawProcessFrame(kChangeDirectoryTitle);
     s.fillColour = kWhite;
-    s.drawFramedWindow(1, 19, 5, 42);
-    s.setCursor(2, 21);
+    s.cellRect = kWarningWindow;
+    s.drawFramedWindow();
+    s.setCursor(kWarningText.row, kWarningText.column);
     s.printMessage(kCriticalWarning);
     s.flipPage();
 
-    s.setCursor(8, 2);
+    s.setCursor(kCurrentIsRow, kLinesColumn);
     s.textColour = kLightRed;
     s.printMessage(kCurrentIsLabel);
-    s.setCursor(10, 2);
+    s.setCursor(kCurrentRow, kLinesColumn);
     s.textColour = kYellow;
-    const uint8_t* typed = s.messages.field(newDirectory);
-    s.printMessage(typed[0] == 'Z' ? startupDirectory : newDirectory);
+    // Until a change has been made the start-up directory is the current one.
+    s.printMessage(current_.read ? newDirectory : startupDirectory);
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.showOptionsLineFront(kAbortOptions);
-    s.setCursor(12, 2);
+    s.setCursor(kTypeNewRow, kLinesColumn);
     s.textColour = kLightRed;
     s.printMessage(kTypeNewLabel);
-    s.setCursor(14, 2);
+    s.setCursor(kTypingRow, kLinesColumn);
 }
 
 // Takes up to 65 character keys into typed from the cursor; returns how many
@@ -186,9 +218,9 @@ int Lists::typeDirectory(uint8_t* typed) {
 }
 
 void Lists::restoreStartupDirectory() {
-    if (!startupRecorded_) return;
-    selectDrive(screen_.messages.field(startupDirectory)[0]);
-    changeDirectory(startupPath_);
+    if (!startupRecorded()) return;
+    selectDrive(static_cast<uint8_t>(startup_.path.empty() ? '\0' : startup_.path[0]));
+    changeDirectory(startup_.path);
 }
 
 }  // namespace lex

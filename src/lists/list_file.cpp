@@ -1,6 +1,7 @@
 // The list file: saving with its name prompt and overwrite question,
 // loading, and the file-error line.
 #include <algorithm>
+#include <cstdio>
 
 #include "keys/keyboard.h"
 #include "lists/list_files.h"
@@ -10,13 +11,28 @@
 
 namespace lex {
 
+namespace {
+constexpr uint16_t kNamePrompt = 17;
+constexpr uint16_t kAlreadyExists = 18;
+constexpr uint16_t kListNotFound = 21;
+constexpr uint16_t kExtensionMessage = 14;  // ".DTA" and its end byte
+constexpr int kExtensionBytes = 4;
+
+// The file-error line "   ERROR 00/xxxxxxxxxxxx, ...": where its two digits
+// and its file name go.
+constexpr uint16_t kFileErrorLine = 15;
+constexpr int kErrorDigitsAt = 9;
+constexpr int kErrorFileNameAt = 12;
+constexpr int kLargestErrorNumber = 99;
+}  // namespace
+
 void Lists::saveWordList() {
     Screen& s = screen_;
     bool named = replaceListFile != 0;
     replaceListFile = 0;
     while (!named) {
         s.textColour = kBlack;
-        s.showOptionsLineFront(17);
+        s.showOptionsLineFront(kNamePrompt);
         askListName();
         const int probe = listfs::probeListFile(files_, listNameView());
         if (probe == listfs::kFileNotFound) break;
@@ -24,7 +40,7 @@ void Lists::saveWordList() {
             showFileError(probe);
             return;
         }
-        showNameAndMessage(18);
+        showNameAndMessage(kAlreadyExists);
         for (;;) {
             const uint8_t answer = foldKey(keyboard_.waitKey());
             if (answer == 'Y') {
@@ -49,7 +65,7 @@ bool Lists::loadWordList() {
     s.fillColour = kWhite;
     const listfs::ReadOutcome read = listfs::readListFile(files_, listNameView());
     if (read.openError != 0) {
-        showNameAndMessage(21);
+        showNameAndMessage(kListNotFound);
         return false;
     }
     if (read.readError != 0) {
@@ -70,15 +86,18 @@ bool Lists::loadWordList() {
 
 void Lists::showFileError(int errorNumber) {
     Screen& s = screen_;
-    const int n = std::clamp(errorNumber, 0, 99);
-    uint8_t* line = s.messages.field(15);
-    line[9] = static_cast<uint8_t>('0' + n / 10);
-    line[10] = static_cast<uint8_t>('0' + n % 10);
-    // The name, then ".DTA" from message 14.
-    std::copy(listName_.begin(), listName_.end(), line + 12);
-    std::copy_n(s.messages.text(14).begin(), 4, line + 12 + kNameBytes);
+    const int n = std::clamp(errorNumber, 0, kLargestErrorNumber);
+    uint8_t* line = s.messages.field(kFileErrorLine);
+    // Two digits with a leading zero.
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02d", n);
+    std::copy_n(digits, 2, line + kErrorDigitsAt);
+    // The name, then ".DTA".
+    std::copy(listName_.begin(), listName_.end(), line + kErrorFileNameAt);
+    std::copy_n(s.messages.text(kExtensionMessage).begin(), kExtensionBytes,
+                line + kErrorFileNameAt + kNameBytes);
     s.textColour = kBlack;
-    s.showOptionsLineFront(15);
+    s.showOptionsLineFront(kFileErrorLine);
     keyboard_.waitKey();
 }
 
@@ -107,7 +126,7 @@ void Lists::askListName() {
             sound_.errorBeep();
             continue;
         }
-        const uint8_t c = key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key;
+        const uint8_t c = listfs::capital(key);
         name[position] = c;
         setListName(name);
         s.textColour = kRed;

@@ -9,21 +9,20 @@ namespace {
 
 constexpr std::string_view kExtension = ".DTA";
 constexpr std::string_view kNotInNames = "*?\":<>|+,;=[]./\\";
-
-uint8_t upper(uint8_t c) {
-    return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
-}
+constexpr uint8_t kDeleteCharacter = 127;
 
 std::string upperCase(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(upper(static_cast<uint8_t>(c)));
+    for (char& c : out) c = static_cast<char>(capital(static_cast<uint8_t>(c)));
     return out;
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (upper(static_cast<uint8_t>(a[i])) != upper(static_cast<uint8_t>(b[i]))) return false;
+        if (capital(static_cast<uint8_t>(a[i])) != capital(static_cast<uint8_t>(b[i]))) {
+            return false;
+        }
     }
     return true;
 }
@@ -82,8 +81,12 @@ int dosErrorFor(int errnoValue, Transfer transfer) {
     }
 }
 
+uint8_t capital(uint8_t c) {
+    return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - ('a' - 'A')) : c;
+}
+
 bool isDosNameByte(uint8_t byte) {
-    if (byte < 32 || byte == 127) return false;
+    if (byte < ' ' || byte == kDeleteCharacter) return false;
     return kNotInNames.find(static_cast<char>(byte)) == std::string_view::npos;
 }
 

@@ -41,6 +41,9 @@ enum class Transfer { read, write };
 // The DOS error number for an errno value.
 int dosErrorFor(int errnoValue, Transfer transfer = Transfer::read);
 
+// The capital of a..z; any other byte as it is.
+uint8_t capital(uint8_t c);
+
 // True for a byte DOS allowed in a file name (the blank included).
 bool isDosNameByte(uint8_t byte);
 

@@ -3,27 +3,34 @@
 #include <algorithm>
 
 #include "keys/keyboard.h"
+#include "lists/lists.h"
 #include "screen/colours.h"
 #include "screen/screen.h"
 
 namespace lex {
 
 namespace {
-constexpr uint16_t kListNameMessage = 13;
-constexpr uint16_t kWordListMessage = 22;  // " Word List"
 constexpr uint16_t kNoListMessage = 24;
+
+// The window's top row, and the rows of the name and the intro in it.
+constexpr uint8_t kWindowTop = 1;
+constexpr uint8_t kNameRow = 2;
+constexpr uint8_t kIntroRow = 3;
+
+constexpr CellRect kRefusalWindow = {9, 13, 4, 55};
+constexpr CellPosition kRefusalText = {10, 15};
 }  // namespace
 
 void drawListWindow(Screen& s, const ListWindow& window) {
     s.fillColour = kWhite;
-    s.drawFramedWindow(1, window.left, window.height, window.width);
-    s.setCursor(2, window.nameColumn);
+    s.drawFramedWindow(kWindowTop, window.left, window.height, window.width);
+    s.setCursor(kNameRow, window.nameColumn);
     s.textColour = kRed;
-    s.printMessage(kListNameMessage);
+    s.printMessage(Lists::kListNameMessage);
     s.advanceCursor();
     s.textColour = kBlack;
-    s.printMessage(kWordListMessage);
-    s.setCursor(3, window.textColumn);
+    s.printMessage(Lists::kWordListMessage);
+    s.setCursor(kIntroRow, window.textColumn);
     if (window.introOnFill) {
         s.fillColour = kWhite;
         s.printMessageOnFill(window.introMessage);
@@ -34,8 +41,9 @@ void drawListWindow(Screen& s, const ListWindow& window) {
 
 void showRefusalWindow(Screen& s, Keyboard& keyboard, uint16_t message) {
     s.fillColour = kLightRed;
-    s.drawFramedWindow(9, 13, 4, 55);
-    s.setCursor(10, 15);
+    s.cellRect = kRefusalWindow;
+    s.drawFramedWindow();
+    s.setCursor(kRefusalText.row, kRefusalText.column);
     s.textColour = kBlack;
     s.printMessage(message);
     keyboard.waitKey();

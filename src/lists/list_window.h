@@ -16,12 +16,13 @@ class Screen;
 // nameColumn of row 2 with " Word List" behind it, and introMessage in
 // black from textColumn of row 3.
 struct ListWindow {
+    static constexpr uint8_t kShortHeight = 5;
     uint8_t left;
     uint8_t width;
     uint8_t nameColumn;
     uint8_t textColumn;
     uint16_t introMessage;
-    uint8_t height = 5;
+    uint8_t height = kShortHeight;
     // The intro covers older text (it is drawn on blocks of the window's white).
     bool introOnFill = false;
 };

@@ -9,7 +9,6 @@
 namespace lex {
 
 namespace {
-constexpr uint16_t kListNameMessage = 13;
 constexpr uint16_t kNoListName = 77;  // "* NONE *"
 }  // namespace
 
@@ -58,7 +57,7 @@ void Lists::clearWordList() {
 void Lists::showNameAndMessage(uint16_t message) {
     Screen& s = screen_;
     s.textColour = kRed;
-    s.showOptionsLineFront(13);
+    s.showOptionsLineFront(kListNameMessage);
     s.textColour = kBlack;
     s.printMessage(message);
 }

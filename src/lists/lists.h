@@ -3,9 +3,10 @@
 //
 // The current list's name is data here; its picture is message 13 (8 bytes,
 // followed by ".DTA" and an end byte in message 14), written whenever the
-// name changes. The directory fields are messages 84 (startupDirectory) and
-// 85 (newDirectory), and the main menu's 16-character directoryLabel is
-// message 66.
+// name changes. The start-up and the current directory are data here too;
+// their pictures are the 68-byte fields of messages 84 (startupDirectory) and
+// 85 (newDirectory) and the main menu's 16-character directoryLabel, message
+// 66, written whenever a directory is read.
 #pragma once
 
 #include <array>
@@ -43,6 +44,9 @@ public:
           WordGridDrawing& wordGrid, UnsavedWork& work);
 
     static constexpr int kNameBytes = 8;
+    // The list name as screens print it, and " Word List" printed behind it.
+    static constexpr uint16_t kListNameMessage = 13;
+    static constexpr uint16_t kWordListMessage = 22;
     static constexpr int kCatalogueCapacity = 99;
     static constexpr int kCatalogueCells = 50;
     using ListName = std::array<uint8_t, kNameBytes>;
@@ -111,8 +115,20 @@ public:
     // The 68-byte drive-and-directory fields, by message number.
     enum DirectoryField : uint16_t { startupDirectory = 84, newDirectory = 85 };
 
-    // Writes the current directory into field (the absolute path, shown as
-    // far as 67 bytes go, then a zero byte) and rebuilds directoryLabel.
+    // A directory as last read back from the files.
+    struct DirectoryReading {
+        bool read = false;  // false until the first reading
+        bool gone = false;  // removed while current: it has no path any more
+        std::string path;   // whole, however little of it the field shows
+    };
+    // The start-up directory (startupDirectory) or the directory the last
+    // change left current (newDirectory). The field shows its placeholder
+    // until the first reading.
+    const DirectoryReading& directory(DirectoryField field) const;
+
+    // Reads the current directory into the reading of field and draws it:
+    // the field gets the absolute path, as far as 67 bytes go, then a zero
+    // byte, and directoryLabel is rebuilt.
     // Start-up calls it once with startupDirectory: that records the
     // directory quitting returns to. If start-up never did, Lists records it
     // the first time one of its processes runs.
@@ -139,6 +155,8 @@ public:
 private:
     std::string_view listNameView() const;
     void recordStartupIfNeeded();
+    bool startupRecorded() const { return startup_.read && !startup_.gone; }
+    void drawDirectoryField(DirectoryField field, const std::string& text);
     bool pickListToDelete(const ListName& before, const EscScope& esc);
     void deletePickedList(const ListName& before);
     void drawChangeDirectoryScreen();
@@ -154,9 +172,8 @@ private:
     WordGridDrawing& wordGrid_;
     UnsavedWork& work_;
     ListName listName_{};
-    // The real start-up directory; the field holds only what fits.
-    std::string startupPath_;
-    bool startupRecorded_ = false;
+    DirectoryReading startup_;
+    DirectoryReading current_;
 };
 
 }  // namespace lex

@@ -7,16 +7,30 @@
 
 namespace lex {
 
+namespace {
+constexpr uint16_t kLoadTitle = 20;
+constexpr uint16_t kLoadHelp = 44;
+constexpr uint16_t kAcceptOrChoose = 73;
+
+// The instruction window and its text; the name of the list loaded replaces
+// the text, with the way on below it.
+constexpr CellRect kHelpWindow = {1, 15, 5, 50};
+constexpr CellPosition kHelpText = {2, 22};
+constexpr CellPosition kLoadedName = {2, 31};
+constexpr CellPosition kAcceptText = {3, 17};
+}  // namespace
+
 void Lists::loadProcess() {
     Screen& s = screen_;
     Keyboard& k = keyboard_;
     recordStartupIfNeeded();
-    s.drawProcessFrame(20);
+    s.drawProcessFrame(kLoadTitle);
     s.flipPage();
     s.fillColour = kWhite;
-    s.drawFramedWindow(1, 15, 5, 50);
-    s.setCursor(2, 22);
-    s.printMessage(44);
+    s.cellRect = kHelpWindow;
+    s.drawFramedWindow();
+    s.setCursor(kHelpText.row, kHelpText.column);
+    s.printMessage(kLoadHelp);
     EscScope esc(k, EscScope::armLater);
     for (;;) {
         // Armed again for every visit of the catalogue.
@@ -24,8 +38,8 @@ void Lists::loadProcess() {
         scanDirectory();
         s.fillColour = kWhite;
         s.fillBox(32);
-        s.setCursor(2, 22);
-        s.printMessage(44);
+        s.setCursor(kHelpText.row, kHelpText.column);
+        s.printMessage(kLoadHelp);
         drawCatalogue();
         catalogueIndex = 0;
 
@@ -39,13 +53,13 @@ void Lists::loadProcess() {
         if (!loadWordList()) setListName(before);
         s.fillColour = kWhite;
         s.fillBox(32);
-        s.setCursor(2, 31);
+        s.setCursor(kLoadedName.row, kLoadedName.column);
         s.textColour = kRed;
-        s.printMessage(13);
+        s.printMessage(kListNameMessage);
         s.textColour = kBlack;
-        s.printMessage(22);
-        s.setCursor(3, 17);
-        s.printMessage(73);
+        s.printMessage(kWordListMessage);
+        s.setCursor(kAcceptText.row, kAcceptText.column);
+        s.printMessage(kAcceptOrChoose);
         wordGrid_.drawWordGrid();
         sound_.pageAttention();
 

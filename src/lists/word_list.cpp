@@ -1,15 +1,38 @@
 #include "lists/word_list.h"
 
 #include <algorithm>
+#include <climits>
+
+#include "lists/definition_layout.h"
 
 namespace lex {
 
 namespace {
-constexpr int kLengthsOffset = 2;
+
+// The list file: the record's fields back to back, without gaps.
+constexpr int kWordCountOffset = 0;
+constexpr int kWordLengthsOffset = 2;
 constexpr int kDefinitionLengthsOffset = 22;
 constexpr int kWordsOffset = 42;
 constexpr int kDefinitionsOffset = 542;
-constexpr int kTrailerOffset = 4222;
+constexpr int kListTrailerOffset = 4222;
+static_assert(kWordLengthsOffset == kWordCountOffset + sizeof(WordList::wordCount));
+static_assert(kDefinitionLengthsOffset == kWordLengthsOffset + kMaxWords);
+static_assert(kWordsOffset == kDefinitionLengthsOffset + kMaxWords);
+static_assert(kDefinitionsOffset == kWordsOffset + kMaxWords * kWordFieldBytes);
+static_assert(kListTrailerOffset == kDefinitionsOffset + kMaxWords * kDefinitionFieldBytes);
+static_assert(kListTrailerOffset + sizeof(WordList::listTrailer) == kListFileBytes);
+
+// The characters a word may hold.
+bool isWordCharacter(uint8_t c) {
+    return c >= ' ' && c <= 'z';
+}
+
+// The word count, 16 bits little-endian.
+int wordCountIn(const uint8_t* image) {
+    return image[kWordCountOffset] | (image[kWordCountOffset + 1] << CHAR_BIT);
+}
+
 }  // namespace
 
 ListProblems checkListImage(const std::vector<uint8_t>& bytes) {
@@ -19,14 +42,14 @@ ListProblems checkListImage(const std::vector<uint8_t>& bytes) {
                                     std::to_string(kListFileBytes));
         return problems;
     }
-    const int count = bytes[0] | (bytes[1] << 8);
+    const int count = wordCountIn(bytes.data());
     if (count > kMaxWords) {
         problems.refusals.push_back("holds a word count of " + std::to_string(count) +
                                     " (at most 20)");
         return problems;
     }
     for (int i = 0; i < count; ++i) {
-        const int wordLength = bytes[kLengthsOffset + i];
+        const int wordLength = bytes[kWordLengthsOffset + i];
         const int definitionLength = bytes[kDefinitionLengthsOffset + i];
         const std::string entry = "word " + std::to_string(i + 1);
         if (wordLength < 1 || wordLength > kWordFieldBytes) {
@@ -39,7 +62,7 @@ ListProblems checkListImage(const std::vector<uint8_t>& bytes) {
         }
         if (wordLength >= 1 && wordLength <= kWordFieldBytes) {
             const uint8_t* word = bytes.data() + kWordsOffset + kWordFieldBytes * i;
-            if (std::any_of(word, word + wordLength, [](uint8_t c) { return c < 32 || c > 122; })) {
+            if (!std::all_of(word, word + wordLength, isWordCharacter)) {
                 problems.layout.push_back(entry + " holds characters outside 32..122");
             }
         }
@@ -48,7 +71,7 @@ ListProblems checkListImage(const std::vector<uint8_t>& bytes) {
                                       std::to_string(definitionLength) + " (0 or 184)");
         } else if (definitionLength == kDefinitionFieldBytes) {
             const uint8_t* d = bytes.data() + kDefinitionsOffset + kDefinitionFieldBytes * i;
-            if (d[60] != 13 || d[61] != 10 || d[122] != 13 || d[123] != 10) {
+            if (!hasDefinitionBreaks(d)) {
                 problems.layout.push_back(entry +
                                           "'s definition lacks its line breaks after "
                                           "characters 60 and 120");
@@ -60,9 +83,9 @@ ListProblems checkListImage(const std::vector<uint8_t>& bytes) {
 
 ListImage toImage(const WordList& list) {
     ListImage image{};
-    image[0] = static_cast<uint8_t>(list.wordCount & 0xFF);
-    image[1] = static_cast<uint8_t>(list.wordCount >> 8);
-    std::copy(list.wordLengths.begin(), list.wordLengths.end(), image.begin() + kLengthsOffset);
+    image[kWordCountOffset] = static_cast<uint8_t>(list.wordCount);
+    image[kWordCountOffset + 1] = static_cast<uint8_t>(list.wordCount >> CHAR_BIT);
+    std::copy(list.wordLengths.begin(), list.wordLengths.end(), image.begin() + kWordLengthsOffset);
     std::copy(list.definitionLengths.begin(), list.definitionLengths.end(),
               image.begin() + kDefinitionLengthsOffset);
     for (int i = 0; i < kMaxWords; ++i) {
@@ -71,14 +94,14 @@ ListImage toImage(const WordList& list) {
         std::copy(list.definitions[i].begin(), list.definitions[i].end(),
                   image.begin() + kDefinitionsOffset + kDefinitionFieldBytes * i);
     }
-    std::copy(list.listTrailer.begin(), list.listTrailer.end(), image.begin() + kTrailerOffset);
+    std::copy(list.listTrailer.begin(), list.listTrailer.end(), image.begin() + kListTrailerOffset);
     return image;
 }
 
 WordList fromImage(const ListImage& image) {
     WordList list;
-    list.wordCount = static_cast<uint16_t>(image[0] | (image[1] << 8));
-    std::copy_n(image.begin() + kLengthsOffset, kMaxWords, list.wordLengths.begin());
+    list.wordCount = static_cast<uint16_t>(wordCountIn(image.data()));
+    std::copy_n(image.begin() + kWordLengthsOffset, kMaxWords, list.wordLengths.begin());
     std::copy_n(image.begin() + kDefinitionLengthsOffset, kMaxWords,
                 list.definitionLengths.begin());
     for (int i = 0; i < kMaxWords; ++i) {
@@ -87,7 +110,8 @@ WordList fromImage(const ListImage& image) {
         std::copy_n(image.begin() + kDefinitionsOffset + kDefinitionFieldBytes * i,
                     kDefinitionFieldBytes, list.definitions[i].begin());
     }
-    std::copy_n(image.begin() + kTrailerOffset, 2, list.listTrailer.begin());
+    std::copy_n(image.begin() + kListTrailerOffset, list.listTrailer.size(),
+                list.listTrailer.begin());
     return list;
 }
 

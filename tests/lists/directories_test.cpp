@@ -238,6 +238,53 @@ TEST(Directories, QuitReturnsToTheStartupDirectory) {
     EXPECT_EQ(label(program), directoryLabelFor(start));
 }
 
+// The directories are kept whole; their fields show what fits, and "?" for
+// one that has gone.
+TEST(Directories, TheFieldsShowTheDirectoriesKept) {
+    DirectRun r;
+    Lists& lists = r.program().lists;
+    EXPECT_FALSE(lists.directory(Lists::newDirectory).read);
+    fs::path deep = r.dir();
+    for (int i = 0; i < 6; ++i) deep /= "directory-level-" + std::to_string(i);
+    fs::create_directories(deep);
+    lists.readCurrentDirectory(Lists::startupDirectory);
+    EXPECT_EQ(r.call("", [&] { lists.changeDirectory(deep.string()); }), "done");
+
+    const std::string start = realPath(r.dir()).string();
+    const std::string path = realPath(deep).string();
+    ASSERT_GT(path.size(), 67u);
+    EXPECT_EQ(lists.directory(Lists::startupDirectory).path, start);
+    EXPECT_EQ(fieldText(r.program(), 84), start);
+    const Lists::DirectoryReading& current = lists.directory(Lists::newDirectory);
+    EXPECT_TRUE(current.read);
+    EXPECT_EQ(current.path, path);
+    EXPECT_EQ(fieldText(r.program(), 85), "..." + path.substr(path.size() - 64));
+
+    fs::remove(deep);
+    lists.readCurrentDirectory(Lists::newDirectory);
+    EXPECT_TRUE(lists.directory(Lists::newDirectory).gone);
+    EXPECT_EQ(fieldText(r.program(), 85), "?");
+    EXPECT_EQ(label(r.program()), directoryLabelFor("?"));
+    EXPECT_EQ(lists.directory(Lists::startupDirectory).path, start);  // quitting still goes there
+}
+
+// What was typed beyond the path read back stays behind the field's end
+// byte, the typed end byte turned into a blank.
+TEST(Directories, TheFieldKeepsOlderTextBehindItsEndByte) {
+    ProgramRun run;
+    fs::create_directory(run.dir() / "sub");
+    const std::string path = realPath(run.dir() / "sub").string();
+    std::string typed = "sub";
+    while (typed.size() < path.size() + 10) typed += "/.";
+    if (typed.size() > 65) GTEST_SKIP() << "temporary directory too deep";
+    EXPECT_EQ(run.run(atMenu(kChangeDirectory) + typed + "{Enter}"), std::nullopt);
+    const uint8_t* field = run.program().screen.messages.field(85);
+    const std::string bytes(reinterpret_cast<const char*>(field), typed.size() + 1);
+    EXPECT_EQ(bytes.substr(0, path.size()), path);
+    EXPECT_EQ(bytes[path.size()], '\0');
+    EXPECT_EQ(bytes.substr(path.size() + 1), typed.substr(path.size() + 1) + " ");
+}
+
 TEST(Directories, QuitWithoutARecordedStartupDirectoryChangesNothing) {
     DirectRun r;
     EXPECT_EQ(r.call("", [&] { r.program().lists.restoreStartupDirectory(); }), "done");
