@@ -43,4 +43,31 @@ constexpr Point pixelOf(CellPosition cell) {
     return {cell.column * kCellWidth, cell.row * kCellHeight};
 }
 
+// Exactly the pixels of the cells of a rectangle.
+constexpr Rect pixelsOf(CellRect cells) {
+    const Point topLeft = pixelOf({cells.top, cells.left});
+    return {topLeft,
+            {topLeft.x + kCellWidth * cells.width - 1, topLeft.y + kCellHeight * cells.height - 1}};
+}
+
+// Glyphs, tiles and masks hold eight pixels to a byte, bit 7 the leftmost:
+// one byte column is one text cell wide.
+inline constexpr int kPixelsPerByte = 8;
+inline constexpr uint8_t kLeftmostPixel = 0x80;
+inline constexpr uint8_t kAllPixels = 0xFF;
+static_assert(kPixelsPerByte == kCellWidth);
+
+// The tile tables give cells as one number, row * 256 + column, so that an
+// offset is added to a position in one sum.
+inline constexpr int kPackedRowStep = 256;
+constexpr uint16_t packCell(int row, int column) {
+    return static_cast<uint16_t>(row * kPackedRowStep + column);
+}
+constexpr int packedRow(uint16_t cell) {
+    return cell / kPackedRowStep;
+}
+constexpr int packedColumn(uint16_t cell) {
+    return cell % kPackedRowStep;
+}
+
 }  // namespace lex
