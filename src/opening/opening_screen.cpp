@@ -187,23 +187,13 @@ void OpeningScreen::fillCells(CellRect cells) {
     fillArea(pixelsOf(cells));
 }
 
-// A filled window with a black frame two pixels wide, three pixels inside
-// its edge; it leaves eight pixel rows of the cells above and below free.
-void OpeningScreen::drawFramedPanel(CellRect cellRect) {
-    constexpr int kInset = kCellHeight / 2 + 1;
-    constexpr int kFrameGap = 3;
-    const Rect cells = pixelsOf(cellRect);
-    const Rect panel{{cells.topLeft.x, cells.topLeft.y + kInset},
-                     {cells.bottomRight.x, cells.bottomRight.y - kInset + 1}};
-    const Rect frame{{panel.topLeft.x + kFrameGap, panel.topLeft.y + kFrameGap},
-                     {panel.bottomRight.x - kFrameGap, panel.bottomRight.y - kFrameGap}};
-    fillArea(panel);
+// The panel in the fill colour, its frame in black.
+void OpeningScreen::drawFramedPanel(CellRect cells) {
+    const FramedWindow framed = framedWindowOf(cells);
+    fillArea(framed.window);
     const Colour panelColour = fillColour_;
     fillColour_ = kBlack;
-    fillArea({frame.topLeft, {frame.bottomRight.x, frame.topLeft.y + 1}});
-    fillArea({{frame.topLeft.x, frame.bottomRight.y - 1}, frame.bottomRight});
-    fillArea({frame.topLeft, {frame.topLeft.x + 1, frame.bottomRight.y}});
-    fillArea({{frame.bottomRight.x - 1, frame.topLeft.y}, frame.bottomRight});
+    for (const Rect& bar : framed.frame) fillArea(bar);
     fillColour_ = panelColour;
 }
 

@@ -190,23 +190,10 @@ void Screen::fillCellRect() {
 }
 
 void Screen::drawFramedWindow() {
-    // The window stands half a cell in from the top and bottom of its cells;
-    // its black frame is two pixels wide, three pixels inside the edge.
-    constexpr int kInset = kCellHeight / 2 + 1;
-    constexpr int kFrameGap = 3;
-    constexpr int kFrameWidth = 2;
-    const Rect cells = pixelsOf(cellRect);
-    const Rect window{{cells.topLeft.x, cells.topLeft.y + kInset},
-                      {cells.bottomRight.x, cells.bottomRight.y - kInset + 1}};
-    const Rect frame{{window.topLeft.x + kFrameGap, window.topLeft.y + kFrameGap},
-                     {window.bottomRight.x - kFrameGap, window.bottomRight.y - kFrameGap}};
-    const int in = kFrameWidth - 1;
+    const FramedWindow framed = framedWindowOf(cellRect);
     Painter painter = graphics_.on(drawPage);
-    painter.fillRect(window, fillColour);
-    painter.fillRect({frame.topLeft, {frame.bottomRight.x, frame.topLeft.y + in}}, kBlack);
-    painter.fillRect({{frame.topLeft.x, frame.bottomRight.y - in}, frame.bottomRight}, kBlack);
-    painter.fillRect({frame.topLeft, {frame.topLeft.x + in, frame.bottomRight.y}}, kBlack);
-    painter.fillRect({{frame.bottomRight.x - in, frame.topLeft.y}, frame.bottomRight}, kBlack);
+    painter.fillRect(framed.window, fillColour);
+    for (const Rect& bar : framed.frame) painter.fillRect(bar, kBlack);
 }
 
 void Screen::flipPage() {
