@@ -94,9 +94,21 @@ bool writePng(const std::string& path, const std::vector<png_byte>& rgba, int si
     return true;
 }
 
+// The icon's ARGB pixels as the bytes of an RGBA PNG row after row.
+std::vector<png_byte> rgbaBytes(const lex::ArgbImage& icon) {
+    std::vector<png_byte> rgba(icon.pixels.size() * 4);
+    for (size_t i = 0; i < icon.pixels.size(); ++i) {
+        const uint32_t argb = icon.pixels[i];
+        rgba[i * 4 + 0] = static_cast<png_byte>(argb >> 16);
+        rgba[i * 4 + 1] = static_cast<png_byte>(argb >> 8);
+        rgba[i * 4 + 2] = static_cast<png_byte>(argb);
+        rgba[i * 4 + 3] = static_cast<png_byte>(argb >> 24);
+    }
+    return rgba;
+}
+
 }  // namespace
 
-// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 int main(int argc, char** argv) {
     const int size = argc == 3 ? std::atoi(argv[1]) : 0;
     if (argc != 3 || size < 8 || size > 1024 || argv[2][0] == '-') {
@@ -109,15 +121,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "leximora-icon: %s\n", error.c_str());
         return 1;
     }
-    std::vector<png_byte> rgba(icon.pixels.size() * 4);
-    for (size_t i = 0; i < icon.pixels.size(); ++i) {
-        const uint32_t argb = icon.pixels[i];
-        rgba[i * 4 + 0] = static_cast<png_byte>(argb >> 16);
-        rgba[i * 4 + 1] = static_cast<png_byte>(argb >> 8);
-        rgba[i * 4 + 2] = static_cast<png_byte>(argb);
-        rgba[i * 4 + 3] = static_cast<png_byte>(argb >> 24);
-    }
-    if (!writePng(argv[2], resized(rgba, icon.width, size), size, error)) {
+    if (!writePng(argv[2], resized(rgbaBytes(icon), icon.width, size), size, error)) {
         std::fprintf(stderr, "leximora-icon: %s\n", error.c_str());
         return 1;
     }

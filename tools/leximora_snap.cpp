@@ -2,10 +2,13 @@
 // writes the shown page as a PNG when the script runs out (or the program
 // ends). Lets anyone look at any screen without a display.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -22,16 +25,17 @@ void usage(std::FILE* out) {
                  "Keys are written readably, e.g. '{Down}{Enter}abc{F1}{Ctrl-X}'.\n");
 }
 
-}  // namespace
-
-// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
-int main(int argc, char** argv) {
-    namespace fs = std::filesystem;
+struct SnapOptions {
     std::string dir = ".";
     std::string script;
     std::string out;
     std::string pageChoice = "shown";
     lex::PngOptions png;
+};
+
+// Reads the command line into options; an exit status when the run ends here
+// (help, or a usage error already reported).
+std::optional<int> parseArguments(int argc, char** argv, SnapOptions& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -42,22 +46,22 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (arg == "--dir") {
-            dir = value();
+            options.dir = value();
         } else if (arg == "--keys") {
-            script += value();
+            options.script += value();
         } else if (arg == "--keys-file") {
             std::ifstream in(value());
             std::stringstream text;
             text << in.rdbuf();
-            script += text.str();
+            options.script += text.str();
         } else if (arg == "--out") {
-            out = value();
+            options.out = value();
         } else if (arg == "--page") {
-            pageChoice = value();
+            options.pageChoice = value();
         } else if (arg == "--scale") {
-            png.scale = std::atoi(value().c_str());
+            options.png.scale = std::atoi(value().c_str());
         } else if (arg == "--aspect") {
-            png.aspect43 = true;
+            options.png.aspect43 = true;
         } else if (arg == "--help") {
             usage(stdout);
             return 0;
@@ -66,35 +70,49 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (out.empty()) {
+    if (options.out.empty()) {
         usage(stderr);
         return 2;
     }
-    const fs::path outPath = fs::absolute(out);
+    return std::nullopt;
+}
+
+// Runs the program until it ends or the script runs out; the status it
+// ended with, or -1 when the script ran out first.
+int runProgram(lex::HeadlessPlatform& platform) {
+    auto program = std::make_unique<lex::Program>(platform);
+    try {
+        program->run();
+    } catch (const lex::ProgramExit& exit) {
+        return exit.status;
+    } catch (const lex::ScriptExhausted&) {
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    SnapOptions options;
+    if (const std::optional<int> status = parseArguments(argc, argv, options)) return *status;
+    const fs::path outPath = fs::absolute(options.out);
     lex::HeadlessPlatform platform;
     try {
-        platform.addScript(script);
+        platform.addScript(options.script);
     } catch (const lex::KeyScriptError& e) {
         std::fprintf(stderr, "leximora-snap: %s\n", e.what());
         return 2;
     }
-    if (platform.files().changeDirectory(dir) != 0) {
-        std::fprintf(stderr, "leximora-snap: cannot enter %s\n", dir.c_str());
+    if (platform.files().changeDirectory(options.dir) != 0) {
+        std::fprintf(stderr, "leximora-snap: cannot enter %s\n", options.dir.c_str());
         return 1;
     }
-    int status = -1;
-    {
-        auto program = std::make_unique<lex::Program>(platform);
-        try {
-            program->run();
-        } catch (const lex::ProgramExit& exit) {
-            status = exit.status;
-        } catch (const lex::ScriptExhausted&) {
-        }
-    }
-    const int page = pageChoice == "shown" ? platform.shownPage() : (pageChoice == "1" ? 1 : 0);
+    const int status = runProgram(platform);
+    const std::string& choice = options.pageChoice;
+    const int page = choice == "shown" ? platform.shownPage() : (choice == "1" ? 1 : 0);
     std::string message;
-    if (!lex::writePagePng(platform.frame().pages[page], outPath.string(), png, &message)) {
+    if (!lex::writePagePng(platform.frame().pages[page], outPath.string(), options.png, &message)) {
         std::fprintf(stderr, "leximora-snap: %s\n", message.c_str());
         return 1;
     }

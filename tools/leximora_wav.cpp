@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/speaker_synth.h"
@@ -125,16 +127,18 @@ bool writeWav(const std::string& path, const std::vector<int16_t>& samples, int 
     return static_cast<bool>(file);
 }
 
-}  // namespace
-
-// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
-int main(int argc, char** argv) {
+struct WavOptions {
     int rate = kDefaultRate;
     int leadMs = 50;
     int tailMs = 250;
     std::string out;
     std::string eventsPath;
     std::string sound;
+};
+
+// Reads the command line into options; an exit status when the run ends here
+// (help, or a usage error already reported).
+std::optional<int> parseArguments(int argc, char** argv, WavOptions& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -145,33 +149,36 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (arg == "--rate") {
-            rate = std::atoi(value().c_str());
+            options.rate = std::atoi(value().c_str());
         } else if (arg == "--lead-ms") {
-            leadMs = std::atoi(value().c_str());
+            options.leadMs = std::atoi(value().c_str());
         } else if (arg == "--tail-ms") {
-            tailMs = std::atoi(value().c_str());
+            options.tailMs = std::atoi(value().c_str());
         } else if (arg == "--out") {
-            out = value();
+            options.out = value();
         } else if (arg == "--events") {
-            eventsPath = value();
+            options.eventsPath = value();
         } else if (arg == "--help") {
             usage(stdout);
             return 0;
-        } else if (sound.empty() && (arg.empty() || arg[0] != '-')) {
-            sound = arg;
+        } else if (options.sound.empty() && (arg.empty() || arg[0] != '-')) {
+            options.sound = arg;
         } else {
             usage(stderr);
             return 2;
         }
     }
-    if (out.empty() || sound.empty() || rate < 8000 || rate > 2000000 || leadMs < 0 || tailMs < 0) {
+    const WavOptions& o = options;
+    if (o.out.empty() || o.sound.empty() || o.rate < 8000 || o.rate > 2000000 || o.leadMs < 0 ||
+        o.tailMs < 0) {
         usage(stderr);
         return 2;
     }
+    return std::nullopt;
+}
 
-    lex::HeadlessPlatform platform;
-    auto program = std::make_unique<lex::Program>(platform);
-    lex::Sound& sounds = program->sound;
+// Plays sound (a name, else a tune text) through the program's sounds.
+void play(lex::Sound& sounds, const std::string& sound) {
     if (sound == "startup") {
         sounds.playTune(lex::startupTune.data());
     } else if (sound == "attention") {
@@ -185,36 +192,64 @@ int main(int argc, char** argv) {
     } else {
         sounds.playTune(std::string_view(sound));
     }
+}
 
-    lex::SpeakerSynth synth(rate);
-    const int64_t lead = static_cast<int64_t>(
-        lex::mulDivRound(static_cast<uint64_t>(leadMs), static_cast<uint64_t>(rate), 1000));
+uint64_t samplesFor(int ms, int rate) {
+    return lex::mulDivRound(static_cast<uint64_t>(ms), static_cast<uint64_t>(rate), 1000);
+}
+
+struct Rendered {
+    std::vector<Sounded> placed;
+    std::vector<int16_t> samples;
+};
+
+// The platform's tones through the synthesiser, after a lead of silence and
+// with a tail after the last tone or the end of the run, whichever is later.
+Rendered renderRun(lex::HeadlessPlatform& platform, const WavOptions& options) {
+    lex::SpeakerSynth synth(options.rate);
+    const auto lead = static_cast<int64_t>(samplesFor(options.leadMs, options.rate));
     synth.setOrigin(0, lead);
-    const std::vector<Sounded> placed = place(platform.soundLog(), synth);
+    Rendered run;
+    run.placed = place(platform.soundLog(), synth);
     int64_t end = std::max(lead, synth.sampleForTick(platform.ticks()));
-    for (const Sounded& s : placed) end = std::max(end, s.end);
-    const auto count = static_cast<size_t>(
-        end + static_cast<int64_t>(lex::mulDivRound(static_cast<uint64_t>(tailMs),
-                                                    static_cast<uint64_t>(rate), 1000)));
-    const std::vector<int16_t> samples = render(synth, placed, count);
+    for (const Sounded& s : run.placed) end = std::max(end, s.end);
+    const auto count =
+        static_cast<size_t>(end + static_cast<int64_t>(samplesFor(options.tailMs, options.rate)));
+    run.samples = render(synth, run.placed, count);
+    return run;
+}
 
-    if (!writeWav(out, samples, rate)) {
-        std::fprintf(stderr, "leximora-wav: cannot write %s\n", out.c_str());
+// Each tone's first and end sample and its divisor, one line each.
+bool writeEvents(const std::string& path, int rate, const std::vector<Sounded>& placed) {
+    std::ofstream events(path, std::ios::trunc);
+    events << "# rate " << rate << "\n# kind first_sample end_sample divisor\n";
+    for (const Sounded& s : placed) {
+        events << (s.bell ? "bell " : "tone ") << s.start << ' ' << s.end << ' ' << s.divisor
+               << '\n';
+    }
+    return static_cast<bool>(events);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    WavOptions options;
+    if (const std::optional<int> status = parseArguments(argc, argv, options)) return *status;
+    lex::HeadlessPlatform platform;
+    auto program = std::make_unique<lex::Program>(platform);
+    play(program->sound, options.sound);
+    const Rendered run = renderRun(platform, options);
+
+    if (!writeWav(options.out, run.samples, options.rate)) {
+        std::fprintf(stderr, "leximora-wav: cannot write %s\n", options.out.c_str());
         return 1;
     }
-    if (!eventsPath.empty()) {
-        std::ofstream events(eventsPath, std::ios::trunc);
-        events << "# rate " << rate << "\n# kind first_sample end_sample divisor\n";
-        for (const Sounded& s : placed) {
-            events << (s.bell ? "bell " : "tone ") << s.start << ' ' << s.end << ' ' << s.divisor
-                   << '\n';
-        }
-        if (!events) {
-            std::fprintf(stderr, "leximora-wav: cannot write %s\n", eventsPath.c_str());
-            return 1;
-        }
+    if (!options.eventsPath.empty() && !writeEvents(options.eventsPath, options.rate, run.placed)) {
+        std::fprintf(stderr, "leximora-wav: cannot write %s\n", options.eventsPath.c_str());
+        return 1;
     }
-    std::fprintf(stderr, "leximora-wav: %zu sounds, %zu samples at %d Hz (%.3f s)\n", placed.size(),
-                 samples.size(), rate, static_cast<double>(samples.size()) / rate);
+    std::fprintf(stderr, "leximora-wav: %zu sounds, %zu samples at %d Hz (%.3f s)\n",
+                 run.placed.size(), run.samples.size(), options.rate,
+                 static_cast<double>(run.samples.size()) / options.rate);
     return 0;
 }

@@ -16,9 +16,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,113 +127,131 @@ std::vector<double> solveTridiagonal(std::vector<double> diag, const std::vector
     return x;
 }
 
-}  // namespace
-
-// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
-int main(int argc, char** argv) {
-    std::string wavPath;
-    std::string eventsPath;
-    bool verbose = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--events" && i + 1 < argc) {
-            eventsPath = argv[++i];
-        } else if (arg == "--verbose") {
-            verbose = true;
-        } else if (wavPath.empty() && !arg.empty() && arg[0] != '-') {
-            wavPath = arg;
-        } else {
-            wavPath.clear();
-            break;
-        }
-    }
-    if (wavPath.empty() || eventsPath.empty()) {
-        std::fprintf(stderr, "usage: leximora-wav-check [--verbose] --events EVENTS FILE.wav\n");
-        return 2;
-    }
-    Wav wav;
-    std::vector<Tone> tones;
-    std::string error;
-    if (!readWav(wavPath, wav, error) || !readEvents(eventsPath, tones, error)) {
-        std::fprintf(stderr, "leximora-wav-check: %s\n", error.c_str());
-        return 2;
-    }
-
-    int failures = 0;
-    auto fail = [&](const char* format, auto... args) {
-        ++failures;
+// Counts and prints the checks that fail, each on a line of its own.
+class Failures {
+public:
+    template <typename... Args>
+    void operator()(const char* format, Args... args) {
+        ++count_;
         std::printf("FAIL ");
         std::printf(format, args...);
         std::printf("\n");
-    };
-
-    // The tones and their placement.
-    const double tickSamples = wav.rate * kTickDivisor / kTimerClock;
-    if (tones.size() != kToneCount) {
-        fail("%zu tones, expected %d", tones.size(), kToneCount);
-        return 1;
     }
+    int count() const { return count_; }
+
+private:
+    int count_ = 0;
+};
+
+struct CheckOptions {
+    std::string wavPath;
+    std::string eventsPath;
+    bool verbose = false;
+};
+
+bool parseArguments(int argc, char** argv, CheckOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--events" && i + 1 < argc) {
+            options.eventsPath = argv[++i];
+        } else if (arg == "--verbose") {
+            options.verbose = true;
+        } else if (options.wavPath.empty() && !arg.empty() && arg[0] != '-') {
+            options.wavPath = arg;
+        } else {
+            options.wavPath.clear();
+            break;
+        }
+    }
+    return !options.wavPath.empty() && !options.eventsPath.empty();
+}
+
+// The tones' divisors, lengths and placement; the shortest and the longest.
+struct ToneLengths {
     int64_t shortest = INT64_MAX;
     int64_t longest = 0;
+};
+
+ToneLengths checkTones(const std::vector<Tone>& tones, double tickSamples, Failures& fail) {
+    ToneLengths lengths;
     for (int k = 0; k < kToneCount; ++k) {
         const Tone& t = tones[k];
         const int expected = kOctaveZero[k % 12] >> (k / 12);
         if (t.divisor != expected) fail("tone %d: divisor %d, expected %d", k, t.divisor, expected);
         const int64_t length = t.end - t.start;
-        shortest = std::min(shortest, length);
-        longest = std::max(longest, length);
+        lengths.shortest = std::min(lengths.shortest, length);
+        lengths.longest = std::max(lengths.longest, length);
         if (std::fabs(static_cast<double>(length) - tickSamples) > 1.0) {
             fail("tone %d: %lld samples, one tick is %.3f", k, static_cast<long long>(length),
                  tickSamples);
         }
         if (k > 0 && t.start != tones[k - 1].end) fail("tone %d does not follow tone %d", k, k - 1);
     }
+    return lengths;
+}
 
-    // The sound in the file: it starts and stops where the tones say, with
-    // no silent sample in between.
-    const std::vector<int16_t>& x = wav.samples;
+// Where the file sounds: from its first to after its last sample that is
+// not silence, with the silent samples in between and the loudest.
+struct SoundSpan {
+    int64_t start = 0;
+    int64_t end = 0;
+    int64_t silentInside = 0;
+    int peak = 0;
+};
+
+// The sound in the file starts and stops where the tones say, with no
+// silent sample in between; nullopt when the file is silent.
+std::optional<SoundSpan> checkSound(const std::vector<int16_t>& x, const std::vector<Tone>& tones,
+                                    Failures& fail) {
     const auto first = std::find_if(x.begin(), x.end(), [](int16_t s) { return s != 0; });
     const auto last = std::find_if(x.rbegin(), x.rend(), [](int16_t s) { return s != 0; });
     if (first == x.end()) {
         fail("the file is silent");
-        return 1;
+        return std::nullopt;
     }
-    const int64_t soundStart = first - x.begin();
-    const int64_t soundEnd = x.rend() - last;
+    SoundSpan sound;
+    sound.start = first - x.begin();
+    sound.end = x.rend() - last;
     const int64_t runStart = tones.front().start;
     const int64_t runEnd = tones.back().end;
-    if (std::llabs(soundStart - runStart) > 1 || std::llabs(soundEnd - runEnd) > 1) {
+    if (std::llabs(sound.start - runStart) > 1 || std::llabs(sound.end - runEnd) > 1) {
         fail("sound from sample %lld to %lld, tones from %lld to %lld",
-             static_cast<long long>(soundStart), static_cast<long long>(soundEnd),
+             static_cast<long long>(sound.start), static_cast<long long>(sound.end),
              static_cast<long long>(runStart), static_cast<long long>(runEnd));
     }
-    const double runTicks = static_cast<double>(soundEnd - soundStart) / tickSamples;
-    int64_t silentInside = 0;
-    int peak = 0;
-    for (int64_t n = soundStart; n < soundEnd; ++n) {
-        if (x[n] == 0) ++silentInside;
-        peak = std::max(peak, std::abs(static_cast<int>(x[n])));
+    for (int64_t n = sound.start; n < sound.end; ++n) {
+        if (x[n] == 0) ++sound.silentInside;
+        sound.peak = std::max(sound.peak, std::abs(static_cast<int>(x[n])));
     }
-    if (silentInside > 0)
-        fail("%lld silent samples inside the run", static_cast<long long>(silentInside));
+    if (sound.silentInside > 0)
+        fail("%lld silent samples inside the run", static_cast<long long>(sound.silentInside));
+    return sound;
+}
 
-    // Sign changes: the e-th marks half cycle e, crossed between the sample
-    // before and this one (taken as half a sample earlier).
-    struct Edge {
-        double at = 0;
-        int count = 0;
-        int tone = 0;
-    };
+// A sign change: the count-th marks half cycle count, crossed between the
+// sample before and this one (taken as half a sample earlier), in tone tone.
+struct Edge {
+    double at = 0;
+    int count = 0;
+    int tone = 0;
+};
+
+std::vector<Edge> signChanges(const std::vector<int16_t>& x, const std::vector<Tone>& tones,
+                              const SoundSpan& sound) {
     std::vector<Edge> edges;
     int tone = 0;
-    for (int64_t n = soundStart + 1; n < soundEnd; ++n) {
+    for (int64_t n = sound.start + 1; n < sound.end; ++n) {
         if ((x[n] > 0) == (x[n - 1] > 0)) continue;
         while (tone + 1 < kToneCount && n >= tones[tone + 1].start) ++tone;
         edges.push_back({static_cast<double>(n) - 0.5, static_cast<int>(edges.size()) + 1, tone});
     }
+    return edges;
+}
 
-    // Least squares for the phase (in half cycles) at boundaries 1..96; the
-    // phase at the first sample of the run is 0.
+// Least squares for the phase (in half cycles) at boundaries 1..96; the
+// phase at the first sample of the run is 0. Returns the phase at
+// boundaries 0..96.
+std::vector<double> fitPhases(const std::vector<Edge>& edges, const std::vector<Tone>& tones) {
     std::vector<double> diag(kToneCount, 0.0);
     std::vector<double> off(kToneCount - 1, 0.0);
     std::vector<double> rhs(kToneCount, 0.0);
@@ -252,18 +272,27 @@ int main(int argc, char** argv) {
     }
     std::vector<double> phase = solveTridiagonal(diag, off, rhs);
     phase.insert(phase.begin(), 0.0);
+    return phase;
+}
 
-    double worstError = 0;
-    int worstTone = 0;
+// The frequency deviation furthest from none, and its tone.
+struct WorstTone {
+    double error = 0;
+    int tone = 0;
+};
+
+WorstTone checkFrequencies(const std::vector<Tone>& tones, const std::vector<double>& phase,
+                           int rate, bool verbose, Failures& fail) {
+    WorstTone worst;
     for (int k = 0; k < kToneCount; ++k) {
         const Tone& t = tones[k];
         const double measured =
-            (phase[k + 1] - phase[k]) / 2.0 * wav.rate / static_cast<double>(t.end - t.start);
+            (phase[k + 1] - phase[k]) / 2.0 * rate / static_cast<double>(t.end - t.start);
         const double expected = kTimerClock / t.divisor;
         const double deviation = measured / expected - 1.0;
-        if (std::fabs(deviation) > std::fabs(worstError)) {
-            worstError = deviation;
-            worstTone = k;
+        if (std::fabs(deviation) > std::fabs(worst.error)) {
+            worst.error = deviation;
+            worst.tone = k;
         }
         if (std::fabs(deviation) > kFrequencyTolerance) {
             fail("tone %d: %.3f Hz, expected %.3f Hz (%+.4f %%)", k, measured, expected,
@@ -276,30 +305,67 @@ int main(int argc, char** argv) {
                 100 * deviation);
         }
     }
-    // How far each sign change lies from where the fitted wave puts it.
-    double worstResidual = 0;
+    return worst;
+}
+
+// How far the sign change furthest from where the fitted wave puts it lies.
+double worstResidual(const std::vector<Edge>& edges, const std::vector<Tone>& tones,
+                     const std::vector<double>& phase) {
+    double worst = 0;
     for (const Edge& e : edges) {
         const Tone& t = tones[e.tone];
         const double u = (e.count - phase[e.tone]) / (phase[e.tone + 1] - phase[e.tone]);
         const double at = static_cast<double>(t.start) + u * static_cast<double>(t.end - t.start);
-        worstResidual = std::max(worstResidual, std::fabs(at - e.at));
+        worst = std::max(worst, std::fabs(at - e.at));
     }
-    if (worstResidual > 1.0)
-        fail("a sign change lies %.3f samples from the fitted wave", worstResidual);
+    return worst;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CheckOptions options;
+    if (!parseArguments(argc, argv, options)) {
+        std::fprintf(stderr, "usage: leximora-wav-check [--verbose] --events EVENTS FILE.wav\n");
+        return 2;
+    }
+    Wav wav;
+    std::vector<Tone> tones;
+    std::string error;
+    if (!readWav(options.wavPath, wav, error) || !readEvents(options.eventsPath, tones, error)) {
+        std::fprintf(stderr, "leximora-wav-check: %s\n", error.c_str());
+        return 2;
+    }
+
+    Failures fail;
+    const double tickSamples = wav.rate * kTickDivisor / kTimerClock;
+    if (tones.size() != kToneCount) {
+        fail("%zu tones, expected %d", tones.size(), kToneCount);
+        return 1;
+    }
+    const ToneLengths lengths = checkTones(tones, tickSamples, fail);
+    const std::optional<SoundSpan> sound = checkSound(wav.samples, tones, fail);
+    if (!sound) return 1;
+    const double runTicks = static_cast<double>(sound->end - sound->start) / tickSamples;
+    const std::vector<Edge> edges = signChanges(wav.samples, tones, *sound);
+    const std::vector<double> phase = fitPhases(edges, tones);
+    const WorstTone worst = checkFrequencies(tones, phase, wav.rate, options.verbose, fail);
+    const double residual = worstResidual(edges, tones, phase);
+    if (residual > 1.0) fail("a sign change lies %.3f samples from the fitted wave", residual);
 
     std::printf("rate %d Hz, one tick = %.3f samples\n", wav.rate, tickSamples);
     std::printf("tones: %zu, lengths %lld..%lld samples, back to back\n", tones.size(),
-                static_cast<long long>(shortest), static_cast<long long>(longest));
+                static_cast<long long>(lengths.shortest), static_cast<long long>(lengths.longest));
     std::printf("sound: samples %lld..%lld = %.4f ticks, peak %d of 32767, %lld silent inside\n",
-                static_cast<long long>(soundStart), static_cast<long long>(soundEnd), runTicks,
-                peak, static_cast<long long>(silentInside));
+                static_cast<long long>(sound->start), static_cast<long long>(sound->end), runTicks,
+                sound->peak, static_cast<long long>(sound->silentInside));
     std::printf("frequencies: %zu sign changes, worst %+.4f %% (tone %d, divisor %d)\n",
-                edges.size(), 100 * worstError, worstTone, tones[worstTone].divisor);
-    std::printf("fit: sign changes within %.3f samples of the fitted wave\n", worstResidual);
-    if (failures == 0) {
+                edges.size(), 100 * worst.error, worst.tone, tones[worst.tone].divisor);
+    std::printf("fit: sign changes within %.3f samples of the fitted wave\n", residual);
+    if (fail.count() == 0) {
         std::printf("PASS\n");
     } else {
-        std::printf("FAILED: %d checks\n", failures);
+        std::printf("FAILED: %d checks\n", fail.count());
     }
-    return failures == 0 ? 0 : 1;
+    return fail.count() == 0 ? 0 : 1;
 }

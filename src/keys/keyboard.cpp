@@ -34,13 +34,6 @@ void Keyboard::applyGlobalKeys() {
     escReturns = 0;
 }
 
-void Keyboard::pollKey() {
-    lastKey = 0;
-    if (!keyWaiting()) return;
-    readKey();
-    applyGlobalKeys();
-}
-
 KeyPress Keyboard::waitKeyPress() {
     const bool armed = escReturns != 0;
     const uint8_t code = waitKey();

@@ -72,7 +72,6 @@ public:
     uint8_t escReturns = 0;
 
     uint8_t readKey();
-    void pollKey();
     uint8_t waitKey() override;
     // The same wait, with the whole key in the result.
     KeyPress waitKeyPress();

@@ -65,8 +65,6 @@ public:
     virtual void showPage(int page) = 0;
     // The page currently shown.
     virtual int shownPage() const = 0;
-    // Presents the shown page again (called when the program is about to wait).
-    virtual void present() = 0;
 
     // Keyboard --------------------------------------------------------------
     // True when a key press is waiting; never takes it and never blocks long.
@@ -106,8 +104,17 @@ public:
     virtual Files& files() = 0;
 
     // Process ---------------------------------------------------------------
-    // Ends the program with status; throws ProgramExit, never returns.
-    [[noreturn]] virtual void exitProcess(int status) = 0;
+    // Ends the program with status: the backend lets go of the machine, then
+    // ProgramExit unwinds the program. Not virtual, so that every caller's
+    // compiler knows it never returns.
+    [[noreturn]] void exitProcess(int status) {
+        prepareExit(status);
+        throw ProgramExit{status};
+    }
+
+protected:
+    // What the backend does before the program unwinds at exitProcess.
+    virtual void prepareExit(int status) { static_cast<void>(status); }
 };
 
 }  // namespace lex

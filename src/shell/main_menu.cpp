@@ -1,7 +1,5 @@
 #include "shell/main_menu.h"
 
-#include <cstdlib>
-
 #include "screen/colours.h"
 #include "shell/program.h"
 
@@ -188,8 +186,6 @@ void MainMenu::quitProgram() {
     } while (quitAgain_);
     // The window closes with the process, which gives the user's desktop back.
     p_.platform.exitProcess(3);
-    // The compiler cannot see through the virtual call that it never returns.
-    std::abort();
 }
 
 }  // namespace lex

@@ -196,7 +196,52 @@ Source parseText(std::string_view text) {
     return source;
 }
 
-// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
+namespace {
+
+// Says in errors what the word of an entry on line cannot be.
+void checkWord(const std::string& word, int line, std::vector<SourceError>& errors) {
+    if (word.empty()) {
+        errors.push_back({line, "an entry without a word"});
+    } else if (word.size() > static_cast<size_t>(kWordFieldBytes)) {
+        errors.push_back({line, "the word " + quoted(word) + " has " + std::to_string(word.size()) +
+                                    " characters (at most 25)"});
+    } else {
+        for (size_t i = 0; i < word.size(); ++i) {
+            const auto code = static_cast<uint8_t>(word[i]);
+            if (code < kFirstWordCode || code > kLastWordCode) {
+                errors.push_back(
+                    {line, quoted(word) + ": " + refusedCharacter(word, i, kLastWordCode)});
+                break;
+            }
+        }
+    }
+}
+
+// The definition of an entry that has one, laid out as the editor stores
+// it; what it cannot hold goes to errors.
+DefinitionLayout laidOutDefinition(const SourceEntry& entry, std::vector<SourceError>& errors) {
+    const std::string& word = entry.word.text;
+    DefinitionLayout layout;
+    std::vector<std::string> lines;
+    bool decoded = true;
+    for (const SourceLine& source : entry.definition) {
+        std::string out;
+        decoded = decodeLine(source, word, out, errors) && decoded;
+        lines.push_back(std::move(out));
+    }
+    if (!decoded) return layout;
+    layout = layoutDefinition(lines);
+    if (layout.linesNeeded > kDefinitionLines) {
+        errors.push_back({entry.definition.front().line,
+                          "the definition of " + quoted(word) +
+                              " does not fit three lines of 60 characters (it needs " +
+                              std::to_string(layout.linesNeeded) + ")"});
+    }
+    return layout;
+}
+
+}  // namespace
+
 Built buildWordList(const std::vector<SourceEntry>& entries) {
     Built built;
     if (entries.empty()) {
@@ -213,43 +258,10 @@ Built buildWordList(const std::vector<SourceEntry>& entries) {
             break;
         }
         const size_t errorsBefore = built.errors.size();
-        if (word.empty()) {
-            built.errors.push_back({line, "an entry without a word"});
-        } else if (word.size() > static_cast<size_t>(kWordFieldBytes)) {
-            built.errors.push_back({line, "the word " + quoted(word) + " has " +
-                                              std::to_string(word.size()) +
-                                              " characters (at most 25)"});
-        } else {
-            for (size_t i = 0; i < word.size(); ++i) {
-                const auto code = static_cast<uint8_t>(word[i]);
-                if (code < kFirstWordCode || code > kLastWordCode) {
-                    built.errors.push_back(
-                        {line, quoted(word) + ": " + refusedCharacter(word, i, kLastWordCode)});
-                    break;
-                }
-            }
-        }
-        bool hasDefinition = !entry.definition.empty();
-        DefinitionLayout layout;
-        if (hasDefinition) {
-            std::vector<std::string> lines;
-            bool decoded = true;
-            for (const SourceLine& source : entry.definition) {
-                std::string out;
-                decoded = decodeLine(source, word, out, built.errors) && decoded;
-                lines.push_back(std::move(out));
-            }
-            if (decoded) {
-                layout = layoutDefinition(lines);
-                if (layout.linesNeeded > kDefinitionLines) {
-                    built.errors.push_back(
-                        {entry.definition.front().line,
-                         "the definition of " + quoted(word) +
-                             " does not fit three lines of 60 characters (it needs " +
-                             std::to_string(layout.linesNeeded) + ")"});
-                }
-            }
-        }
+        checkWord(word, line, built.errors);
+        const bool hasDefinition = !entry.definition.empty();
+        const DefinitionLayout layout =
+            hasDefinition ? laidOutDefinition(entry, built.errors) : DefinitionLayout{};
         if (built.errors.size() == errorsBefore) {
             std::copy(word.begin(), word.end(), built.list.words[count].begin());
             built.list.wordLengths[count] = static_cast<uint8_t>(word.size());

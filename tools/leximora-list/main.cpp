@@ -335,11 +335,25 @@ int importList(const Options& options) {
     return kOk;
 }
 
-}  // namespace
+// Reads --separator SEP or --separator=SEP at argv[i] (moving i past SEP);
+// an exit status after a usage error.
+std::optional<int> parseSeparator(int argc, char** argv, int& i, Options& options) {
+    const std::string arg = argv[i];
+    std::string name;
+    if (arg == "--separator") {
+        if (i + 1 >= argc) return usageError("--separator needs , or ; or tab");
+        name = argv[++i];
+    } else {
+        name = arg.substr(12);
+    }
+    options.separator = separatorFromName(name);
+    if (!options.separator) return usageError("unknown separator '" + name + "' (, or ; or tab)");
+    return std::nullopt;
+}
 
-// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
-int main(int argc, char** argv) {
-    Options options;
+// Reads the command line into options; an exit status when the run ends
+// here (help, the version, or a usage error already reported).
+std::optional<int> parseArguments(int argc, char** argv, Options& options) {
     bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -364,16 +378,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--ascii") {
             options.ascii = true;
         } else if (arg == "--separator" || arg.rfind("--separator=", 0) == 0) {
-            std::string name;
-            if (arg == "--separator") {
-                if (i + 1 >= argc) return usageError("--separator needs , or ; or tab");
-                name = argv[++i];
-            } else {
-                name = arg.substr(12);
-            }
-            options.separator = separatorFromName(name);
-            if (!options.separator) {
-                return usageError("unknown separator '" + name + "' (, or ; or tab)");
+            if (const std::optional<int> status = parseSeparator(argc, argv, i, options)) {
+                return status;
             }
         } else if (arg == "--force" || arg == "-f") {
             options.force = true;
@@ -386,16 +392,21 @@ int main(int argc, char** argv) {
             return usageError("unknown option '" + arg + "'");
         }
     }
+    return std::nullopt;
+}
+
+// The command and the options it was given fit together; else the exit
+// status after the usage error.
+std::optional<int> checkCommand(const Options& options) {
     const std::string& command = options.command;
     const size_t operands = options.operands.size();
     if (command.empty()) return usageError("no command given");
     const bool known =
         command == "show" || command == "check" || command == "export" || command == "import";
     if (!known) return usageError("unknown command '" + command + "'");
-    if (options.csv && command != "export" && command != "import") {
-        return usageError("--csv is for export and import");
-    }
-    if ((options.tsv || options.separator) && command != "export" && command != "import") {
+    const bool convert = command == "export" || command == "import";
+    if (options.csv && !convert) return usageError("--csv is for export and import");
+    if ((options.tsv || options.separator) && !convert) {
         return usageError("--tsv and --separator are for export and import");
     }
     if (options.tsv && (options.csv || (options.separator && *options.separator != '\t'))) {
@@ -412,6 +423,16 @@ int main(int argc, char** argv) {
     if (command == "import" && operands != 2) {
         return usageError("import takes a text file and the name of the list file to make");
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const std::optional<int> status = parseArguments(argc, argv, options)) return *status;
+    if (const std::optional<int> status = checkCommand(options)) return *status;
+    const std::string& command = options.command;
     if (command == "show") return show(options);
     if (command == "check") return check(options);
     if (command == "export") return exportList(options);

@@ -174,12 +174,12 @@ bool looksSeparated(std::string_view text) {
     return !inQuotes && endRecord() && records >= 2 && 2 * holding > records;
 }
 
-// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
-Source parseSeparated(std::string_view text, char separator) {
-    Source source;
-    text = withoutByteOrderMark(text);
-    const Lines lines(text);
-    Reader reader;
+namespace {
+
+// Reads the records of text into reader with libcsv; false, with the
+// reason in source, when the text is not records.
+bool readRecords(std::string_view text, char separator, const Lines& lines, Reader& reader,
+                 Source& source) {
     reader.text = text;
     csv_parser parser;
     // Strict: a quote in the middle of a field is an error, not text, so a
@@ -187,7 +187,7 @@ Source parseSeparated(std::string_view text, char separator) {
     // is reported, so that empty lines keep their place in the count.
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
         source.errors.push_back({0, "cannot start the CSV reader"});
-        return source;
+        return false;
     }
     csv_set_delim(&parser, static_cast<unsigned char>(separator));
     csv_set_space_func(&parser, noBlanks);
@@ -212,56 +212,76 @@ Source parseSeparated(std::string_view text, char separator) {
         }
     }
     csv_free(&parser);
-    if (failed) return source;
+    return !failed;
+}
 
-    bool first = true;
-    for (const Record& r : reader.records) {
-        const bool empty = std::all_of(r.fields.begin(), r.fields.end(),
-                                       [](const Field& f) { return f.value.empty(); });
-        if (empty) continue;
-        const std::string& head = r.fields[0].value;
-        if (first && r.fields.size() == 1 && !r.fields[0].quoted && head.front() == '#' &&
-            head.find(':') != std::string::npos) {
-            continue;  // a setting such as #separator:tab
-        }
-        const int line = lines.at(r.fields[0].start);
-        if (first) {
-            first = false;
-            const std::string firstName = lowerCase(trimmed(r.fields[0].value));
-            const std::string second =
-                r.fields.size() > 1 ? lowerCase(trimmed(r.fields[1].value)) : "";
-            if (firstName == "word" && (second == "definition" || second.empty())) continue;
-        }
-        const bool extra =
-            std::any_of(r.fields.begin() + std::min<size_t>(2, r.fields.size()), r.fields.end(),
-                        [](const Field& f) { return !trimmed(f.value).empty(); });
-        if (extra) {
-            source.errors.push_back(
-                {line, "a record with more than two fields (word, definition)"});
-            continue;
-        }
-        const Field& word = r.fields[0];
-        const size_t other = word.value.find_first_of(kSeparators);
-        if (!word.quoted && other != std::string::npos) {
-            source.errors.push_back(
-                {line, quoted(word.value) + " holds " + separatorName(word.value[other]) +
-                           ", but the fields of this file are separated by " +
-                           separatorName(separator) +
-                           "; write the word in double quotes to keep it, or choose the "
-                           "separator with --separator"});
-            continue;
-        }
-        SourceEntry entry{{word.value, line}, {}};
-        if (r.fields.size() > 1 && !r.fields[1].value.empty()) {
-            const Field& definition = r.fields[1];
-            int number = lines.at(definition.start);
-            const std::string withEnd = definition.value + "\n";
-            for (const std::string_view piece : splitLines(withEnd)) {
-                entry.definition.push_back({std::string(piece), number++});
-            }
-        }
-        source.entries.push_back(std::move(entry));
+// A line such as #separator:tab that flash-card programs write before the
+// first record.
+bool isSetting(const Record& r) {
+    const std::string& head = r.fields[0].value;
+    return r.fields.size() == 1 && !r.fields[0].quoted && head.front() == '#' &&
+           head.find(':') != std::string::npos;
+}
+
+// A first record such as word;definition.
+bool isHeading(const Record& r) {
+    const std::string first = lowerCase(trimmed(r.fields[0].value));
+    const std::string second = r.fields.size() > 1 ? lowerCase(trimmed(r.fields[1].value)) : "";
+    return first == "word" && (second == "definition" || second.empty());
+}
+
+// Adds the entry of a record, or says why it cannot be one. first: no
+// record has been taken yet (settings and a heading may come).
+void addRecord(const Record& r, char separator, const Lines& lines, bool& first, Source& source) {
+    const bool empty = std::all_of(r.fields.begin(), r.fields.end(),
+                                   [](const Field& f) { return f.value.empty(); });
+    if (empty) return;
+    if (first && isSetting(r)) return;
+    const int line = lines.at(r.fields[0].start);
+    if (first) {
+        first = false;
+        if (isHeading(r)) return;
     }
+    const bool extra =
+        std::any_of(r.fields.begin() + std::min<size_t>(2, r.fields.size()), r.fields.end(),
+                    [](const Field& f) { return !trimmed(f.value).empty(); });
+    if (extra) {
+        source.errors.push_back({line, "a record with more than two fields (word, definition)"});
+        return;
+    }
+    const Field& word = r.fields[0];
+    const size_t other = word.value.find_first_of(kSeparators);
+    if (!word.quoted && other != std::string::npos) {
+        source.errors.push_back(
+            {line, quoted(word.value) + " holds " + separatorName(word.value[other]) +
+                       ", but the fields of this file are separated by " +
+                       separatorName(separator) +
+                       "; write the word in double quotes to keep it, or choose the "
+                       "separator with --separator"});
+        return;
+    }
+    SourceEntry entry{{word.value, line}, {}};
+    if (r.fields.size() > 1 && !r.fields[1].value.empty()) {
+        const Field& definition = r.fields[1];
+        int number = lines.at(definition.start);
+        const std::string withEnd = definition.value + "\n";
+        for (const std::string_view piece : splitLines(withEnd)) {
+            entry.definition.push_back({std::string(piece), number++});
+        }
+    }
+    source.entries.push_back(std::move(entry));
+}
+
+}  // namespace
+
+Source parseSeparated(std::string_view text, char separator) {
+    Source source;
+    text = withoutByteOrderMark(text);
+    const Lines lines(text);
+    Reader reader;
+    if (!readRecords(text, separator, lines, reader, source)) return source;
+    bool first = true;
+    for (const Record& r : reader.records) addRecord(r, separator, lines, first, source);
     return source;
 }
 

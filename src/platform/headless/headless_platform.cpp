@@ -28,7 +28,6 @@ int HeadlessPlatform::bellCount() const {
 void HeadlessPlatform::showPage(int page) {
     shownPage_ = page == 0 ? 0 : 1;
     ++pageSwitches_;
-    present();
 }
 
 void HeadlessPlatform::release(const ScriptKey& key) {
@@ -54,7 +53,6 @@ bool HeadlessPlatform::keyWaiting() {
 KeyEvent HeadlessPlatform::readKeyEvent() {
     releaseDueKeys();
     if (buffer_.empty()) {
-        present();
         if (script_.empty()) throw ScriptExhausted{};
         const ScriptKey key = script_.front();
         script_.pop_front();
@@ -103,10 +101,6 @@ void HeadlessPlatform::speakWord(std::string_view word) {
 void HeadlessPlatform::setUnsavedWork(bool unsaved) {
     unsavedWork_ = unsaved;
     unsavedWorkLog_.push_back(unsaved);
-}
-
-void HeadlessPlatform::exitProcess(int status) {
-    throw ProgramExit{status};
 }
 
 }  // namespace lex

@@ -47,7 +47,6 @@ public:
     // Words are spoken (logged) only once speech is on, as with --speak.
     void enableSpeech() { speech_ = true; }
     const std::vector<SpokenWord>& spokenWords() const { return spoken_; }
-    int presentCount() const { return presentCount_; }
     int pageSwitchCount() const { return pageSwitches_; }
     // What the program last told about unsaved work, and every change of it.
     bool unsavedWork() const { return unsavedWork_; }
@@ -56,7 +55,6 @@ public:
     Frame& frame() override { return frame_; }
     void showPage(int page) override;
     int shownPage() const override { return shownPage_; }
-    void present() override { ++presentCount_; }
     bool keyWaiting() override;
     KeyEvent readKeyEvent() override;
     uint64_t ticks() override { return now_; }
@@ -69,7 +67,6 @@ public:
     // it at their own folder with files().changeDirectory.
     Files& files() override { return files_; }
     void setUnsavedWork(bool unsaved) override;
-    [[noreturn]] void exitProcess(int status) override;
 
 private:
     void releaseDueKeys();
@@ -77,7 +74,6 @@ private:
 
     Frame frame_{};
     int shownPage_ = 0;
-    int presentCount_ = 0;
     int pageSwitches_ = 0;
     std::deque<ScriptKey> script_;
     std::deque<KeyEvent> buffer_;

@@ -18,7 +18,7 @@ constexpr Code ch(uint8_t value) {
 constexpr Code ex(uint8_t scan) {
     return {scan, true, true};
 }
-constexpr Code same{};  // as the unmodified key
+constexpr Code kSame{};  // as the unmodified key
 
 // The keys that do not type a character, with what the PC BIOS gave for them
 // plain, with Shift, with Ctrl and with Alt. A combination the BIOS had no
@@ -30,33 +30,33 @@ struct KeyRow {
 };
 
 constexpr KeyRow kKeyTable[] = {
-    {hid::kEnter, false, ch(13), same, ch(10), ex(28)},
-    {hid::kKeypadEnter, false, ch(13), same, ch(10), same},
-    {hid::kBackspace, false, ch(8), same, ch(127), ex(14)},
-    {hid::kTab, false, ch(9), ex(15), same, same},
-    {hid::kEscape, false, ch(27), same, same, same},
+    {hid::kEnter, false, ch(13), kSame, ch(10), ex(28)},
+    {hid::kKeypadEnter, false, ch(13), kSame, ch(10), kSame},
+    {hid::kBackspace, false, ch(8), kSame, ch(127), ex(14)},
+    {hid::kTab, false, ch(9), ex(15), kSame, kSame},
+    {hid::kEscape, false, ch(27), kSame, kSame, kSame},
 
-    {hid::kHome, false, ex(71), same, ex(119), same},
-    {hid::kUp, false, ex(72), same, same, same},
-    {hid::kPageUp, false, ex(73), same, ex(132), same},
-    {hid::kLeft, false, ex(75), same, ex(115), same},
-    {hid::kRight, false, ex(77), same, ex(116), same},
-    {hid::kEnd, false, ex(79), same, ex(117), same},
-    {hid::kDown, false, ex(80), same, same, same},
-    {hid::kPageDown, false, ex(81), same, ex(118), same},
-    {hid::kInsert, false, ex(82), same, same, same},
-    {hid::kDelete, false, ex(83), same, same, same},
+    {hid::kHome, false, ex(71), kSame, ex(119), kSame},
+    {hid::kUp, false, ex(72), kSame, kSame, kSame},
+    {hid::kPageUp, false, ex(73), kSame, ex(132), kSame},
+    {hid::kLeft, false, ex(75), kSame, ex(115), kSame},
+    {hid::kRight, false, ex(77), kSame, ex(116), kSame},
+    {hid::kEnd, false, ex(79), kSame, ex(117), kSame},
+    {hid::kDown, false, ex(80), kSame, kSame, kSame},
+    {hid::kPageDown, false, ex(81), kSame, ex(118), kSame},
+    {hid::kInsert, false, ex(82), kSame, kSame, kSame},
+    {hid::kDelete, false, ex(83), kSame, kSame, kSame},
 
-    {hid::kKeypad1 + 6, true, ex(71), same, ex(119), same},  // 7 Home
-    {hid::kKeypad1 + 7, true, ex(72), same, same, same},     // 8 Up
-    {hid::kKeypad1 + 8, true, ex(73), same, ex(132), same},  // 9 PgUp
-    {hid::kKeypad1 + 3, true, ex(75), same, ex(115), same},  // 4 Left
-    {hid::kKeypad1 + 5, true, ex(77), same, ex(116), same},  // 6 Right
-    {hid::kKeypad1, true, ex(79), same, ex(117), same},      // 1 End
-    {hid::kKeypad1 + 1, true, ex(80), same, same, same},     // 2 Down
-    {hid::kKeypad1 + 2, true, ex(81), same, ex(118), same},  // 3 PgDn
-    {hid::kKeypad0, true, ex(82), same, same, same},         // Ins
-    {hid::kKeypadPeriod, true, ex(83), same, same, same},    // Del
+    {hid::kKeypad1 + 6, true, ex(71), kSame, ex(119), kSame},  // 7 Home
+    {hid::kKeypad1 + 7, true, ex(72), kSame, kSame, kSame},    // 8 Up
+    {hid::kKeypad1 + 8, true, ex(73), kSame, ex(132), kSame},  // 9 PgUp
+    {hid::kKeypad1 + 3, true, ex(75), kSame, ex(115), kSame},  // 4 Left
+    {hid::kKeypad1 + 5, true, ex(77), kSame, ex(116), kSame},  // 6 Right
+    {hid::kKeypad1, true, ex(79), kSame, ex(117), kSame},      // 1 End
+    {hid::kKeypad1 + 1, true, ex(80), kSame, kSame, kSame},    // 2 Down
+    {hid::kKeypad1 + 2, true, ex(81), kSame, ex(118), kSame},  // 3 PgDn
+    {hid::kKeypad0, true, ex(82), kSame, kSame, kSame},        // Ins
+    {hid::kKeypadPeriod, true, ex(83), kSame, kSame, kSame},   // Del
 
     {hid::kF1, false, ex(59), ex(84), ex(94), ex(104)},
     {hid::kF1 + 1, false, ex(60), ex(85), ex(95), ex(105)},
@@ -130,7 +130,7 @@ std::optional<KeyEvent> altCode(const KeyDown& key) {
 std::optional<KeyEvent> keyEventFor(const KeyDown& key) {
     // AltGr acts as Alt on the keys that type nothing; on the others it
     // types, and the text input has the character.
-    const bool alt_gr = (key.modifiers & kModAltGr) != 0;
+    const bool altGr = (key.modifiers & kModAltGr) != 0;
     const bool alt = (key.modifiers & kModAlt) != 0;
     const bool ctrl = (key.modifiers & kModCtrl) != 0;
     const bool shift = (key.modifiers & kModShift) != 0;
@@ -141,15 +141,15 @@ std::optional<KeyEvent> keyEventFor(const KeyDown& key) {
         // With NumLock on the keypad types digits, which arrive as text.
         if (row.keypad && numLock) return std::nullopt;
         // As in the BIOS, Alt wins over Ctrl, and Ctrl over Shift.
-        const Code chosen = (alt || alt_gr) ? row.alt
-                            : ctrl          ? row.ctrl
-                            : shift         ? row.shift
-                                            : row.plain;
+        const Code chosen = (alt || altGr) ? row.alt
+                            : ctrl         ? row.ctrl
+                            : shift        ? row.shift
+                                           : row.plain;
         return eventOf(chosen.present ? chosen : row.plain);
     }
 
     if (alt) return altCode(key);
-    if (alt_gr) return std::nullopt;
+    if (altGr) return std::nullopt;
     if (ctrl) {
         const int letter = letterOf(key);
         if (letter >= 0) return KeyEvent{static_cast<uint8_t>(1 + letter), false};

@@ -25,8 +25,8 @@ DisplayLayout layoutFor(int outputWidth, int outputHeight) {
     return layout;
 }
 
-bool isSoftwareRasteriser(std::string_view gl_renderer) {
-    std::string name(gl_renderer);
+bool isSoftwareRasteriser(std::string_view glRenderer) {
+    std::string name(glRenderer);
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     // Mesa's rasterisers, and those of other systems and emulators.
     for (const std::string_view cpu :

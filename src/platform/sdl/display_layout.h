@@ -24,6 +24,6 @@ DisplayLayout layoutFor(int outputWidth, int outputHeight);
 
 // True when an OpenGL renderer string (GL_RENDERER) names a rasteriser that
 // draws on the CPU, such as Mesa's llvmpipe.
-bool isSoftwareRasteriser(std::string_view gl_renderer);
+bool isSoftwareRasteriser(std::string_view glRenderer);
 
 }  // namespace lex

@@ -21,11 +21,11 @@ char32_t characterOf(SDL_Keycode key) {
 
 bool typesACharacter(const SDL_Keysym& key) {
     const int usage = key.scancode;
-    const bool main_block =
+    const bool mainBlock =
         (usage >= hid::kA && usage <= hid::kSlash && usage != hid::kEnter &&
          usage != hid::kEscape && usage != hid::kBackspace && usage != hid::kTab) ||
         usage == hid::kNonUsBackslash;
-    return main_block && characterOf(key.sym) != 0;
+    return mainBlock && characterOf(key.sym) != 0;
 }
 
 char32_t firstCodePoint(std::string_view utf8) {
@@ -48,12 +48,12 @@ char32_t folded(char32_t c) {
 
 }  // namespace
 
-KeyDown keyDownFor(const SDL_Keysym& key, bool alt_gr) {
+KeyDown keyDownFor(const SDL_Keysym& key, bool altGr) {
     uint16_t modifiers = 0;
     if ((key.mod & KMOD_SHIFT) != 0) modifiers |= kModShift;
     if ((key.mod & KMOD_CTRL) != 0) modifiers |= kModCtrl;
     if ((key.mod & KMOD_NUM) != 0) modifiers |= kModNumLock;
-    if (alt_gr) {
+    if (altGr) {
         modifiers |= kModAltGr;
         // Some systems report AltGr as Ctrl and right Alt together.
         if ((key.mod & KMOD_LCTRL) != 0 && (key.mod & KMOD_RCTRL) == 0) modifiers &= ~kModCtrl;

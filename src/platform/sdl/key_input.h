@@ -9,9 +9,9 @@
 
 namespace lex {
 
-// The key table's input for an SDL key-down. alt_gr: the held right Alt is
+// The key table's input for an SDL key-down. altGr: the held right Alt is
 // taken as AltGr for this press (see rightAltMayBeAltGr).
-KeyDown keyDownFor(const SDL_Keysym& key, bool alt_gr);
+KeyDown keyDownFor(const SDL_Keysym& key, bool altGr);
 
 // True when the press may be typing with AltGr: SDL's KMOD_MODE, or right
 // Alt (alone or with Ctrl, as some systems report AltGr) held with a key

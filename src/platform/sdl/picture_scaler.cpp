@@ -61,12 +61,12 @@ int lastDifference(const uint8_t* now, const uint8_t* was) {
 
 }  // namespace
 
-void findChangedAreas(const Page& now_page, const Page& was_page, std::vector<PageArea>* areas) {
+void findChangedAreas(const Page& nowPage, const Page& wasPage, std::vector<PageArea>* areas) {
     areas->clear();
     const auto width = [](RowSpan span) { return span.last - span.first + 1; };
     for (int y = 0; y < kScreenHeight; ++y) {
-        const uint8_t* now = now_page.data() + static_cast<size_t>(y) * kScreenWidth;
-        const uint8_t* was = was_page.data() + static_cast<size_t>(y) * kScreenWidth;
+        const uint8_t* now = nowPage.data() + static_cast<size_t>(y) * kScreenWidth;
+        const uint8_t* was = wasPage.data() + static_cast<size_t>(y) * kScreenWidth;
         if (std::memcmp(now, was, kScreenWidth) == 0) continue;
         const RowSpan columns{firstDifference(now, was), lastDifference(now, was)};
         if (!areas->empty() && y - areas->back().rows.last <= kAreaGapRows) {
@@ -86,6 +86,43 @@ void findChangedAreas(const Page& now_page, const Page& was_page, std::vector<Pa
     }
 }
 
+// Where each of outCount output pixels falls among the page's pageCount
+// pixels enlarged scale times: the two enlarged pixels around its centre, in
+// 16.16 fixed point with the centre offset rounded as SDL's stretch rounds
+// it; the edge pixels are taken alone.
+std::vector<PictureScaler::Sample> PictureScaler::samplesFor(int pageCount, int scale,
+                                                             int outCount) {
+    std::vector<Sample> out(static_cast<size_t>(outCount));
+    const int enlargedCount = pageCount * scale;
+    const int step = static_cast<int>((static_cast<uint32_t>(enlargedCount) << 16) /
+                                      static_cast<uint32_t>(outCount));
+    // The first centre, half a step in, less half a pixel.
+    const int start = static_cast<int>((int64_t{step} * 0x8000 + 0x8000) >> 16) - 0x8000;
+    for (int i = 0; i < outCount; ++i) {
+        const int64_t at = int64_t{start} + int64_t{step} * i;
+        int first = 0, second = 0, weight = 0;
+        if (at >= 0) {
+            const int index = static_cast<int>(at >> 16);
+            if (index > enlargedCount - 2) {
+                first = second = enlargedCount - 1;
+            } else {
+                first = index;
+                second = index + 1;
+                weight = static_cast<int>((at >> 9) & (kWeightOne - 1));
+            }
+        }
+        Sample& s = out[static_cast<size_t>(i)];
+        s.first = first / scale;
+        s.second = second / scale;
+        s.weight = weight;
+        if (s.weight == 0 || s.first == s.second) {
+            s.second = s.first;
+            s.weight = 0;
+        }
+    }
+    return out;
+}
+
 void PictureScaler::setOutput(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
@@ -94,43 +131,8 @@ void PictureScaler::setOutput(int width, int height) {
     columns_.clear();
     if (layout_.width <= 0 || layout_.height <= 0) return;
 
-    // Where each of dst_count output pixels falls among the page's page_count
-    // pixels enlarged scale times: the two enlarged pixels around its centre,
-    // in 16.16 fixed point with the centre offset rounded as SDL's stretch
-    // rounds it; the edge pixels are taken alone.
-    const auto samples = [](int page_count, int scale, int dst_count) {
-        std::vector<Sample> out(static_cast<size_t>(dst_count));
-        const int src_count = page_count * scale;
-        const int step = static_cast<int>((static_cast<uint32_t>(src_count) << 16) /
-                                          static_cast<uint32_t>(dst_count));
-        // The first centre, half a step in, less half a pixel.
-        const int start = static_cast<int>((int64_t{step} * 0x8000 + 0x8000) >> 16) - 0x8000;
-        for (int i = 0; i < dst_count; ++i) {
-            const int64_t at = int64_t{start} + int64_t{step} * i;
-            int first = 0, second = 0, weight = 0;
-            if (at >= 0) {
-                const int index = static_cast<int>(at >> 16);
-                if (index > src_count - 2) {
-                    first = second = src_count - 1;
-                } else {
-                    first = index;
-                    second = index + 1;
-                    weight = static_cast<int>((at >> 9) & (kWeightOne - 1));
-                }
-            }
-            Sample& s = out[static_cast<size_t>(i)];
-            s.first = first / scale;
-            s.second = second / scale;
-            s.weight = weight;
-            if (s.weight == 0 || s.first == s.second) {
-                s.second = s.first;
-                s.weight = 0;
-            }
-        }
-        return out;
-    };
-    rows_ = samples(kScreenHeight, layout_.scaleY, layout_.height);
-    columns_ = samples(kScreenWidth, layout_.scaleX, layout_.width);
+    rows_ = samplesFor(kScreenHeight, layout_.scaleY, layout_.height);
+    columns_ = samplesFor(kScreenWidth, layout_.scaleX, layout_.width);
     // For each page column p: the first output column that takes nothing
     // left of p, and the last that takes nothing right of it.
     const int count = layout_.width;
@@ -237,14 +239,14 @@ void mixRows(const uint64_t* upper, const uint64_t* lower, int weight, uint32_t*
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(both, both));
     }
 #endif
-    const auto w_upper = static_cast<uint64_t>(kWeightOne - weight);
-    const auto w_lower = static_cast<uint64_t>(weight);
+    const auto upperWeight = static_cast<uint64_t>(kWeightOne - weight);
+    const auto lowerWeight = static_cast<uint64_t>(weight);
     for (; x < count; ++x) {
         const uint64_t even =
-            ((upper[x] & kLanes32) * w_upper + (lower[x] & kLanes32) * w_lower) >> 14;
-        const uint64_t odd =
-            (((upper[x] >> 16) & kLanes32) * w_upper + ((lower[x] >> 16) & kLanes32) * w_lower) >>
-            14;
+            ((upper[x] & kLanes32) * upperWeight + (lower[x] & kLanes32) * lowerWeight) >> 14;
+        const uint64_t odd = (((upper[x] >> 16) & kLanes32) * upperWeight +
+                              ((lower[x] >> 16) & kLanes32) * lowerWeight) >>
+                             14;
         out[x] =
             static_cast<uint32_t>((even & 0xFF) | ((odd & 0xFF) << 8) |
                                   (((even >> 32) & 0xFF) << 16) | (((odd >> 32) & 0xFF) << 24));
@@ -253,110 +255,133 @@ void mixRows(const uint64_t* upper, const uint64_t* lower, int weight, uint32_t*
 
 }  // namespace
 
-void PictureScaler::mixColumns(const uint8_t* row, const std::array<uint64_t, 16>& spread_colours,
-                               int x_first, int x_last, uint64_t* out) const {
+void PictureScaler::mixColumns(const uint8_t* row, const std::array<uint64_t, 16>& spreadColours,
+                               int xFirst, int xLast, uint64_t* out) const {
     const auto mix = [&](int x) __attribute__((always_inline)) {
         const Sample& c = columns_[static_cast<size_t>(x)];
-        return spread_colours[row[c.first] & 15] * static_cast<uint64_t>(kWeightOne - c.weight) +
-               spread_colours[row[c.second] & 15] * static_cast<uint64_t>(c.weight);
+        return spreadColours[row[c.first] & 15] * static_cast<uint64_t>(kWeightOne - c.weight) +
+               spreadColours[row[c.second] & 15] * static_cast<uint64_t>(c.weight);
     };
     // Most of a page is spans of one colour: the output pixels that take
     // only pixels of a span are that colour, filled at once; only those
     // across the edges between spans are mixed one by one.
-    const int p_last = columns_[static_cast<size_t>(x_last)].second;
-    int x = x_first;
-    for (int p = columns_[static_cast<size_t>(x_first)].first; p <= p_last;) {
-        const int q = spanEnd(row, p, p_last);
-        const int inside_first = std::max(from_[static_cast<size_t>(p)], x);
-        const int inside_last = std::min(upTo_[static_cast<size_t>(q)], x_last);
-        if (inside_first <= inside_last) {
-            for (; x < inside_first; ++x) out[x] = mix(x);
-            std::fill(out + inside_first, out + inside_last + 1,
-                      spread_colours[row[p] & 15] * kWeightOne);
-            x = inside_last + 1;
+    const int pLast = columns_[static_cast<size_t>(xLast)].second;
+    int x = xFirst;
+    for (int p = columns_[static_cast<size_t>(xFirst)].first; p <= pLast;) {
+        const int q = spanEnd(row, p, pLast);
+        const int insideFirst = std::max(from_[static_cast<size_t>(p)], x);
+        const int insideLast = std::min(upTo_[static_cast<size_t>(q)], xLast);
+        if (insideFirst <= insideLast) {
+            for (; x < insideFirst; ++x) out[x] = mix(x);
+            std::fill(out + insideFirst, out + insideLast + 1,
+                      spreadColours[row[p] & 15] * kWeightOne);
+            x = insideLast + 1;
         }
         p = q + 1;
     }
-    for (; x <= x_last; ++x) out[x] = mix(x);
+    for (; x <= xLast; ++x) out[x] = mix(x);
 }
 
-// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
+// What drawing one area takes, worked out once for all its rows.
+struct PictureScaler::Area {
+    Area(const Page& areaPage, uint32_t areaBackground)
+        : page(areaPage), background(areaBackground) {}
+
+    const Page& page;
+    uint32_t background;
+    std::array<uint64_t, 16> spreadColours{};
+    int left = 0;  // the output columns, clipped to the output
+    int right = -1;
+    // The part of the area inside the picture, in picture columns (none
+    // when xLast < xFirst), and the page columns it takes.
+    int xFirst = 0;
+    int xLast = -1;
+    int pFirst = 0;
+    int pLast = -1;
+    bool inPicture() const { return xFirst <= xLast; }
+    // Per page row: the first of its run of rows alike in the columns taken.
+    std::array<int, kScreenHeight> alike{};
+    // The page rows whose horizontal mix mixed_ holds.
+    int kept[2] = {-1, -1};
+};
+
 void PictureScaler::drawArea(const Page& page, const std::array<uint32_t, 16>& colours,
                              uint32_t background, RowSpan rows, RowSpan columns, uint8_t* pixels,
                              int pitch) {
     const int first = std::max(rows.first, 0);
     const int last = std::min(rows.last, height_ - 1);
-    const int left = std::max(columns.first, 0);
-    const int right = std::min(columns.last, width_ - 1);
-    if (first > last || left > right) return;
-    // The part of the area inside the picture, in picture columns, and the
-    // page columns it takes.
-    const int x_first = std::max(left - layout_.x, 0);
-    const int x_last = std::min(right - layout_.x, layout_.width - 1);
-    const bool in_picture = x_first <= x_last;
-    const int p_first = in_picture ? columns_[static_cast<size_t>(x_first)].first : 0;
-    const int p_last = in_picture ? columns_[static_cast<size_t>(x_last)].second : -1;
-    const int p_columns = p_last - p_first + 1;
-    const auto p_count = static_cast<size_t>(p_columns);
+    Area area(page, background);
+    area.left = std::max(columns.first, 0);
+    area.right = std::min(columns.last, width_ - 1);
+    if (first > last || area.left > area.right) return;
+    area.xFirst = std::max(area.left - layout_.x, 0);
+    area.xLast = std::min(area.right - layout_.x, layout_.width - 1);
+    if (area.inPicture()) {
+        area.pFirst = columns_[static_cast<size_t>(area.xFirst)].first;
+        area.pLast = columns_[static_cast<size_t>(area.xLast)].second;
+    }
+    for (size_t c = 0; c < 16; ++c) area.spreadColours[c] = spread(colours[c]);
+    findAlikeRows(area, first, last);
+    for (int y = first; y <= last; ++y) {
+        drawAreaRow(area, y,
+                    reinterpret_cast<uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch));
+    }
+}
 
-    std::array<uint64_t, 16> spread_colours{};
-    for (size_t c = 0; c < 16; ++c) spread_colours[c] = spread(colours[c]);
+void PictureScaler::findAlikeRows(Area& area, int first, int last) const {
     // Page rows alike in every pixel the area takes make the same output,
     // whatever their mix: each row is known by the first of its run of
-    // equal rows.
-    // Only the page rows the area's rows take are looked at.
-    const auto picture_rows = [&](int y) {
-        return std::clamp(y - layout_.y, 0, layout_.height - 1);
-    };
-    const int r_first =
-        layout_.height > 0 ? rows_[static_cast<size_t>(picture_rows(first))].first : 0;
-    const int r_last =
-        layout_.height > 0 ? rows_[static_cast<size_t>(picture_rows(last))].second : -1;
-    std::array<int, kScreenHeight> alike{};
-    for (int y = r_first; y <= r_last; ++y) {
-        const uint8_t* row = page.data() + static_cast<size_t>(y) * kScreenWidth + p_first;
-        alike[static_cast<size_t>(y)] =
-            y > r_first && in_picture && std::memcmp(row, row - kScreenWidth, p_count) == 0
-                ? alike[static_cast<size_t>(y - 1)]
+    // equal rows. Only the page rows the area's rows take are looked at.
+    const auto pictureRow = [&](int y) { return std::clamp(y - layout_.y, 0, layout_.height - 1); };
+    const int rFirst = layout_.height > 0 ? rows_[static_cast<size_t>(pictureRow(first))].first : 0;
+    const int rLast = layout_.height > 0 ? rows_[static_cast<size_t>(pictureRow(last))].second : -1;
+    const int columns = area.pLast - area.pFirst + 1;
+    const auto count = static_cast<size_t>(columns);
+    for (int y = rFirst; y <= rLast; ++y) {
+        const uint8_t* row = area.page.data() + static_cast<size_t>(y) * kScreenWidth + area.pFirst;
+        area.alike[static_cast<size_t>(y)] =
+            y > rFirst && area.inPicture() && std::memcmp(row, row - kScreenWidth, count) == 0
+                ? area.alike[static_cast<size_t>(y - 1)]
                 : y;
     }
-    // Each page row mixed horizontally once, into one of two rows kept: the
-    // output rows take page rows in order, two at a time.
-    int kept[2] = {-1, -1};
-    const auto mixed = [&](int page_row, int keep) -> const uint64_t* {
-        for (size_t s = 0; s < 2; ++s) {
-            if (kept[s] == page_row) return mixed_[s].data();
-        }
-        const size_t s = kept[0] == keep ? 1 : 0;
-        mixed_[s].resize(static_cast<size_t>(layout_.width));
-        mixColumns(page.data() + static_cast<size_t>(page_row) * kScreenWidth, spread_colours,
-                   x_first, x_last, mixed_[s].data());
-        kept[s] = page_row;
-        return mixed_[s].data();
-    };
+}
 
-    for (int y = first; y <= last; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
-        const int picture_row = y - layout_.y;
-        if (picture_row < 0 || picture_row >= layout_.height) {
-            std::fill(out + left, out + right + 1, background);
-            continue;
-        }
-        // The bars beside the picture, where the area reaches them.
-        for (int x = left; x <= right && x < layout_.x; ++x) out[x] = background;
-        for (int x = std::max(layout_.x + layout_.width, left); x <= right; ++x)
-            out[x] = background;
-        if (!in_picture) continue;
-
-        const Sample& sample = rows_[static_cast<size_t>(picture_row)];
-        const int upper_row = alike[static_cast<size_t>(sample.first)];
-        const int lower_row = alike[static_cast<size_t>(sample.second)];
-        const int weight = upper_row == lower_row ? 0 : sample.weight;
-        const uint64_t* upper = mixed(upper_row, lower_row);
-        const uint64_t* lower = weight == 0 ? upper : mixed(lower_row, upper_row);
-        mixRows(upper + x_first, lower + x_first, weight, out + layout_.x + x_first,
-                x_last - x_first + 1);
+const uint64_t* PictureScaler::mixedRow(Area& area, int pageRow, int keep) {
+    // Each page row is mixed horizontally once, into one of two rows kept:
+    // the output rows take page rows in order, two at a time.
+    for (size_t s = 0; s < 2; ++s) {
+        if (area.kept[s] == pageRow) return mixed_[s].data();
     }
+    const size_t s = area.kept[0] == keep ? 1 : 0;
+    mixed_[s].resize(static_cast<size_t>(layout_.width));
+    mixColumns(area.page.data() + static_cast<size_t>(pageRow) * kScreenWidth, area.spreadColours,
+               area.xFirst, area.xLast, mixed_[s].data());
+    area.kept[s] = pageRow;
+    return mixed_[s].data();
+}
+
+void PictureScaler::drawAreaRow(Area& area, int y, uint32_t* out) {
+    // Copies, so that the writes through out need not reload them.
+    const int left = area.left, right = area.right;
+    const uint32_t background = area.background;
+    const int pictureRow = y - layout_.y;
+    if (pictureRow < 0 || pictureRow >= layout_.height) {
+        std::fill(out + left, out + right + 1, background);
+        return;
+    }
+    // The bars beside the picture, where the area reaches them.
+    for (int x = left; x <= right && x < layout_.x; ++x) out[x] = background;
+    for (int x = std::max(layout_.x + layout_.width, left); x <= right; ++x) out[x] = background;
+    if (!area.inPicture()) return;
+
+    const Sample& sample = rows_[static_cast<size_t>(pictureRow)];
+    const int upperRow = area.alike[static_cast<size_t>(sample.first)];
+    const int lowerRow = area.alike[static_cast<size_t>(sample.second)];
+    const int weight = upperRow == lowerRow ? 0 : sample.weight;
+    const uint64_t* upper = mixedRow(area, upperRow, lowerRow);
+    const uint64_t* lower = weight == 0 ? upper : mixedRow(area, lowerRow, upperRow);
+    mixRows(upper + area.xFirst, lower + area.xFirst, weight, out + layout_.x + area.xFirst,
+            area.xLast - area.xFirst + 1);
 }
 
 }  // namespace lex

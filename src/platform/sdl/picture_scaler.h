@@ -83,9 +83,20 @@ private:
     // channels in 128ths, not yet rounded.
     std::array<std::vector<uint64_t>, 2> mixed_;
 
-    // Writes into out[x_first..x_last] page row row mixed horizontally.
-    void mixColumns(const uint8_t* row, const std::array<uint64_t, 16>& spread_colours, int x_first,
-                    int x_last, uint64_t* out) const;
+    // The samples of an axis of outCount output pixels, taking pageCount
+    // page pixels enlarged scale times.
+    static std::vector<Sample> samplesFor(int pageCount, int scale, int outCount);
+    // Writes into out[xFirst..xLast] page row row mixed horizontally.
+    void mixColumns(const uint8_t* row, const std::array<uint64_t, 16>& spreadColours, int xFirst,
+                    int xLast, uint64_t* out) const;
+
+    // The steps of drawArea: which page rows are alike in the area's
+    // columns, a page row mixed horizontally (kept while keep is needed
+    // too), and one output row y written into out.
+    struct Area;
+    void findAlikeRows(Area& area, int first, int last) const;
+    const uint64_t* mixedRow(Area& area, int pageRow, int keep);
+    void drawAreaRow(Area& area, int y, uint32_t* out);
 };
 
 }  // namespace lex

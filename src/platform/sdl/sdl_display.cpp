@@ -71,10 +71,10 @@ bool rendererDrawsOnCpu(SDL_Renderer* renderer) {
     if (name == "software") return true;
     if (name.substr(0, 6) != "opengl") return false;
     if (!SDL_GL_GetCurrentContext()) return false;
-    const auto get_string = reinterpret_cast<GlGetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (!get_string) return false;
-    const auto* gl_renderer = reinterpret_cast<const char*>(get_string(kGlRenderer));
-    return gl_renderer && isSoftwareRasteriser(gl_renderer);
+    const auto getString = reinterpret_cast<GlGetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const auto* glRenderer = reinterpret_cast<const char*>(getString(kGlRenderer));
+    return glRenderer && isSoftwareRasteriser(glRenderer);
 }
 
 // True when the window's pixels are 32 bits of four 8-bit channels, which
@@ -100,28 +100,50 @@ PicturePath picturePathFromEnvironment() {
     return PicturePath::automatic;
 }
 
-// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
-bool SdlDisplay::open(PicturePath path, const ArgbImage& icon, bool full_screen, const Page& page,
-                      std::string* error) {
-    const auto fail = [&](const char* what) {
-        if (error) *error = std::string(what) + ": " + SDL_GetError();
-        close();
-        return false;
-    };
-    if (path == PicturePath::automatic) path = picturePathFromEnvironment();
-    const std::string_view driver(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "");
-    if (path == PicturePath::automatic) {
-        const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-        const bool software_asked = asked && std::string_view(asked) == "software";
-        // Where the drawing is the CPU's in any case, the surface does it on
-        // fewer pixels.
-        if (software_asked || driver == "dummy" || !graphicsDeviceLikely()) {
-            path = PicturePath::surface;
-        } else {
-            path = PicturePath::askRenderer;
-        }
-    }
+namespace {
 
+// The path where the caller leaves the choice: where the drawing is the
+// CPU's in any case, the surface does it on fewer pixels.
+PicturePath settledPicturePath(PicturePath path, std::string_view driver) {
+    if (path == PicturePath::automatic) path = picturePathFromEnvironment();
+    if (path != PicturePath::automatic) return path;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool softwareAsked = asked && std::string_view(asked) == "software";
+    if (softwareAsked || driver == "dummy" || !graphicsDeviceLikely()) return PicturePath::surface;
+    return PicturePath::askRenderer;
+}
+
+}  // namespace
+
+bool SdlDisplay::open(PicturePath path, const ArgbImage& icon, bool fullScreen, const Page& page,
+                      std::string* error) {
+    const std::string_view driver(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "");
+    path = settledPicturePath(path, driver);
+    if (!createWindow(path, driver)) return fail("cannot open a window", error);
+    setIcon(icon);
+    if (path != PicturePath::surface && !createRenderer(path)) {
+        return fail("cannot draw in the window", error);
+    }
+    trace_.event("renderer", renderer_ ? 1 : 0);
+    if (renderer_ && !makeTextures()) return fail("cannot make the picture texture", error);
+
+    // Full screen from the first frame, when asked for.
+    if (fullScreen) toggleFullScreen();
+    SDL_ShowWindow(window_);
+    fitPending_ = true;
+    fitDeadline_ = SDL_GetTicks() + kFrameWaitMs;
+    fitToFrame();
+    present(page, 0, true);
+    return true;
+}
+
+bool SdlDisplay::fail(const char* what, std::string* error) {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    close();
+    return false;
+}
+
+bool SdlDisplay::createWindow(PicturePath path, std::string_view driver) {
     // The largest 4:3 window that fits the desktop.
     SDL_Rect usable{0, 0, 640, 480};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
@@ -132,46 +154,40 @@ bool SdlDisplay::open(PicturePath path, const ArgbImage& icon, bool full_screen,
     // renderer will be OpenGL, so that SDL never makes the window anew: one
     // window is ever mapped.
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    const bool opengl_first = driver == "x11" || driver == "wayland" || driver == "kmsdrm";
-    if (path != PicturePath::surface && opengl_first) flags |= SDL_WINDOW_OPENGL;
+    const bool openglFirst = driver == "x11" || driver == "wayland" || driver == "kmsdrm";
+    if (path != PicturePath::surface && openglFirst) flags |= SDL_WINDOW_OPENGL;
     window_ = SDL_CreateWindow("LEXIMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(fit.width, 1), std::max(fit.height, 1), flags);
-    if (!window_) return fail("cannot open a window");
+    if (!window_) return false;
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    if (icon.width > 0 && icon.height > 0 &&
-        icon.pixels.size() == static_cast<size_t>(icon.width) * static_cast<size_t>(icon.height)) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint32_t*>(icon.pixels.data()), icon.width, icon.height, 32, icon.width * 4,
-            SDL_PIXELFORMAT_ARGB8888);
-        if (surface) {
-            SDL_SetWindowIcon(window_, surface);
-            SDL_FreeSurface(surface);
-        }
-    }
-
-    if (path != PicturePath::surface) {
-        renderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (!renderer_ && path == PicturePath::renderer) {
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (renderer_ && path == PicturePath::askRenderer && rendererDrawsOnCpu(renderer_)) {
-            SDL_DestroyRenderer(renderer_);
-            renderer_ = nullptr;
-        }
-        if (!renderer_ && path == PicturePath::renderer) return fail("cannot draw in the window");
-    }
-    trace_.event("renderer", renderer_ ? 1 : 0);
-    if (renderer_ && !makeTextures()) return fail("cannot make the picture texture");
-
-    // Full screen from the first frame, when asked for.
-    if (full_screen) toggleFullScreen();
-    SDL_ShowWindow(window_);
-    fitPending_ = true;
-    fitDeadline_ = SDL_GetTicks() + kFrameWaitMs;
-    fitToFrame();
-    present(page, 0, true);
     return true;
+}
+
+void SdlDisplay::setIcon(const ArgbImage& icon) {
+    if (icon.width <= 0 || icon.height <= 0 ||
+        icon.pixels.size() != static_cast<size_t>(icon.width) * static_cast<size_t>(icon.height)) {
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(icon.pixels.data()), icon.width, icon.height, 32, icon.width * 4,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
+bool SdlDisplay::createRenderer(PicturePath path) {
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_ && path == PicturePath::renderer) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ && path == PicturePath::askRenderer && rendererDrawsOnCpu(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    // Only a renderer asked for whatever it is must be there.
+    return renderer_ || path != PicturePath::renderer;
 }
 
 void SdlDisplay::close() {
@@ -250,7 +266,7 @@ void SdlDisplay::toggleFullScreen() {
     redrawNeeded_ = true;
 }
 
-void SdlDisplay::present(const Page& page, int page_number, bool force) {
+void SdlDisplay::present(const Page& page, int pageNumber, bool force) {
     if (!window_) return;
     // The bands of rows that differ from what the window shows: a key mostly
     // changes a few rows of text, not the page.
@@ -262,7 +278,7 @@ void SdlDisplay::present(const Page& page, int page_number, bool force) {
     }
     const bool changed = !bands_.empty();
     if (!force && !redrawNeeded_ && !changed) return;
-    trace_.event("frame", page_number);
+    trace_.event("frame", pageNumber);
     const bool shown = renderer_ ? presentWithRenderer(page) : presentOnSurface(page);
     // What was not shown is tried again at the next wait.
     if (!shown) return;
@@ -273,7 +289,7 @@ void SdlDisplay::present(const Page& page, int page_number, bool force) {
                     static_cast<size_t>(band.rows.last - band.rows.first + 1) * kScreenWidth);
     }
     presentedValid_ = true;
-    trace_.event("present", page_number);
+    trace_.event("present", pageNumber);
 }
 
 bool SdlDisplay::presentOnSurface(const Page& page) {
@@ -333,62 +349,14 @@ bool SdlDisplay::presentOnSurface(const Page& page) {
     return SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
 }
 
-// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
 bool SdlDisplay::presentWithRenderer(const Page& page) {
     if (!pageTexture_) return false;
-    // Only the changed rows are converted and uploaded.
-    if (!bands_.empty()) {
-        const RowSpan rows{bands_.front().rows.first, bands_.back().rows.last};
-        const SDL_Rect rect{0, rows.first, kScreenWidth, rows.last - rows.first + 1};
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(pageTexture_, &rect, &pixels, &pitch) != 0) return false;
-        for (int y = rows.first; y <= rows.last; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                                    (y - rows.first) * pitch);
-            const uint8_t* source = page.data() + static_cast<size_t>(y) * kScreenWidth;
-            for (int x = 0; x < kScreenWidth; ++x) {
-                row[x] = 0xFF000000u | kEgaPalette[source[x] & 15];
-            }
-        }
-        SDL_UnlockTexture(pageTexture_);
-    }
-
+    if (!uploadChangedRows(page)) return false;
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
     const DisplayLayout layout = layoutFor(outputWidth, outputHeight);
-
-    // Sharp first: the page enlarged by whole numbers with nearest pixels.
-    SDL_Texture* picture = pageTexture_;
-    if (layout.width > 0 && SDL_RenderTargetSupported(renderer_)) {
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer_, &info);
-        int xScale = layout.scaleX, yScale = layout.scaleY;
-        if (info.max_texture_width > 0) {
-            xScale = std::clamp(xScale, 1, info.max_texture_width / kScreenWidth);
-        }
-        if (info.max_texture_height > 0) {
-            yScale = std::clamp(yScale, 1, info.max_texture_height / kScreenHeight);
-        }
-        const int width = kScreenWidth * xScale, height = kScreenHeight * yScale;
-        if (!scaledTexture_ || width != scaledWidth_ || height != scaledHeight_) {
-            if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
-            scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_TARGET, width, height);
-            scaledWidth_ = scaledTexture_ ? width : 0;
-            scaledHeight_ = scaledTexture_ ? height : 0;
-            if (scaledTexture_) {
-                SDL_SetTextureScaleMode(scaledTexture_, SDL_ScaleModeLinear);
-                SDL_SetTextureBlendMode(scaledTexture_, SDL_BLENDMODE_NONE);
-            }
-        }
-        if (scaledTexture_ && SDL_SetRenderTarget(renderer_, scaledTexture_) == 0) {
-            SDL_RenderCopy(renderer_, pageTexture_, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer_, nullptr);
-            picture = scaledTexture_;
-        }
-    }
-    // Then smooth for the last fraction to the 4:3 rectangle.
+    // Sharp first, then smooth for the last fraction to the 4:3 rectangle.
+    SDL_Texture* picture = sharpPicture(layout);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (layout.width > 0) {
@@ -397,6 +365,61 @@ bool SdlDisplay::presentWithRenderer(const Page& page) {
     }
     SDL_RenderPresent(renderer_);
     return true;
+}
+
+bool SdlDisplay::uploadChangedRows(const Page& page) {
+    // Only the changed rows are converted and uploaded.
+    if (bands_.empty()) return true;
+    const RowSpan rows{bands_.front().rows.first, bands_.back().rows.last};
+    const SDL_Rect rect{0, rows.first, kScreenWidth, rows.last - rows.first + 1};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(pageTexture_, &rect, &pixels, &pitch) != 0) return false;
+    for (int y = rows.first; y <= rows.last; ++y) {
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + (y - rows.first) * pitch);
+        const uint8_t* source = page.data() + static_cast<size_t>(y) * kScreenWidth;
+        for (int x = 0; x < kScreenWidth; ++x) {
+            row[x] = 0xFF000000u | kEgaPalette[source[x] & 15];
+        }
+    }
+    SDL_UnlockTexture(pageTexture_);
+    return true;
+}
+
+SDL_Texture* SdlDisplay::sharpPicture(const DisplayLayout& layout) {
+    // The page enlarged by whole numbers with nearest pixels, as far as the
+    // renderer's textures reach; the page itself where that cannot be had.
+    if (layout.width <= 0 || !SDL_RenderTargetSupported(renderer_)) return pageTexture_;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    int xScale = layout.scaleX, yScale = layout.scaleY;
+    if (info.max_texture_width > 0) {
+        xScale = std::clamp(xScale, 1, info.max_texture_width / kScreenWidth);
+    }
+    if (info.max_texture_height > 0) {
+        yScale = std::clamp(yScale, 1, info.max_texture_height / kScreenHeight);
+    }
+    makeScaledTexture(kScreenWidth * xScale, kScreenHeight * yScale);
+    if (!scaledTexture_ || SDL_SetRenderTarget(renderer_, scaledTexture_) != 0) {
+        return pageTexture_;
+    }
+    SDL_RenderCopy(renderer_, pageTexture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return scaledTexture_;
+}
+
+void SdlDisplay::makeScaledTexture(int width, int height) {
+    if (scaledTexture_ && width == scaledWidth_ && height == scaledHeight_) return;
+    if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+    scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, width, height);
+    scaledWidth_ = scaledTexture_ ? width : 0;
+    scaledHeight_ = scaledTexture_ ? height : 0;
+    if (scaledTexture_) {
+        SDL_SetTextureScaleMode(scaledTexture_, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(scaledTexture_, SDL_BLENDMODE_NONE);
+    }
 }
 
 }  // namespace lex

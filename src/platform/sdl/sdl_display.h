@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/image.h"
 #include "platform/platform.h"
+#include "platform/sdl/display_layout.h"
 #include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/trace.h"
 
@@ -45,7 +47,7 @@ public:
     // Opens the one window, with icon (none when empty), full screen or
     // not, and shows page as its first picture. SDL's video must be up. On
     // failure says why in *error.
-    bool open(PicturePath path, const ArgbImage& icon, bool full_screen, const Page& page,
+    bool open(PicturePath path, const ArgbImage& icon, bool fullScreen, const Page& page,
               std::string* error);
     void close();
 
@@ -55,7 +57,7 @@ public:
 
     // Shows page in the window when it differs from what the window shows,
     // or when a redraw is due (or force).
-    void present(const Page& page, int page_number, bool force);
+    void present(const Page& page, int pageNumber, bool force);
     // The window needs its picture again (exposed, resized, restored).
     void redrawNeeded() { redrawNeeded_ = true; }
     bool redrawPending() const { return redrawNeeded_; }
@@ -71,10 +73,23 @@ public:
     void fitToFrame();
 
 private:
+    // Says why in *error (with SDL's reason), closes, and returns false.
+    bool fail(const char* what, std::string* error);
+    // The steps of open: the hidden window, its icon, and the renderer for
+    // path (false only when the renderer must be there and is not).
+    bool createWindow(PicturePath path, std::string_view driver);
+    void setIcon(const ArgbImage& icon);
+    bool createRenderer(PicturePath path);
     bool makeTextures();
     // Each shows page (the bands_ rows changed); false when it could not.
     bool presentWithRenderer(const Page& page);
     bool presentOnSurface(const Page& page);
+    // The renderer path's steps: the changed rows into pageTexture_; the page
+    // enlarged by whole numbers for layout (pageTexture_ when that cannot
+    // be had), in a scaledTexture_ of width x height.
+    bool uploadChangedRows(const Page& page);
+    SDL_Texture* sharpPicture(const DisplayLayout& layout);
+    void makeScaledTexture(int width, int height);
 
     PlatformTrace& trace_;
     SDL_Window* window_ = nullptr;

@@ -232,11 +232,10 @@ void SdlPlatform::shutDown() {
     sdlUp_ = false;
 }
 
-void SdlPlatform::exitProcess(int status) {
+void SdlPlatform::prepareExit(int status) {
     trace_.event("exit", status);
     trace_.flush();
     shutDown();
-    throw ProgramExit{status};
 }
 
 // Display -------------------------------------------------------------------
@@ -246,35 +245,38 @@ void SdlPlatform::showPage(int page) {
     presentShown(false);
 }
 
-void SdlPlatform::present() {
-    presentShown(false);
-}
-
 void SdlPlatform::presentShown(bool force) {
     display_.present(frame_.pages[static_cast<size_t>(shownPage_)], shownPage_, force);
 }
 
 // Events and keys -------------------------------------------------------------
 
-// NOLINTNEXTLINE(readability-function-size): one list of steps, to be split
+namespace {
+
+// The window events after which the window needs its picture again.
+bool needsRedraw(uint8_t windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 void SdlPlatform::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             closeRequested();
             break;
         case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_RESTORED:
-                    display_.redrawNeeded();
-                    break;
-                default:
-                    break;
-            }
+            if (needsRedraw(event.window.event)) display_.redrawNeeded();
             break;
         case SDL_RENDER_TARGETS_RESET:
             display_.redrawNeeded();
@@ -282,41 +284,47 @@ void SdlPlatform::handle(const SDL_Event& event) {
         case SDL_RENDER_DEVICE_RESET:
             display_.deviceReset();
             break;
-        case SDL_KEYDOWN: {
-            settleRightAlt();  // another press came first: it typed nothing
-            const SDL_Keysym& key = event.key.keysym;
-            textBlocked_ = (key.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
-            if (key.scancode == SDL_SCANCODE_F11) {
-                if (!event.key.repeat) display_.toggleFullScreen();
-                break;
-            }
-            if (!altGrHeld(key) && rightAltMayBeAltGr(key)) {
-                // The text SDL sends next for this press tells whether right
-                // Alt is AltGr on this layout; until then the press waits.
-                pendingRightAlt_ = key;
-                pendingSince_ = SDL_GetTicks64();
-                break;
-            }
-            const KeyDown down = keyDownFor(key, altGrHeld(key));
-            textBlocked_ = !typesText(down.modifiers);
-            if (const auto code = keyEventFor(down)) pushKey(*code);
+        case SDL_KEYDOWN:
+            handleKeyDown(event.key.keysym, event.key.repeat != 0);
             break;
-        }
         case SDL_TEXTINPUT:
-            if (pendingRightAlt_) {
-                const SDL_Keysym key = *pendingRightAlt_;
-                pendingRightAlt_.reset();
-                textBlocked_ = !typedWithAltGr(key, event.text.text);
-                // Alt only came along: the press is Alt with the key.
-                if (textBlocked_) settle(key);
-            }
-            if (textBlocked_) break;
-            // Each character is a key press of its own.
-            for (const uint8_t byte : cp437FromUtf8(event.text.text)) pushKey({byte, false});
+            handleTextInput(event.text.text);
             break;
         default:
             break;
     }
+}
+
+void SdlPlatform::handleKeyDown(const SDL_Keysym& key, bool repeat) {
+    settleRightAlt();  // another press came first: it typed nothing
+    textBlocked_ = (key.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+    if (key.scancode == SDL_SCANCODE_F11) {
+        if (!repeat) display_.toggleFullScreen();
+        return;
+    }
+    if (!altGrHeld(key) && rightAltMayBeAltGr(key)) {
+        // The text SDL sends next for this press tells whether right Alt is
+        // AltGr on this layout; until then the press waits.
+        pendingRightAlt_ = key;
+        pendingSince_ = SDL_GetTicks64();
+        return;
+    }
+    const KeyDown down = keyDownFor(key, altGrHeld(key));
+    textBlocked_ = !typesText(down.modifiers);
+    if (const auto code = keyEventFor(down)) pushKey(*code);
+}
+
+void SdlPlatform::handleTextInput(const char* text) {
+    if (pendingRightAlt_) {
+        const SDL_Keysym key = *pendingRightAlt_;
+        pendingRightAlt_.reset();
+        textBlocked_ = !typedWithAltGr(key, text);
+        // Alt only came along: the press is Alt with the key.
+        if (textBlocked_) settle(key);
+    }
+    if (textBlocked_) return;
+    // Each character is a key press of its own.
+    for (const uint8_t byte : cp437FromUtf8(text)) pushKey({byte, false});
 }
 
 void SdlPlatform::settle(const SDL_Keysym& key) {
@@ -430,10 +438,10 @@ KeyEvent SdlPlatform::readKeyEvent() {
             // right-Alt press still waiting for its text, and to fit the
             // window once the window manager has framed it.
             int timeoutMs = audioIdleTimeoutMs();
-            const int alt_gr_ms = static_cast<int>(kAltGrTextWaitMs);
-            if (pendingRightAlt_ && (timeoutMs < 0 || timeoutMs > alt_gr_ms)) timeoutMs = alt_gr_ms;
-            const int frame_ms = display_.frameWaitMs();
-            if (frame_ms >= 0 && (timeoutMs < 0 || timeoutMs > frame_ms)) timeoutMs = frame_ms;
+            const int altGrMs = static_cast<int>(kAltGrTextWaitMs);
+            if (pendingRightAlt_ && (timeoutMs < 0 || timeoutMs > altGrMs)) timeoutMs = altGrMs;
+            const int frameMs = display_.frameWaitMs();
+            if (frameMs >= 0 && (timeoutMs < 0 || timeoutMs > frameMs)) timeoutMs = frameMs;
             waitForEvents(timeoutMs);
         }
     }

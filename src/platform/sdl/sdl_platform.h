@@ -53,7 +53,6 @@ public:
     Frame& frame() override { return frame_; }
     void showPage(int page) override;
     int shownPage() const override { return shownPage_; }
-    void present() override;
 
     bool keyWaiting() override;
     KeyEvent readKeyEvent() override;
@@ -69,7 +68,10 @@ public:
     Files& files() override { return files_; }
 
     void setUnsavedWork(bool unsaved) override { unsavedWork_ = unsaved; }
-    [[noreturn]] void exitProcess(int status) override;
+
+protected:
+    // Writes the trace's last line and closes the window and the devices.
+    void prepareExit(int status) override;
 
 private:
     friend std::unique_ptr<Platform> makeSdlPlatform(std::string* error, const SdlOptions& options);
@@ -85,6 +87,8 @@ private:
 
     // Events: each handled event may add key presses or ask for a redraw.
     void handle(const SDL_Event& event);
+    void handleKeyDown(const SDL_Keysym& key, bool repeat);
+    void handleTextInput(const char* text);
     void pumpEvents();
     // Waits up to timeoutMs for an event (none: until one comes), then takes
     // every event that is there.

@@ -20,16 +20,16 @@ constexpr int kTailDivisor = 4;
 
 }  // namespace
 
-std::vector<int16_t> resampleVoice(std::span<const int16_t> samples, int from_rate, int to_rate) {
+std::vector<int16_t> resampleVoice(std::span<const int16_t> samples, int fromRate, int toRate) {
     std::vector<int16_t> out;
-    if (samples.empty() || from_rate <= 0 || to_rate <= 0) return out;
+    if (samples.empty() || fromRate <= 0 || toRate <= 0) return out;
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(AUDIO_S16SYS, 1, from_rate, AUDIO_S16SYS, 1, to_rate);
+        SDL_NewAudioStream(AUDIO_S16SYS, 1, fromRate, AUDIO_S16SYS, 1, toRate);
     if (!stream) return out;
     // The resampler holds back the last few milliseconds even when flushed,
     // so a little silence goes in after the word and the result is cut back
     // to the word's own length.
-    const std::vector<int16_t> tail(static_cast<size_t>(from_rate / 20), 0);
+    const std::vector<int16_t> tail(static_cast<size_t>(fromRate / 20), 0);
     const bool put =
         SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size_bytes())) == 0 &&
         SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size() * sizeof(int16_t))) ==
@@ -41,24 +41,24 @@ std::vector<int16_t> resampleVoice(std::span<const int16_t> samples, int from_ra
         const int got =
             SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(int16_t)));
         const auto length = static_cast<size_t>(
-            (static_cast<uint64_t>(samples.size()) * static_cast<uint64_t>(to_rate) +
-             static_cast<uint64_t>(from_rate) / 2) /
-            static_cast<uint64_t>(from_rate));
+            (static_cast<uint64_t>(samples.size()) * static_cast<uint64_t>(toRate) +
+             static_cast<uint64_t>(fromRate) / 2) /
+            static_cast<uint64_t>(fromRate));
         out.resize(std::min(static_cast<size_t>(std::max(got, 0)) / sizeof(int16_t), length));
     }
     SDL_FreeAudioStream(stream);
     return out;
 }
 
-std::unique_ptr<SdlVoice> SdlVoice::open(std::string_view language, int stream_rate,
+std::unique_ptr<SdlVoice> SdlVoice::open(std::string_view language, int streamRate,
                                          std::string* error) {
     std::unique_ptr<EspeakVoice> voice = EspeakVoice::open(language, error);
     if (!voice) return nullptr;
-    return std::unique_ptr<SdlVoice>(new SdlVoice(std::move(voice), stream_rate));
+    return std::unique_ptr<SdlVoice>(new SdlVoice(std::move(voice), streamRate));
 }
 
-SdlVoice::SdlVoice(std::unique_ptr<EspeakVoice> voice, int stream_rate)
-    : voice_(std::move(voice)), streamRate_(stream_rate) {
+SdlVoice::SdlVoice(std::unique_ptr<EspeakVoice> voice, int streamRate)
+    : voice_(std::move(voice)), streamRate_(streamRate) {
     worker_ = std::thread([this] { work(); });
 }
 
@@ -114,7 +114,7 @@ void SdlVoice::work() {
             // A newer word is waiting: this one is moot.
             if (hasPending_ || quit_) continue;
             {
-                const std::lock_guard<std::mutex> clip_lock(clipMutex_);
+                const std::lock_guard<std::mutex> clipLock(clipMutex_);
                 clip_.swap(clip);
                 clipAt_ = 0;
                 playing_.store(!clip_.empty(), std::memory_order_release);

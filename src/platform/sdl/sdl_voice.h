@@ -19,15 +19,15 @@ namespace lex {
 
 class EspeakVoice;
 
-// Samples at from_rate resampled to to_rate by SDL (16-bit mono).
-std::vector<int16_t> resampleVoice(std::span<const int16_t> samples, int from_rate, int to_rate);
+// Samples at fromRate resampled to toRate by SDL (16-bit mono).
+std::vector<int16_t> resampleVoice(std::span<const int16_t> samples, int fromRate, int toRate);
 
 class SdlVoice {
 public:
-    // The voice for language, for an audio stream of stream_rate samples a
+    // The voice for language, for an audio stream of streamRate samples a
     // second whose callback calls mixInto. nullptr, with the reason in
     // *error, when there is no such voice.
-    static std::unique_ptr<SdlVoice> open(std::string_view language, int stream_rate,
+    static std::unique_ptr<SdlVoice> open(std::string_view language, int streamRate,
                                           std::string* error);
     ~SdlVoice();
     SdlVoice(const SdlVoice&) = delete;
@@ -50,7 +50,7 @@ public:
     void mixInto(int16_t* out, size_t n);
 
 private:
-    SdlVoice(std::unique_ptr<EspeakVoice> voice, int stream_rate);
+    SdlVoice(std::unique_ptr<EspeakVoice> voice, int streamRate);
     void work();
 
     std::unique_ptr<EspeakVoice> voice_;

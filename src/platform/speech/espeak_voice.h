@@ -37,7 +37,7 @@ public:
     std::vector<int16_t> render(std::string_view text, const std::atomic<bool>* stop = nullptr);
 
 private:
-    explicit EspeakVoice(int sample_rate) : sampleRate_(sample_rate) {}
+    explicit EspeakVoice(int sampleRate) : sampleRate_(sampleRate) {}
     const int sampleRate_;
 };
 

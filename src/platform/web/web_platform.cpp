@@ -14,27 +14,27 @@
 
 // The bodies are JavaScript.
 // clang-format off
-EM_JS(void, web_attach, (void* platform), { leximoraPage.attach(platform); });
+EM_JS(void, webAttach, (void* platform), { leximoraPage.attach(platform); });
 // The lists folder's path, which the caller frees.
-EM_JS(char*, web_lists_dir, (), { return leximoraPage.newString(leximoraPage.listsDir); });
-EM_JS(void, web_draw, (const uint8_t* pixels), { leximoraPage.draw(pixels); });
-EM_JS(int, web_key_count, (), { return leximoraPage.keys.length; });
-EM_JS(int, web_take_key, (), { return leximoraPage.keys.shift(); });
-EM_JS(void, web_unsaved_work, (int unsaved), { leximoraPage.unsavedWork = Boolean(unsaved); });
-// Resolves when ms have passed (ms < 0: never), when wake_on_key and a key
+EM_JS(char*, webListsDir, (), { return leximoraPage.newString(leximoraPage.listsDir); });
+EM_JS(void, webDraw, (const uint8_t* pixels), { leximoraPage.draw(pixels); });
+EM_JS(int, webKeyCount, (), { return leximoraPage.keys.length; });
+EM_JS(int, webTakeKey, (), { return leximoraPage.keys.shift(); });
+EM_JS(void, webUnsavedWork, (int unsaved), { leximoraPage.unsavedWork = Boolean(unsaved); });
+// Resolves when ms have passed (ms < 0: never), when wakeOnKey and a key
 // has come, or when the page has work for the program; the files are
 // written back to the browser's storage first.
-EM_ASYNC_JS(void, web_wait, (double ms, int wake_on_key),
-            { await leximoraPage.wait(ms, wake_on_key); });
-EM_ASYNC_JS(void, web_wait_for_start, (), { await leximoraPage.waitForStart(); });
-EM_JS(int, web_audio_rate, (), { return leximoraPage.audioRate(); });
-EM_JS(int, web_audio_block, (), { return leximoraPage.audioBlock(); });
-EM_JS(void, web_audio_suspend, (), { leximoraPage.audioSuspend(); });
-EM_JS(void, web_audio_resume, (), { leximoraPage.audioResume(); });
-EM_JS(void, web_tone_log, (int on, double sample, int divisor, int bell),
+EM_ASYNC_JS(void, webWait, (double ms, int wakeOnKey),
+            { await leximoraPage.wait(ms, wakeOnKey); });
+EM_ASYNC_JS(void, webWaitForStart, (), { await leximoraPage.waitForStart(); });
+EM_JS(int, webAudioRate, (), { return leximoraPage.audioRate(); });
+EM_JS(int, webAudioBlock, (), { return leximoraPage.audioBlock(); });
+EM_JS(void, webAudioSuspend, (), { leximoraPage.audioSuspend(); });
+EM_JS(void, webAudioResume, (), { leximoraPage.audioResume(); });
+EM_JS(void, webToneLog, (int on, double sample, int divisor, int bell),
       { leximoraPage.toneLog(on, sample, divisor, bell); });
 // The page's voice says text (UTF-8) and returns at once.
-EM_JS(void, web_speak, (const char* text), { leximoraPage.speak(UTF8ToString(text)); });
+EM_JS(void, webSpeak, (const char* text), { leximoraPage.speak(UTF8ToString(text)); });
 // clang-format on
 
 namespace lex {
@@ -42,7 +42,7 @@ namespace lex {
 namespace {
 
 std::string listsDirectory() {
-    char* path = web_lists_dir();
+    char* path = webListsDir();
     std::string text = path ? path : "/";
     std::free(path);
     return text;
@@ -52,13 +52,13 @@ std::string listsDirectory() {
 
 WebPlatform::WebPlatform() : files_(listsDirectory()) {
     startMs_ = emscripten_get_now();
-    web_attach(this);
+    webAttach(this);
 }
 
 void WebPlatform::waitForStart() {
     shownPage_ = 0;
     presentShown();
-    web_wait_for_start();
+    webWaitForStart();
     frame_.pages[0].fill(0);
     presentShown();
     // The program's clock starts with the program, as it does on a PC.
@@ -68,10 +68,10 @@ void WebPlatform::waitForStart() {
 }
 
 void WebPlatform::startAudio() {
-    const int rate = web_audio_rate();
+    const int rate = webAudioRate();
     if (rate <= 0) return;  // no Web Audio: the speaker stays silent
     synth_ = std::make_unique<SpeakerSynth>(rate);
-    const int block = std::max(web_audio_block(), 1);
+    const int block = std::max(webAudioBlock(), 1);
     rendered_.resize(static_cast<size_t>(block));
     audioOut_.resize(static_cast<size_t>(block));
     clock_ = std::make_unique<StreamClock>(*synth_, block, wallMicros());
@@ -82,14 +82,14 @@ void WebPlatform::stopAudioWhenIdle() {
     // The speaker is the stream's only source: silent for a second of the
     // stream, nothing needs the audio.
     if (!audioRunning_ || clock_->microsUntilIdle(synth_->sampleRate()) != 0) return;
-    web_audio_suspend();
+    webAudioSuspend();
     audioRunning_ = false;
     clock_->deviceStopped(wallMicros());
 }
 
 void WebPlatform::startAudioForSound() {
     if (!clock_ || audioRunning_) return;
-    web_audio_resume();
+    webAudioResume();
     audioRunning_ = true;
     clock_->deviceStarted(wallMicros());
 }
@@ -101,18 +101,10 @@ double WebPlatform::audioIdleTimeoutMs() const {
     return static_cast<double>(micros) / 1000.0 + 1;
 }
 
-void WebPlatform::exitProcess(int status) {
-    throw ProgramExit{status};
-}
-
 // Display ---------------------------------------------------------------------
 
 void WebPlatform::showPage(int page) {
     shownPage_ = page == 0 ? 0 : 1;
-    presentShown();
-}
-
-void WebPlatform::present() {
     presentShown();
 }
 
@@ -123,30 +115,30 @@ void WebPlatform::presentShown() {
         return;
     presentedPage_ = page;
     presentedValid_ = true;
-    web_draw(page.data());
+    webDraw(page.data());
 }
 
 // Keys ------------------------------------------------------------------------
 
 bool WebPlatform::keyWaiting() {
-    return web_key_count() > 0;
+    return webKeyCount() > 0;
 }
 
 KeyEvent WebPlatform::readKeyEvent() {
-    if (web_key_count() == 0) {
+    if (webKeyCount() == 0) {
         presentShown();
-        while (web_key_count() == 0) {
+        while (webKeyCount() == 0) {
             stopAudioWhenIdle();
             waitOnce(audioIdleTimeoutMs(), true);
         }
     }
     // The page queues code | extended << 8.
-    const int key = web_take_key();
+    const int key = webTakeKey();
     return KeyEvent{static_cast<uint8_t>(key & 0xFF), (key & 0x100) != 0};
 }
 
 void WebPlatform::setUnsavedWork(bool unsaved) {
-    web_unsaved_work(unsaved ? 1 : 0);
+    webUnsavedWork(unsaved ? 1 : 0);
 }
 
 // Clock and speaker ----------------------------------------------------------
@@ -165,7 +157,7 @@ uint64_t WebPlatform::ticks() {
 }
 
 void WebPlatform::waitOnce(double ms, bool wakeOnKey) {
-    web_wait(ms, wakeOnKey ? 1 : 0);
+    webWait(ms, wakeOnKey ? 1 : 0);
     if (pageWork_) pageWork_();
 }
 
@@ -192,14 +184,14 @@ void WebPlatform::toneOn(uint16_t divisor) {
     const uint64_t tick = clock_->ticks(wallMicros());
     clock_->toneOn(wallMicros(), divisor);
     // Where the switch was queued: the origin may have moved for it.
-    web_tone_log(1, static_cast<double>(synth_->sampleForTick(tick)), divisor, 0);
+    webToneLog(1, static_cast<double>(synth_->sampleForTick(tick)), divisor, 0);
 }
 
 void WebPlatform::toneOff() {
     if (!clock_) return;
     const uint64_t tick = clock_->ticks(wallMicros());
     clock_->toneOff(wallMicros());
-    web_tone_log(0, static_cast<double>(synth_->sampleForTick(tick)), 0, 0);
+    webToneLog(0, static_cast<double>(synth_->sampleForTick(tick)), 0, 0);
 }
 
 void WebPlatform::bell() {
@@ -211,8 +203,8 @@ void WebPlatform::bell() {
         const uint64_t tick = clock_->ticks(wallMicros());
         const uint64_t end = clock_->toneFor(wallMicros(), kBellDivisor, length);
         const int64_t sample = synth_->sampleForTick(tick);
-        web_tone_log(1, static_cast<double>(sample), kBellDivisor, 1);
-        web_tone_log(0, static_cast<double>(sample + length), 0, 1);
+        webToneLog(1, static_cast<double>(sample), kBellDivisor, 1);
+        webToneLog(0, static_cast<double>(sample + length), 0, 1);
         waitUntilTick(end);
         return;
     }
@@ -222,7 +214,7 @@ void WebPlatform::bell() {
 }
 
 void WebPlatform::speakWord(std::string_view word) {
-    web_speak(utf8FromCp437(word).c_str());
+    webSpeak(utf8FromCp437(word).c_str());
 }
 
 const float* WebPlatform::renderAudio(int frames) {

@@ -36,7 +36,6 @@ public:
     Frame& frame() override { return frame_; }
     void showPage(int page) override;
     int shownPage() const override { return shownPage_; }
-    void present() override;
 
     bool keyWaiting() override;
     KeyEvent readKeyEvent() override;
@@ -55,8 +54,6 @@ public:
     // The lists folder the page keeps in the browser's storage, and any
     // other directory of its file system.
     Files& files() override { return files_; }
-
-    [[noreturn]] void exitProcess(int status) override;
 
     // Called by the page's audio callback: renders frames samples and
     // returns them as floats; nullptr while there is no stream yet.

@@ -85,7 +85,6 @@ public:
     Frame& frame() override { return frame_; }
     void showPage(int) override {}
     int shownPage() const override { return 0; }
-    void present() override {}
     bool keyWaiting() override { return false; }
     KeyEvent readKeyEvent() override { throw ScriptExhausted{}; }
     uint64_t ticks() override { return clock_.ticks(now_); }
@@ -96,7 +95,6 @@ public:
     void toneOff() override { clock_.toneOff(now_); }
     void bell() override { waitUntilTick(clock_.toneFor(now_, kBellDivisor, bellSamples())); }
     Files& files() override { return files_; }
-    [[noreturn]] void exitProcess(int status) override { throw ProgramExit{status}; }
 
     // The program busy elsewhere, or waiting for a key, for a while.
     void pass(uint64_t micros) {

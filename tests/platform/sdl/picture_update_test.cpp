@@ -60,7 +60,7 @@ TEST_P(PictureUpdateTest, ChangedRowsAnywhereOnThePageReachTheWindow) {
     // Single rows at the top, in the middle and at the bottom change
     // together; the rows between them stay.
     for (const int y : {0, 150, kScreenHeight - 1}) paintRows(y, y, kYellow);
-    platform_->present();
+    platform_->showPage(platform_->shownPage());
     for (const int y : {0, 150, kScreenHeight - 1}) {
         EXPECT_EQ(shownAtRow(y), kEgaPalette[kYellow]) << y;
     }
@@ -70,7 +70,7 @@ TEST_P(PictureUpdateTest, ChangedRowsAnywhereOnThePageReachTheWindow) {
 
     // Then one row alone; the others keep what they showed.
     paintRows(150, 150, kRed);
-    platform_->present();
+    platform_->showPage(platform_->shownPage());
     EXPECT_EQ(shownAtRow(150), kEgaPalette[kRed]);
     for (const int y : {0, kScreenHeight - 1}) EXPECT_EQ(shownAtRow(y), kEgaPalette[kYellow]) << y;
 

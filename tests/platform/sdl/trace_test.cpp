@@ -81,9 +81,9 @@ TEST_F(TraceTest, LogsStartKeysChangedPicturesAndExitInOrder) {
     EXPECT_EQ(platform->readKeyEvent(), (KeyEvent{80, true}));
     EXPECT_EQ(platform->readKeyEvent(), (KeyEvent{'a', false}));
     // An unchanged page is not drawn again; a changed one is.
-    platform->present();
+    platform->showPage(platform->shownPage());
     platform->frame().pages[0][0] = 15;
-    platform->present();
+    platform->showPage(platform->shownPage());
     // Past the type-ahead bound, keys are logged as dropped.
     for (int i = 0; i < 70; ++i) pushText("b");
     EXPECT_TRUE(platform->keyWaiting());

@@ -140,16 +140,16 @@ int csv_fini(csv_parser* p, csv_field_callback onField, csv_record_callback onRe
     return 0;
 }
 
-size_t csv_write(void* dest, size_t dest_size, const void* src, size_t src_size) {
+size_t csv_write(void* dest, size_t destSize, const void* src, size_t srcSize) {
     const auto* in = static_cast<const unsigned char*>(src);
     auto* out = static_cast<unsigned char*>(dest);
     size_t n = 0;
     const auto put = [&](unsigned char c) {
-        if (out && n < dest_size) out[n] = c;
+        if (out && n < destSize) out[n] = c;
         ++n;
     };
     put(kQuote);
-    for (size_t i = 0; i < src_size; ++i) {
+    for (size_t i = 0; i < srcSize; ++i) {
         if (in[i] == kQuote) put(kQuote);
         put(in[i]);
     }

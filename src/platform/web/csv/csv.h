@@ -36,6 +36,6 @@ size_t csv_parse(csv_parser* p, const void* s, size_t len, csv_field_callback on
                  csv_record_callback onRecord, void* data);
 // Ends the text: the last field and record; -1 for a quoted field left open.
 int csv_fini(csv_parser* p, csv_field_callback onField, csv_record_callback onRecord, void* data);
-// src as a quoted field into dest (up to dest_size bytes); returns the length
+// src as a quoted field into dest (up to destSize bytes); returns the length
 // the whole field needs.
-size_t csv_write(void* dest, size_t dest_size, const void* src, size_t src_size);
+size_t csv_write(void* dest, size_t destSize, const void* src, size_t srcSize);
