@@ -55,9 +55,11 @@ struct KeyPress {
     bool escReturned = false;  // the Esc that an armed process asked for
 };
 
-// Folds a letter answer to its capital the way every prompt does (code AND 95).
+// Folds a letter answer to its capital the way every prompt does: clears
+// bits 5 and 7 of the code.
+inline constexpr uint8_t kCapitalsMask = 95;
 constexpr uint8_t foldKey(uint8_t key) {
-    return key & 95;
+    return key & kCapitalsMask;
 }
 
 class Keyboard : public KeyWait {

@@ -1,6 +1,7 @@
 #include "opening/opening_screen.h"
 
 #include "screen/graphics/graphics.h"
+#include "screen/message_texts.h"
 
 namespace lex {
 
@@ -35,6 +36,27 @@ constexpr std::string_view kCreditsTop = "Made with care"sv;
 
 constexpr std::array<std::string_view, kOpeningTextCount> kTextsInOrder = {
     kTitle, kVersion, kNotice, kSubtitle, kCreditsUpper, kCreditsMiddle, kCreditsTop};
+// Their numbers in the text table.
+constexpr int kTitleText = 0, kVersionText = 1, kNoticeText = 2, kSubtitleText = 3;
+constexpr int kCreditsUpperText = 4, kCreditsMiddleText = 5, kCreditsTopText = 6;
+
+// Where they go, and the band and panel behind them.
+constexpr CellRect kTitleBand{5, 5, 5, 70};
+constexpr CellPosition kTitleCell{5, 29};
+constexpr CellPosition kVersionCell{6, 64};
+constexpr CellPosition kSubtitleCell{8, 35};
+constexpr CellPosition kCreditsUpperCell{5, 12};
+constexpr CellPosition kCreditsMiddleCell{7, 9};
+constexpr CellPosition kCreditsTopCell{4, 5};
+constexpr CellRect kNoticePanel{11, 4, 12, 72};
+constexpr CellPosition kNoticeCell{12, 6};
+
+// The notice: nine lines and three blank rows, each line within the
+// panel's frame (columns 6 to 74); the credits fit on the diamond.
+constexpr int kNoticeLines = 9;
+constexpr int kNoticeBlankRows = 3;
+constexpr std::size_t kNoticeWidth = 69;
+constexpr std::size_t kCreditsWidth = 14;
 
 constexpr std::size_t blockSize() {
     std::size_t size = 0;
@@ -55,7 +77,6 @@ struct TextBlock {
 };
 constexpr TextBlock kTextBlock{};
 
-// Nine lines of at most 69 characters and three blank rows.
 constexpr bool noticeFits() {
     int lines = 1, blankRows = 0;
     std::size_t lineLength = 0;
@@ -70,22 +91,23 @@ constexpr bool noticeFits() {
                 ++lines;
             }
             lineLength = 0;
-        } else if (++lineLength > 69) {
+        } else if (++lineLength > kNoticeWidth) {
             return false;
         }
     }
-    return lines == 9 && blankRows == 3;
+    return lines == kNoticeLines && blankRows == kNoticeBlankRows;
 }
 static_assert(noticeFits());
-static_assert(kCreditsTop.size() <= 14 && kCreditsUpper.size() <= 14 &&
-              kCreditsMiddle.size() <= 14);
+static_assert(kCreditsTop.size() <= kCreditsWidth && kCreditsUpper.size() <= kCreditsWidth &&
+              kCreditsMiddle.size() <= kCreditsWidth);
 
+// The small-print caption of the credits, two tiles on the diamond.
 constexpr uint8_t kSmallPrintWordTile = 91, kSmallPrintNumberTile = 92;
-// Text bytes that move the cursor; those up to 15 switch the colour.
-constexpr uint8_t kCarriageReturn = 13, kLineFeed = 10;
+constexpr CellPosition kSmallPrintWordCell{8, 10};
+constexpr CellPosition kSmallPrintNumberCell{9, 11};
 
 uint8_t rotateRight(uint8_t value) {
-    return static_cast<uint8_t>((value >> 1) | (value << 7));
+    return static_cast<uint8_t>((value >> 1) | (value << (kPixelsPerByte - 1)));
 }
 
 // The share of a sweep's width at d lines from its narrow end. The product
@@ -118,8 +140,8 @@ std::string_view openingText(int n) {
     return {kTextBlock.bytes + text.offset, text.length};
 }
 
-void OpeningScreen::setOpeningCursor(uint8_t row, uint8_t column) {
-    cursor_ = {row, column};
+void OpeningScreen::setOpeningCursor(CellPosition cell) {
+    cursor_ = cell;
     cursorStart_ = cursor_;
 }
 
@@ -127,9 +149,9 @@ void OpeningScreen::printText(int n, bool large) {
     const Colour savedColour = textColour_;
     for (const char c : openingText(n)) {
         const uint8_t b = static_cast<uint8_t>(c);
-        if (b == kCarriageReturn) {
+        if (b == kReturnByte) {
             cursor_.column = cursorStart_.column;
-        } else if (b == kLineFeed) {
+        } else if (b == kLineFeedByte) {
             ++cursor_.row;
         } else if (b <= kWhite.index) {
             textColour_ = Colour{b};
@@ -161,34 +183,17 @@ void OpeningScreen::fillArea(Rect area) {
     graphics_.on(page_).fillRect(area, fillColour_, fillPattern_);
 }
 
-namespace {
-Rect pixelsOfCells(uint8_t top, uint8_t left, uint8_t height, uint8_t width) {
-    const Point topLeft = pixelOf({top, left});
-    return {topLeft, {topLeft.x + kCellWidth * width - 1, topLeft.y + kCellHeight * height - 1}};
-}
-}  // namespace
-
-void OpeningScreen::fillCells(uint8_t top, uint8_t left, uint8_t height, uint8_t width) {
-    fillArea(pixelsOfCells(top, left, height, width));
+void OpeningScreen::fillCells(CellRect cells) {
+    fillArea(pixelsOf(cells));
 }
 
-// A filled window with a black frame two pixels wide, three pixels inside
-// its edge; it leaves eight pixel rows of the cells above and below free.
-void OpeningScreen::drawFramedPanel(uint8_t top, uint8_t left, uint8_t height, uint8_t width) {
-    constexpr int kInset = kCellHeight / 2 + 1;
-    constexpr int kFrameGap = 3;
-    const Rect cells = pixelsOfCells(top, left, height, width);
-    const Rect panel{{cells.topLeft.x, cells.topLeft.y + kInset},
-                     {cells.bottomRight.x, cells.bottomRight.y - kInset + 1}};
-    const Rect frame{{panel.topLeft.x + kFrameGap, panel.topLeft.y + kFrameGap},
-                     {panel.bottomRight.x - kFrameGap, panel.bottomRight.y - kFrameGap}};
-    fillArea(panel);
+// The panel in the fill colour, its frame in black.
+void OpeningScreen::drawFramedPanel(CellRect cells) {
+    const FramedWindow framed = framedWindowOf(cells);
+    fillArea(framed.window);
     const Colour panelColour = fillColour_;
     fillColour_ = kBlack;
-    fillArea({frame.topLeft, {frame.bottomRight.x, frame.topLeft.y + 1}});
-    fillArea({{frame.topLeft.x, frame.bottomRight.y - 1}, frame.bottomRight});
-    fillArea({frame.topLeft, {frame.topLeft.x + 1, frame.bottomRight.y}});
-    fillArea({{frame.bottomRight.x - 1, frame.topLeft.y}, frame.bottomRight});
+    for (const Rect& bar : framed.frame) fillArea(bar);
     fillColour_ = panelColour;
 }
 
@@ -231,27 +236,21 @@ void OpeningScreen::sweepLowerRight(std::span<const SweepEntry> entries) {
     }
 }
 
-void OpeningScreen::drawOpeningScreen(uint8_t page) {
-    page_ = page;
-    fillPattern_ = Painter::kSolid;
-
-    fillColour_ = kLightGreen;
-    fillOpeningRect(openingRectTable[0]);
-    fillColour_ = kLightCyan;
-    fillOpeningRect(openingRectTable[1]);
-
-    // Title band with the title, version and subtitle.
+// The title, version and subtitle on the yellow band.
+void OpeningScreen::drawTitleBand() {
     fillColour_ = kYellow;
-    fillCells(5, 5, 5, 70);
+    fillCells(kTitleBand);
     textColour_ = kBlack;
-    setOpeningCursor(5, 29);
-    printOpeningTextLarge(0);
-    setOpeningCursor(6, 64);
-    printOpeningText(1);
-    setOpeningCursor(8, 35);
-    printOpeningText(3);
+    setOpeningCursor(kTitleCell);
+    printOpeningTextLarge(kTitleText);
+    setOpeningCursor(kVersionCell);
+    printOpeningText(kVersionText);
+    setOpeningCursor(kSubtitleCell);
+    printOpeningText(kSubtitleText);
+}
 
-    // The diamond: four filled quarters, then the outline over them.
+// Four filled quarters, then the outline over them.
+void OpeningScreen::drawDiamond() {
     const std::span<const SweepEntry> sweeps(sweepTable);
     sweepUpperLeft(sweeps.subspan(0, 1));
     sweepUpperRight(sweeps.subspan(1, 1));
@@ -262,23 +261,39 @@ void OpeningScreen::drawOpeningScreen(uint8_t page) {
     for (const OutlineLine& line : outlineTable) {
         graphics_.on(page_).drawLine(line.from, line.to, textColour_);
     }
+}
 
-    // Credits and their small-print caption on top of the diamond.
-    setOpeningCursor(5, 12);
-    printOpeningText(4);
-    setOpeningCursor(7, 9);
-    printOpeningText(5);
-    setOpeningCursor(4, 5);
-    printOpeningText(6);
-    graphics_.on(page_).drawTile(kSmallPrintWordTile, {8, 10});
-    graphics_.on(page_).drawTile(kSmallPrintNumberTile, {9, 11});
+// The credits and their small-print caption on top of the diamond.
+void OpeningScreen::drawCredits() {
+    setOpeningCursor(kCreditsUpperCell);
+    printOpeningText(kCreditsUpperText);
+    setOpeningCursor(kCreditsMiddleCell);
+    printOpeningText(kCreditsMiddleText);
+    setOpeningCursor(kCreditsTopCell);
+    printOpeningText(kCreditsTopText);
+    graphics_.on(page_).drawTile(kSmallPrintWordTile, kSmallPrintWordCell);
+    graphics_.on(page_).drawTile(kSmallPrintNumberTile, kSmallPrintNumberCell);
+}
 
-    // The notice panel.
+void OpeningScreen::drawNoticePanel() {
     fillColour_ = kWhite;
-    drawFramedPanel(11, 4, 12, 72);
+    drawFramedPanel(kNoticePanel);
     textColour_ = kBrown;
-    setOpeningCursor(12, 6);
-    printOpeningText(2);
+    setOpeningCursor(kNoticeCell);
+    printOpeningText(kNoticeText);
+}
+
+void OpeningScreen::drawOpeningScreen(uint8_t page) {
+    page_ = page;
+    fillPattern_ = Painter::kSolid;
+    fillColour_ = kLightGreen;
+    fillOpeningRect(openingRectTable[0]);
+    fillColour_ = kLightCyan;
+    fillOpeningRect(openingRectTable[1]);
+    drawTitleBand();
+    drawDiamond();
+    drawCredits();
+    drawNoticePanel();
 }
 
 }  // namespace lex

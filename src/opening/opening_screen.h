@@ -12,10 +12,9 @@
 
 #include "screen/colours.h"
 #include "screen/graphics/geometry.h"
+#include "screen/graphics/graphics.h"
 
 namespace lex {
-
-class Graphics;
 
 // A text of the opening screen: where its bytes start in the text block and
 // how many there are.
@@ -82,12 +81,16 @@ public:
     void sweepLowerRight(std::span<const SweepEntry> entries);
 
 private:
-    void setOpeningCursor(uint8_t row, uint8_t column);
+    void setOpeningCursor(CellPosition cell);
     void printText(int n, bool large);
     void fillOpeningRect(const OpeningRect& rect);
     void fillArea(Rect area);
-    void fillCells(uint8_t top, uint8_t left, uint8_t height, uint8_t width);
-    void drawFramedPanel(uint8_t top, uint8_t left, uint8_t height, uint8_t width);
+    void fillCells(CellRect cells);
+    void drawFramedPanel(CellRect cells);
+    void drawTitleBand();
+    void drawDiamond();
+    void drawCredits();
+    void drawNoticePanel();
     void loadSweep(const SweepEntry& entry);
     void sweepLine(int x1, int x2, int y);
 
@@ -97,8 +100,8 @@ private:
     CellPosition cursor_;
     Colour textColour_ = kBlack;
     Colour fillColour_ = kBlack;
-    uint8_t fillPattern_ = 0xFF;  // solid
-    uint8_t linePattern_ = 0xFF;
+    uint8_t fillPattern_ = Painter::kSolid;
+    uint8_t linePattern_ = Painter::kSolid;
 };
 
 }  // namespace lex

@@ -28,4 +28,8 @@ inline constexpr Colour kLightMagenta{13};
 inline constexpr Colour kYellow{14};
 inline constexpr Colour kWhite{15};
 
+// The bits of a colour number that the palette looks at; a colour byte of a
+// text may carry more.
+inline constexpr uint8_t kColourIndexMask = 0x0F;
+
 }  // namespace lex

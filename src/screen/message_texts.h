@@ -10,6 +10,20 @@ namespace lex {
 inline constexpr int kMessageCount = 121;
 // The storage of the drive-and-directory fields (messages 66, 84 and 85).
 inline constexpr int kDirectoryFieldBytes = 68;
+// The messages that are fields other code writes into.
+inline constexpr uint16_t kListNameField = 13;  // and ".DTA" in message 14
+inline constexpr uint16_t kTwoDigitsField = 65;
+inline constexpr uint16_t kDirectoryLabelField = 66;
+inline constexpr uint16_t kStartupDirectoryField = 84;
+inline constexpr uint16_t kNewDirectoryField = 85;
+// The On/Off marks of a sound switch: the black word names the state.
+inline constexpr uint16_t kSwitchOffText = 111;
+inline constexpr uint16_t kSwitchOnText = 112;
+// Text bytes that move the cursor instead of drawing; bytes up to 15 and
+// from kFirstHighColourByte on switch the text colour.
+inline constexpr uint8_t kReturnByte = 13;
+inline constexpr uint8_t kLineFeedByte = 10;
+inline constexpr uint8_t kFirstHighColourByte = 128;
 // The initial bytes of one message and the bytes of storage it occupies.
 // storage >= bytes.size(); storage > size only for writable fields that can grow
 // (66, 84 and 85 hold 68 bytes of storage each).

@@ -7,12 +7,10 @@
 namespace lex {
 
 namespace {
-constexpr uint16_t kTwoDigitsMessage = 65;
-// Bytes of a message that move the cursor; bytes up to 15 and from 128 on
-// switch the text colour.
-constexpr uint8_t kCarriageReturn = 13;
-constexpr uint8_t kLineFeed = 10;
-constexpr uint8_t kHighColourSwitch = 128;
+// Where the texts of the fixed lines start.
+constexpr CellPosition kTitleText{0, 31};
+constexpr CellPosition kMessageLineText{23, 3};
+constexpr CellPosition kOptionsLineText{24, 1};
 }  // namespace
 
 // Stored bottom y, right x, top y, left x.
@@ -69,11 +67,11 @@ void Screen::drawChar(uint8_t code) {
 void Screen::drawMessage(bool onFill) {
     const Colour savedColour = textColour;
     for (const uint8_t b : messages.text(messageNumber)) {
-        if (b == kCarriageReturn) {
+        if (b == kReturnByte) {
             cursor.column = cursorStart.column;
-        } else if (b == kLineFeed) {
+        } else if (b == kLineFeedByte) {
             ++cursor.row;
-        } else if (b <= kWhite.index || b >= kHighColourSwitch) {
+        } else if (b <= kWhite.index || b >= kFirstHighColourByte) {
             textColour = Colour{b};
         } else {
             if (onFill) {
@@ -116,8 +114,8 @@ void Screen::writeTwoDigits(uint8_t* field, int number) {
 }
 
 void Screen::formatTwoDigits(int number) {
-    writeTwoDigits(messages.field(kTwoDigitsMessage), number);
-    messages.setLength(kTwoDigitsMessage, 2);
+    writeTwoDigits(messages.field(kTwoDigitsField), number);
+    messages.setLength(kTwoDigitsField, 2);
 }
 
 void Screen::printTwoDigits(uint8_t row, uint8_t column, int number, Colour colour) {
@@ -125,7 +123,7 @@ void Screen::printTwoDigits(uint8_t row, uint8_t column, int number, Colour colo
     setCursor(row, column);
     fillColour = kBrown;
     textColour = colour;
-    printMessageOnFill(kTwoDigitsMessage);
+    printMessageOnFill(kTwoDigitsField);
 }
 
 uint8_t Screen::showMessageLine() {
@@ -135,7 +133,7 @@ uint8_t Screen::showMessageLine() {
     const Colour savedColour = textColour;
     fillColour = kLightRed;
     fillBox(kMessageLineBox);
-    setCursor(23, 3);
+    setCursor(kMessageLineText);
     textColour = kBlack;
     printMessage();
     const uint8_t key = keys_.waitKey();
@@ -149,7 +147,7 @@ uint8_t Screen::showMessageLine() {
 
 void Screen::showOptionsLine() {
     fillBox(kBottomLineBox);
-    setCursor(24, 1);
+    setCursor(kOptionsLineText);
     printMessage();
 }
 
@@ -167,7 +165,7 @@ void Screen::clearScreen() {
 void Screen::showTitleBar() {
     fillColour = kLightCyan;
     fillBox(kTitleBarBox);
-    setCursor(0, 31);
+    setCursor(kTitleText);
     textColour = kBlack;
     printMessage();
 }
@@ -187,36 +185,15 @@ void Screen::fillBox(uint16_t box) {
     graphics_.on(drawPage).fillRect(screenBoxes[box].rect(), fillColour);
 }
 
-namespace {
-Rect pixelsOf(const CellRect& cells) {
-    const Point topLeft = pixelOf({cells.top, cells.left});
-    return {topLeft,
-            {topLeft.x + kCellWidth * cells.width - 1, topLeft.y + kCellHeight * cells.height - 1}};
-}
-}  // namespace
-
 void Screen::fillCellRect() {
     graphics_.on(drawPage).fillRect(pixelsOf(cellRect), fillColour);
 }
 
 void Screen::drawFramedWindow() {
-    // The window stands half a cell in from the top and bottom of its cells;
-    // its black frame is two pixels wide, three pixels inside the edge.
-    constexpr int kInset = kCellHeight / 2 + 1;
-    constexpr int kFrameGap = 3;
-    constexpr int kFrameWidth = 2;
-    const Rect cells = pixelsOf(cellRect);
-    const Rect window{{cells.topLeft.x, cells.topLeft.y + kInset},
-                      {cells.bottomRight.x, cells.bottomRight.y - kInset + 1}};
-    const Rect frame{{window.topLeft.x + kFrameGap, window.topLeft.y + kFrameGap},
-                     {window.bottomRight.x - kFrameGap, window.bottomRight.y - kFrameGap}};
-    const int in = kFrameWidth - 1;
+    const FramedWindow framed = framedWindowOf(cellRect);
     Painter painter = graphics_.on(drawPage);
-    painter.fillRect(window, fillColour);
-    painter.fillRect({frame.topLeft, {frame.bottomRight.x, frame.topLeft.y + in}}, kBlack);
-    painter.fillRect({{frame.topLeft.x, frame.bottomRight.y - in}, frame.bottomRight}, kBlack);
-    painter.fillRect({frame.topLeft, {frame.topLeft.x + in, frame.bottomRight.y}}, kBlack);
-    painter.fillRect({{frame.bottomRight.x - in, frame.topLeft.y}, frame.bottomRight}, kBlack);
+    painter.fillRect(framed.window, fillColour);
+    for (const Rect& bar : framed.frame) painter.fillRect(bar, kBlack);
 }
 
 void Screen::flipPage() {

@@ -66,6 +66,7 @@ public:
 
     // Cursor and messages.
     void setCursor(uint8_t row, uint8_t column);
+    void setCursor(CellPosition cell) { setCursor(cell.row, cell.column); }
     void printMessage();
     void printMessageOnFill();
     // Convenience: messageNumber = n, then print.
@@ -122,9 +123,17 @@ public:
         cellRect = {top, left, height, width};
         fillCellRect();
     }
+    void fillCellRect(CellRect cells) {
+        cellRect = cells;
+        fillCellRect();
+    }
     void drawFramedWindow();
     void drawFramedWindow(uint8_t top, uint8_t left, uint8_t height, uint8_t width) {
         cellRect = {top, left, height, width};
+        drawFramedWindow();
+    }
+    void drawFramedWindow(CellRect cells) {
+        cellRect = cells;
         drawFramedWindow();
     }
 

@@ -25,13 +25,30 @@ constexpr std::array<MenuPosition, 10> kItemPositions{{
 constexpr uint16_t kTitleMessage = 0;
 constexpr uint16_t kHeadingsMessage = 45;
 constexpr uint16_t kMenuOptions = 64;
-constexpr uint16_t kTwoDigitsMessage = 65;
-constexpr uint16_t kDirectoryLabelMessage = 66;
-constexpr uint16_t kListNameMessage = 13;
+
+// The items, by the message number of their name; each help text follows
+// its item.
+constexpr uint16_t kBuildItem = MainMenu::kFirstItem;
+constexpr uint16_t kLoadItem = 48;
+constexpr uint16_t kEditItem = 50;
+constexpr uint16_t kSpellItem = 52;
+constexpr uint16_t kStudyItem = 54;
+constexpr uint16_t kChangeDirectoryItem = 56;
+constexpr uint16_t kDeleteItem = 58;
+constexpr uint16_t kSetupSoundItem = 60;
+static_assert(kSetupSoundItem + 2 == MainMenu::kQuitItem);
+
+// The fields of the status panel, after their headings.
+constexpr CellPosition kDirectoryCell{2, 13};
+constexpr CellPosition kListNameCell{3, 21};
+constexpr CellPosition kWordCountCell{4, 19};
 
 // Screen boxes of the menu: the edges, the divider and the strip at row 6;
 // the help panel; the 2-pixel black frames of the three panels.
-constexpr std::array<uint16_t, 4> kEdgeAndDividerBoxes{8, 9, 10, 11};
+constexpr uint16_t kDividerBox = 10;
+constexpr uint16_t kStripBox = 11;
+constexpr std::array<uint16_t, 4> kEdgeAndDividerBoxes{kLeftEdgeBox, kRightEdgeBox, kDividerBox,
+                                                       kStripBox};
 constexpr uint16_t kHelpPanelBox = 12;
 constexpr uint16_t kFirstFrameBox = 13;
 constexpr uint16_t kLastFrameBox = 24;
@@ -39,7 +56,7 @@ constexpr uint16_t kLastFrameBox = 24;
 MenuPosition menuPosition(uint16_t n) {
     if (n == kHeadingsMessage) return kItemPositions[0];
     if (n % 2 == 1) return kHelpPosition;
-    return kItemPositions[(n - 44) / 2];
+    return kItemPositions[1 + (n - MainMenu::kFirstItem) / 2];
 }
 
 }  // namespace
@@ -54,7 +71,7 @@ void MainMenu::printMenuMessage(uint16_t n) {
 void MainMenu::drawMainMenu() {
     Screen& s = p_.screen;
     s.drawPage = s.backPage;
-    s.messageNumber = 0;
+    s.messageNumber = kTitleMessage;
     s.fillColour = kLightGrey;
     s.clearScreen();
     s.showTitleBar(kTitleMessage);
@@ -98,13 +115,13 @@ void MainMenu::refreshStatusPanel() {
     Screen& s = p_.screen;
     s.fillColour = kLightGrey;
     s.textColour = kBlack;
-    s.setCursor(2, 13);
-    s.printMessageOnFill(kDirectoryLabelMessage);
-    s.setCursor(3, 21);
-    s.printMessageOnFill(kListNameMessage);
+    s.setCursor(kDirectoryCell);
+    s.printMessageOnFill(kDirectoryLabelField);
+    s.setCursor(kListNameCell);
+    s.printMessageOnFill(kListNameField);
     s.formatTwoDigits(p_.wordList.wordCount);
-    s.setCursor(4, 19);
-    s.printMessageOnFill(kTwoDigitsMessage);
+    s.setCursor(kWordCountCell);
+    s.printMessageOnFill(kTwoDigitsField);
 }
 
 void MainMenu::runMainMenu() {
@@ -129,28 +146,28 @@ void MainMenu::runMainMenu() {
 
 void MainMenu::runSelectedItem() {
     switch (menuSelection) {
-        case 46:
+        case kBuildItem:
             p_.authoring.buildProcess();
             break;
-        case 48:
+        case kLoadItem:
             p_.lists.loadProcess();
             break;
-        case 50:
+        case kEditItem:
             p_.authoring.editProcess();
             break;
-        case 52:
+        case kSpellItem:
             p_.learning.spellProcess();
             break;
-        case 54:
+        case kStudyItem:
             p_.learning.studyProcess();
             break;
-        case 56:
+        case kChangeDirectoryItem:
             p_.lists.changeDirectoryProcess();
             break;
-        case 58:
+        case kDeleteItem:
             p_.lists.deleteProcess();
             break;
-        case 60:
+        case kSetupSoundItem:
             p_.sound.setupSoundProcess();
             break;
         default:

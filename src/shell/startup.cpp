@@ -13,6 +13,8 @@ constexpr uint8_t kOpeningPage = 1;
 constexpr uint16_t kInstructionsMessage = 2;
 constexpr uint16_t kProceedMessage = 6;
 constexpr uint16_t kQuestionMessage = 7;
+constexpr CellPosition kInstructionsCell{1, 2};
+constexpr CellPosition kProceedCell{23, 29};
 
 }  // namespace
 
@@ -62,11 +64,11 @@ void Startup::drawInstructionsScreen() {
     Screen& s = p_.screen;
     s.drawPage = s.backPage;
     s.fillColour = kLightGrey;
-    s.fillBox(0);
-    s.setCursor(1, 2);
+    s.fillBox(kWholeScreenBox);
+    s.setCursor(kInstructionsCell);
     s.textColour = kBlack;
     s.printMessage(kInstructionsMessage);
-    s.setCursor(23, 29);
+    s.setCursor(kProceedCell);
     s.printMessage(kProceedMessage);
 }
 

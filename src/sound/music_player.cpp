@@ -9,12 +9,6 @@ namespace {
 // Semitone of each letter A..G, counted from C.
 constexpr std::array<int, 7> kLetterSemitone = {9, 11, 0, 2, 4, 5, 7};
 
-// Articulation divisors: the silent part of a note is noteTicks / articulation,
-// except legato, which has none.
-constexpr uint16_t kNormal = 8;
-constexpr uint16_t kLegato = 1;
-constexpr uint16_t kStaccato = 4;
-
 }  // namespace
 
 uint8_t MusicPlayer::Reader::readNumber() {
@@ -47,17 +41,19 @@ void MusicPlayer::playTune(std::string_view tune) {
         switch (byte) {
             case 'O': {
                 const uint8_t n = reader.readNumber();
-                if (n <= 7) octave_ = n;
+                if (n <= kHighestOctave) octave_ = n;
                 break;
             }
             case 'L': {
                 const uint8_t n = reader.readNumber();
-                if (n >= 1 && n <= 64) noteTicks_ = static_cast<uint16_t>(wholeNoteTicks_ / n);
+                if (n >= 1 && n <= kShortestNoteLength) {
+                    noteTicks_ = static_cast<uint16_t>(wholeNoteTicks_ / n);
+                }
                 break;
             }
             case 'T': {
                 const uint8_t n = reader.readNumber();
-                if (n >= 32) wholeNoteTicks_ = static_cast<uint16_t>(320 - n);
+                if (n >= kSlowestTempo) wholeNoteTicks_ = static_cast<uint16_t>(kTempoTicks - n);
                 break;
             }
             case 'R':
@@ -68,7 +64,7 @@ void MusicPlayer::playTune(std::string_view tune) {
                 const uint8_t kind = reader.peek();
                 if (endsTune(kind)) break;
                 reader.next();
-                if (kind == 'N') articulation_ = kNormal;
+                if (kind == 'N') articulation_ = kNormalArticulation;
                 if (kind == 'L') articulation_ = kLegato;
                 if (kind == 'S') articulation_ = kStaccato;
                 break;
@@ -91,7 +87,8 @@ void MusicPlayer::playNote(uint8_t letter, Reader& reader) {
         --index;
     }
     // C- has no entry of its own: it is the B an octave below.
-    const unsigned octaveZero = index < 0 ? 2u * noteDivisorTable[11] : noteDivisorTable[index];
+    const int bIndex = kLetterSemitone['B' - 'A'];
+    const unsigned octaveZero = index < 0 ? 2u * noteDivisorTable[bIndex] : noteDivisorTable[index];
     toneDivisor_ = static_cast<uint16_t>(octaveZero >> octave_);
     computeDurations(reader);
     platform_.toneOn(toneDivisor_);
@@ -106,7 +103,7 @@ void MusicPlayer::playNote(uint8_t letter, Reader& reader) {
 
 void MusicPlayer::rest(Reader& reader) {
     const uint8_t n = reader.readNumber();
-    if (n < 1 || n > 64) return;
+    if (n < 1 || n > kShortestNoteLength) return;
     noteTicks_ = static_cast<uint16_t>(wholeNoteTicks_ / n);
     computeDurations(reader);
     platform_.toneOff();

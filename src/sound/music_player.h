@@ -26,10 +26,21 @@ namespace lex {
 
 class Platform;
 
-// The bytes that end a tune text.
+// The bytes that end a tune text: the program's tunes end with a carriage
+// return; every byte up to it and every byte from kFirstHighTuneByte on
+// ends one too.
+inline constexpr uint8_t kTuneEndByte = 13;
+inline constexpr uint8_t kFirstHighTuneByte = 128;
 constexpr bool endsTune(uint8_t byte) {
-    return byte <= 13 || byte >= 128;
+    return byte <= kTuneEndByte || byte >= kFirstHighTuneByte;
 }
+
+// The ranges of the language's numbers.
+inline constexpr uint8_t kHighestOctave = 7;
+inline constexpr uint8_t kShortestNoteLength = 64;  // L64, a sixty-fourth note
+inline constexpr uint8_t kSlowestTempo = 32;
+// A whole note lasts kTempoTicks minus the tempo.
+inline constexpr uint16_t kTempoTicks = 320;
 
 // Timer divisors of the notes of octave 0, by semitone from C; the last entry
 // is the C above, reached only as B#.
@@ -65,7 +76,9 @@ private:
     class Reader {
     public:
         explicit Reader(std::string_view text) : text_(text) {}
-        uint8_t peek() const { return at_ < text_.size() ? static_cast<uint8_t>(text_[at_]) : 13; }
+        uint8_t peek() const {
+            return at_ < text_.size() ? static_cast<uint8_t>(text_[at_]) : kTuneEndByte;
+        }
         uint8_t next() {
             const uint8_t byte = peek();
             if (at_ < text_.size()) ++at_;
@@ -86,15 +99,28 @@ private:
     void waitTicks(uint16_t ticks);
     void updateTickCount();
 
+    // Articulation divisors: the silent part of a note is noteTicks /
+    // articulation, except legato, which has none.
+    static constexpr uint16_t kNormalArticulation = 8;
+    static constexpr uint16_t kLegato = 1;
+    static constexpr uint16_t kStaccato = 4;
+
+    // The settings before the first tune: the slowest tempo, quarter notes,
+    // normal articulation, and the tone the player has always started with.
+    static constexpr uint16_t kFirstWholeNoteTicks = kTempoTicks - kSlowestTempo;
+    static constexpr uint16_t kFirstNoteTicks = kFirstWholeNoteTicks / 4;
+    static constexpr uint16_t kFirstGapTicks = kFirstNoteTicks / kNormalArticulation;
+    static constexpr uint16_t kFirstToneDivisor = 2145;
+
     Platform& platform_;
 
     uint8_t octave_ = 0;
-    uint16_t wholeNoteTicks_ = 288;
-    uint16_t noteTicks_ = 72;
-    uint16_t articulation_ = 8;
-    uint16_t soundTicks_ = 63;
-    uint16_t gapTicks_ = 9;
-    uint16_t toneDivisor_ = 2145;
+    uint16_t wholeNoteTicks_ = kFirstWholeNoteTicks;
+    uint16_t noteTicks_ = kFirstNoteTicks;
+    uint16_t articulation_ = kNormalArticulation;
+    uint16_t soundTicks_ = kFirstNoteTicks - kFirstGapTicks;
+    uint16_t gapTicks_ = kFirstGapTicks;
+    uint16_t toneDivisor_ = kFirstToneDivisor;
     uint16_t tickCount_ = 0;
 
     // Where the current tune's ticks started, on the platform clock and on

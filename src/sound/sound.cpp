@@ -8,6 +8,16 @@ namespace lex {
 
 namespace {
 
+constexpr uint16_t kSetupTitle = 120;
+constexpr uint16_t kSpeakerNote = 117;
+constexpr uint16_t kSwitchList = 118;
+constexpr uint16_t kSetupOptions = 119;
+
+// The note about the speaker in a framed window near the top; the list of
+// switches below it, whose rows end in the words On/Off at kMarkColumn.
+constexpr CellRect kNoteWindow{1, 9, 6, 62};
+constexpr CellPosition kNoteText{2, 11};
+constexpr CellPosition kSwitchListText{8, 9};
 constexpr uint8_t kErrorRow = 10;
 constexpr uint8_t kAttentionRow = 11;
 constexpr uint8_t kSpellingRow = 12;
@@ -50,7 +60,7 @@ void Sound::showSwitch(uint8_t row, uint8_t off) {
     // the state in force, the other is grey.
     Screen& screen = screen_;
     screen.setCursor(row, kMarkColumn);
-    screen.printMessage(off != 0 ? 111 : 112);
+    screen.printMessage(off != 0 ? kSwitchOffText : kSwitchOnText);
 }
 
 void Sound::setupSoundProcess() {
@@ -60,15 +70,15 @@ void Sound::setupSoundProcess() {
 
     screen.drawPage = screen.backPage;
     screen.fillColour = kLightCyan;
-    screen.fillBox(0);
-    screen.showTitleBar(120);
+    screen.fillBox(kWholeScreenBox);
+    screen.showTitleBar(kSetupTitle);
     screen.fillColour = kWhite;
-    screen.drawFramedWindow(1, 9, 6, 62);
+    screen.drawFramedWindow(kNoteWindow);
     screen.textColour = kBlack;
-    screen.setCursor(2, 11);
-    screen.printMessage(117);
-    screen.setCursor(8, 9);
-    screen.printMessage(118);
+    screen.setCursor(kNoteText);
+    screen.printMessage(kSpeakerNote);
+    screen.setCursor(kSwitchListText);
+    screen.printMessage(kSwitchList);
     showSwitch(kErrorRow, errorSoundOff);
     showSwitch(kAttentionRow, attentionSoundOff);
     showSwitch(kSpellingRow, spellingSoundsOff);
@@ -76,7 +86,7 @@ void Sound::setupSoundProcess() {
 
     screen.fillColour = kWhite;
     screen.textColour = kBlack;
-    screen.showOptionsLineFront(119);
+    screen.showOptionsLineFront(kSetupOptions);
 
     // The extended-key flag is not looked at: Down (80) acts as P, Del (83)
     // as S and PgDn (81) as Q.

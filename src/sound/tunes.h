@@ -1,10 +1,12 @@
-// The tunes of the program's sounds, each ended by byte 13.
+// The tunes of the program's sounds, each ended by kTuneEndByte.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "sound/music_player.h"
 
 namespace lex {
 
@@ -28,14 +30,14 @@ constexpr std::array<uint8_t, kStartupTuneLength + 1> buildStartupTune() {
         for (const char c : text) tune[at++] = static_cast<uint8_t>(c);
     };
     put("T255O0MLL64");
-    for (int octave = 0; octave < 8; ++octave) {
+    for (int octave = 0; octave <= kHighestOctave; ++octave) {
         if (octave > 0) {
             tune[at++] = 'O';
             tune[at++] = static_cast<uint8_t>('0' + octave);
         }
         put("CC#DD#EFF#GG#AA#B");
     }
-    tune[at++] = 13;
+    tune[at++] = kTuneEndByte;
     // Not constant-evaluable (so the build fails) if the text ever grows or shrinks.
     if (at != tune.size()) throw "startup tune length";
     return tune;

@@ -14,10 +14,21 @@ namespace lex {
 namespace {
 
 uint8_t rotateRight(uint8_t value, int places) {
-    places &= 7;
+    places &= kPixelsPerByte - 1;
     if (places == 0) return value;
-    return static_cast<uint8_t>((value >> places) | (value << (8 - places)));
+    return static_cast<uint8_t>((value >> places) | (value << (kPixelsPerByte - places)));
 }
+
+// The byte column of pixel x, and x's place in it (0 = bit 7).
+int byteColumnOf(int x) {
+    return x / kPixelsPerByte;
+}
+int placeInByte(int x) {
+    return x % kPixelsPerByte;
+}
+
+// Every byte of a 64-bit word set to the same value.
+constexpr uint64_t kEveryByte = 0x0101010101010101;
 
 int glyphIndex(uint8_t code) {
     return code < kFontCodes ? code : kPlaceholderCode;
@@ -43,12 +54,15 @@ static_assert(std::endian::native == std::endian::little, "pixel masks assume li
 
 // For each mask byte, the eight pixel bytes it selects (bit 7 = the first
 // pixel in memory), so a masked write is one 64-bit blend.
-constexpr std::array<uint64_t, 256> kByteMasks = [] {
-    std::array<uint64_t, 256> masks{};
-    for (int mask = 0; mask < 256; ++mask) {
+constexpr int kMaskCount = 1 << kPixelsPerByte;
+constexpr std::array<uint64_t, kMaskCount> kByteMasks = [] {
+    std::array<uint64_t, kMaskCount> masks{};
+    for (int mask = 0; mask < kMaskCount; ++mask) {
         uint64_t bytes = 0;
-        for (int bit = 0; bit < 8; ++bit) {
-            if (mask & (0x80 >> bit)) bytes |= uint64_t{0xFF} << (8 * bit);
+        for (int bit = 0; bit < kPixelsPerByte; ++bit) {
+            if (mask & (kLeftmostPixel >> bit)) {
+                bytes |= uint64_t{kAllPixels} << (kPixelsPerByte * bit);
+            }
         }
         masks[mask] = bytes;
     }
@@ -57,37 +71,42 @@ constexpr std::array<uint64_t, 256> kByteMasks = [] {
 
 void Painter::paintByte(int byteColumn, int y, uint8_t mask, Colour colour) {
     if (mask == 0) return;
-    checkOnPage(byteColumn * 8 + 7, y);
-    uint8_t* pixels = page_.data() + y * kScreenWidth + byteColumn * 8;
+    const int x = byteColumn * kPixelsPerByte;
+    checkOnPage(x + kPixelsPerByte - 1, y);
+    uint8_t* pixels = page_.data() + y * kScreenWidth + x;
     const uint64_t select = kByteMasks[mask];
-    const uint64_t paint = (colour.index & 0x0F) * uint64_t{0x0101010101010101};
+    const uint64_t paint = (colour.index & kColourIndexMask) * kEveryByte;
     uint64_t current;
-    std::memcpy(&current, pixels, 8);
+    static_assert(sizeof current == kPixelsPerByte);
+    std::memcpy(&current, pixels, sizeof current);
     current = (current & ~select) | (paint & select);
-    std::memcpy(pixels, &current, 8);
+    std::memcpy(pixels, &current, sizeof current);
 }
 
 void Painter::fillRect(Rect area, Colour colour, uint8_t fillPattern) {
     // With one byte per pixel, the byte-column masks of the first and last
     // columns amount to the pixel range x1..x2, so a solid row is one memset.
     Page& target = page_;
-    const Colour value{static_cast<uint8_t>(colour.index & 0x0F)};
+    const Colour value{static_cast<uint8_t>(colour.index & kColourIndexMask)};
     const int x1 = area.topLeft.x, y1 = area.topLeft.y;
     const int x2 = area.bottomRight.x, y2 = area.bottomRight.y;
     const int width = area.width();
     for (int y = y1; y <= y2; ++y) {
         uint8_t* row = target.data() + y * kScreenWidth;
-        const uint8_t pattern = rotateRight(fillPattern, (y - y1 + 1) % 8);
+        const uint8_t pattern = rotateRight(fillPattern, y - y1 + 1);
         if (pattern == kSolid) {
             checkOnPage(x1, y);
             checkOnPage(x2, y);
             std::memset(row + x1, value.index, static_cast<size_t>(width));
             continue;
         }
-        for (int column = x1 / 8; column <= x2 / 8; ++column) {
+        const int first = byteColumnOf(x1), last = byteColumnOf(x2);
+        for (int column = first; column <= last; ++column) {
             uint8_t mask = pattern;
-            if (column == x1 / 8) mask &= static_cast<uint8_t>(0xFF >> (x1 % 8));
-            if (column == x2 / 8) mask &= static_cast<uint8_t>(0xFF << (7 - x2 % 8));
+            if (column == first) mask &= static_cast<uint8_t>(kAllPixels >> placeInByte(x1));
+            if (column == last) {
+                mask &= static_cast<uint8_t>(kAllPixels << (kPixelsPerByte - 1 - placeInByte(x2)));
+            }
             paintByte(column, y, mask, value);
         }
     }
@@ -114,12 +133,11 @@ void Painter::drawTile(uint8_t tile, CellPosition cell) {
     if (tile >= kTileCount) return;
     const TileEntry& entry = tileTable[tile];
     if (entry.bitmap == nullptr) return;
-    // Cells are numbered row * 256 + column, as the tile offsets are.
-    const uint16_t position = static_cast<uint16_t>(cell.row * 256 + cell.column);
+    const uint16_t position = packCell(cell.row, cell.column);
     const uint16_t first = static_cast<uint16_t>(position + entry.firstCell);
     const uint16_t last = static_cast<uint16_t>(position + entry.lastCell);
-    const int firstRow = first >> 8, firstColumn = first & 0xFF;
-    const int lastRow = last >> 8, lastColumn = last & 0xFF;
+    const int firstRow = packedRow(first), firstColumn = packedColumn(first);
+    const int lastRow = packedRow(last), lastColumn = packedColumn(last);
     const int pixelRows = (lastRow - firstRow + 1) * kCellHeight;
     const uint8_t* image = entry.bitmap;
     for (int c = firstColumn; c <= lastColumn; ++c) {
@@ -131,7 +149,7 @@ void Painter::drawTile(uint8_t tile, CellPosition cell) {
 
 void Painter::drawLine(Point from, Point to, Colour colour) {
     Page& target = page_;
-    const auto value = static_cast<uint8_t>(colour.index & 0x0F);
+    const auto value = static_cast<uint8_t>(colour.index & kColourIndexMask);
     const int x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;
     auto plot = [&](int x, int y) {
         checkOnPage(x, y);

@@ -1,6 +1,7 @@
 #include "screen/graphics/program_icon.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -24,11 +25,23 @@ constexpr int kCornerRadius = 16;
 // Pixel rows of the original between the lettering and the pencil.
 constexpr int kGapRows = 2;
 
-// Tiles: the letters A, B, C and the pencil that points at the title.
-constexpr uint8_t kTileA = 0, kTileB = 1, kTileC = 2, kTilePencil = 3;
-// The cells they are drawn in: the letters in rows 0-1, the pencil in 3-4.
-constexpr Rect kLetterCells{{0, 0}, {8 * kCellWidth - 1, 2 * kCellHeight - 1}};
-constexpr Rect kPencilCells{{0, 3 * kCellHeight}, {8 * kCellWidth - 1, 5 * kCellHeight - 1}};
+// The cells the tiles are drawn in: the letters in rows 0-1, the pencil in 3-4.
+constexpr Rect kLetterCells = pixelsOf(CellRect{0, 0, 2, 8});
+constexpr Rect kPencilCells = pixelsOf(CellRect{3, 0, 2, 8});
+// The letters A, B, C and the pencil that points at the title, by tile
+// number and cell.
+struct TilePlacement {
+    uint8_t tile = 0;
+    CellPosition cell;
+};
+constexpr std::array<TilePlacement, 4> kIconTiles = {{
+    {0, {0, 1}},
+    {1, {0, 3}},
+    {2, {0, 5}},
+    {3, {3, 2}},
+}};
+// The alpha byte of a pixel that is not transparent.
+constexpr uint32_t kOpaque = 0xFF000000u;
 
 // The smallest rectangle around the pixels that are not paper; empty
 // (right of left) when there are none.
@@ -61,10 +74,7 @@ IconParts drawParts(Frame& frame) {
     Graphics graphics(frame);
     Painter painter = graphics.on(0);
     painter.fillRect({kLetterCells.topLeft, kPencilCells.bottomRight}, kPaper);
-    painter.drawTile(kTileA, {0, 1});
-    painter.drawTile(kTileB, {0, 3});
-    painter.drawTile(kTileC, {0, 5});
-    painter.drawTile(kTilePencil, {3, 2});
+    for (const TilePlacement& placed : kIconTiles) painter.drawTile(placed.tile, placed.cell);
     const Page& page = frame.pages[0];
     return {inkBox(page, kLetterCells), inkBox(page, kPencilCells)};
 }
@@ -120,7 +130,7 @@ ArgbImage roundIcon(const std::vector<uint8_t>& colours, int size) {
                               kCornerRadius - kBorderPixels);
             const uint8_t colour =
                 border ? kBorder.index : colours[static_cast<size_t>(y) * size + x];
-            out = 0xFF000000u | kEgaPalette[colour & 15];
+            out = kOpaque | kEgaPalette[colour & kColourIndexMask];
         }
     }
     return icon;

@@ -122,8 +122,8 @@ consteval TileImage<CellRows, CellColumns> extractPart() {
                                          (Row + CellRows) * kCellHeight - 1),
                   "a part stays inside the cells its tile covers");
     TileImage<CellRows, CellColumns> image;
-    image.firstCell = static_cast<uint16_t>(Row * 256 + Column);
-    image.lastCell = static_cast<uint16_t>((Row + CellRows - 1) * 256 + Column + CellColumns - 1);
+    image.firstCell = packCell(Row, Column);
+    image.lastCell = packCell(Row + CellRows - 1, Column + CellColumns - 1);
     std::size_t next = 0;
     for (int c = 0; c < CellColumns; ++c) {
         for (int y = 0; y < CellRows * kCellHeight; ++y) {
@@ -131,7 +131,7 @@ consteval TileImage<CellRows, CellColumns> extractPart() {
             for (int b = 0; b < kCellWidth; ++b) {
                 const int x = (Column + c) * kCellWidth + b;
                 if (artPixel(art, x, Row * kCellHeight + y) == Ink) {
-                    bits = static_cast<uint8_t>(bits | (0x80 >> b));
+                    bits = static_cast<uint8_t>(bits | (kLeftmostPixel >> b));
                 }
             }
             image.bytes[next++] = bits;

@@ -52,10 +52,17 @@ inline constexpr auto& kRightArmRaised = kPart<Cheering, 'A', 0, 2, 2, 1, true>;
 template <PixelArt Standing>
 inline constexpr auto& kRightArmLowered = kPart<Standing, 'A', 1, 2, 1, 1, true>;
 
+// A child is three cells wide: head, body and legs are its three cell rows.
+constexpr int kChildColumns = 3;
+constexpr bool armsInMiddleRow(std::string_view art) {
+    return inkOnlyInside(art, 'A', 0, kCellHeight, kChildColumns * kCellWidth - 1,
+                         2 * kCellHeight - 1);
+}
+
 // The standing pose has no arm pixels in the top cell row, so the lowered
 // arms taken from its middle row are the whole arms.
-static_assert(inkOnlyInside(kGirlStanding.view(), 'A', 0, 14, 23, 27));
-static_assert(inkOnlyInside(kBoyStanding.view(), 'A', 0, 14, 23, 27));
+static_assert(armsInMiddleRow(kGirlStanding.view()));
+static_assert(armsInMiddleRow(kBoyStanding.view()));
 
 }  // namespace
 

@@ -24,8 +24,8 @@ extern const std::array<TileEntry, kTileCount> tileTable;
 
 // Bytes of a tile's image: byte columns times pixel rows.
 constexpr int tileImageBytes(const TileEntry& tile) {
-    const int rows = (tile.lastCell >> 8) - (tile.firstCell >> 8) + 1;
-    const int columns = (tile.lastCell & 0xFF) - (tile.firstCell & 0xFF) + 1;
+    const int rows = packedRow(tile.lastCell) - packedRow(tile.firstCell) + 1;
+    const int columns = packedColumn(tile.lastCell) - packedColumn(tile.firstCell) + 1;
     return rows * kCellHeight * columns;
 }
 

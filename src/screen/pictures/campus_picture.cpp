@@ -1,5 +1,7 @@
 #include "screen/pictures/campus_picture.h"
 
+#include <span>
+
 #include "screen/colours.h"
 #include "screen/graphics/graphics.h"
 #include "screen/screen.h"
@@ -20,6 +22,7 @@ constexpr uint8_t kDoorHandlesTile = 90;
 constexpr uint8_t kSunTile = 86;
 constexpr uint8_t kBirdTile = 87;
 constexpr uint16_t kCaptionMessage = 36;
+constexpr CellPosition kCaptionCell{2, 30};
 
 // Screen boxes of the picture.
 constexpr uint16_t kBannerBox = 25;
@@ -27,12 +30,15 @@ constexpr uint16_t kBannerLeftBarBox = 26;
 constexpr uint16_t kBannerRightBarBox = 27;
 constexpr uint16_t kDoorLineBox = 34;
 
-// Walkway children: girls (figure 7) and boys (figure 8).
+// Walkway children: girls (figure 7) and boys (figure 8), eight tiles each.
+constexpr uint8_t kWalkwayGirlFirstTile = 70;
+constexpr uint8_t kWalkwayBoyFirstTile = 78;
+constexpr uint8_t kChildTiles = 8;
 constexpr FigurePlacement girl(uint8_t row, uint8_t column) {
-    return {70, 8, {row, column}};
+    return {kWalkwayGirlFirstTile, kChildTiles, {row, column}};
 }
 constexpr FigurePlacement boy(uint8_t row, uint8_t column) {
-    return {78, 8, {row, column}};
+    return {kWalkwayBoyFirstTile, kChildTiles, {row, column}};
 }
 
 // In drawing order: three at each end of the walkway, four on and beside
@@ -44,9 +50,28 @@ constexpr std::array<FigurePlacement, 10> kWalkwayChildren = {{
 }};
 // clang-format on
 
+// The scenery, in cells.
+constexpr std::array<CellPosition, 2> kClouds = {{{1, 57}, {2, 61}}};
+constexpr CellPosition kSun{1, 6};
+constexpr std::array<CellPosition, 3> kBirds = {{{4, 2}, {5, 5}, {7, 6}}};
+constexpr CellRect kLawn{12, 0, 12, 80};
+constexpr CellRect kMainBlock{2, 21, 12, 38};
+constexpr CellRect kLeftWing{9, 0, 5, 21};
+constexpr CellRect kRightWing{9, 59, 5, 21};
+constexpr CellRect kDoor{9, 34, 5, 12};
+constexpr CellPosition kDoorHandles{11, 39};
+constexpr CellRect kSteps{14, 33, 2, 14};
+constexpr CellRect kWalkway{15, 0, 3, 80};
+
+// Each window is three rows by four columns with its bar across the middle
+// row; the upper row of windows is in the main block, the lower one runs
+// across both wings.
+constexpr uint8_t kWindowRows = 3;
+constexpr uint8_t kWindowColumns = 4;
+constexpr uint8_t kUpperWindowRow = 4;
+constexpr uint8_t kLowerWindowRow = 10;
 constexpr std::array<uint8_t, 4> kUpperWindowColumns = {26, 34, 42, 50};
 constexpr std::array<uint8_t, 8> kLowerWindowColumns = {2, 10, 18, 26, 50, 58, 66, 74};
-constexpr std::array<CellPosition, 3> kBirds = {{{4, 2}, {5, 5}, {7, 6}}};
 
 void drawFigure(const Canvas& p, const FigurePlacement& figure) {
     for (int t = 0; t < figure.tileCount; ++t) {
@@ -67,10 +92,18 @@ void drawSkyAndLawn(const Canvas& p) {
     Screen& s = p.screen;
     s.fillColour = kLightCyan;
     s.clearScreen();
-    drawTile(p, kCloudTile, {1, 57});
-    drawTile(p, kCloudTile, {2, 61});
+    for (const CellPosition& cloud : kClouds) drawTile(p, kCloudTile, cloud);
     s.fillColour = kLightGreen;
-    s.fillCellRect(12, 0, 12, 80);
+    s.fillCellRect(kLawn);
+}
+
+void drawWindowRow(const Canvas& p, uint8_t row, std::span<const uint8_t> columns) {
+    Screen& s = p.screen;
+    s.fillColour = kLightGrey;
+    for (const uint8_t column : columns) {
+        s.fillCellRect(row, column, kWindowRows, kWindowColumns);
+        drawTile(p, kWindowBarTile, {static_cast<uint8_t>(row + 1), column});
+    }
 }
 
 // The main block and the two wings with their windows, the door with its
@@ -78,31 +111,22 @@ void drawSkyAndLawn(const Canvas& p) {
 void drawBuilding(const Canvas& p) {
     Screen& s = p.screen;
     s.fillColour = kLightRed;
-    s.fillCellRect(2, 21, 12, 38);
-    s.fillCellRect(9, 0, 5, 21);
-    s.fillCellRect(9, 59, 5, 21);
+    s.fillCellRect(kMainBlock);
+    s.fillCellRect(kLeftWing);
+    s.fillCellRect(kRightWing);
 
-    s.fillColour = kLightGrey;
-    for (const uint8_t column : kUpperWindowColumns) {
-        s.fillCellRect(4, column, 3, 4);
-        drawTile(p, kWindowBarTile, {5, column});
-    }
-    s.fillColour = kLightGrey;
-    for (const uint8_t column : kLowerWindowColumns) {
-        s.fillCellRect(10, column, 3, 4);
-        drawTile(p, kWindowBarTile, {11, column});
-    }
+    drawWindowRow(p, kUpperWindowRow, kUpperWindowColumns);
+    drawWindowRow(p, kLowerWindowRow, kLowerWindowColumns);
 
     s.fillColour = kBrown;
-    s.fillCellRect(9, 34, 5, 12);
-    drawTile(p, kDoorHandlesTile, {11, 39});
+    s.fillCellRect(kDoor);
+    drawTile(p, kDoorHandlesTile, kDoorHandles);
     s.fillColour = kDarkGrey;
     s.fillBox(kDoorLineBox);
 
     s.fillColour = kLightGrey;
-    s.fillCellRect(14, 33, 2, 14);
-    s.fillColour = kLightGrey;
-    s.fillCellRect(15, 0, 3, 80);
+    s.fillCellRect(kSteps);
+    s.fillCellRect(kWalkway);
 }
 
 // The banner, its holders, the bars from their hands to its corners, and
@@ -130,14 +154,14 @@ void drawCampusPicture(Screen& screen, Graphics& graphics) {
     drawBuilding(p);
 
     const Colour savedTextColour = s.textColour;
-    s.setCursor(2, 30);
+    s.setCursor(kCaptionCell);
     s.textColour = kLightGrey;
     s.printMessage(kCaptionMessage);
     s.textColour = savedTextColour;
 
     for (const FigurePlacement& child : kWalkwayChildren) drawFigure(p, child);
     drawBanner(p);
-    drawTile(p, kSunTile, {1, 6});
+    drawTile(p, kSunTile, kSun);
     for (const CellPosition& bird : kBirds) drawTile(p, kBirdTile, bird);
 }
 
