@@ -16,10 +16,7 @@ inline constexpr uint8_t kTopWindowWidth = 58;
 inline constexpr uint8_t kTopWindowTextColumn = 13;
 inline constexpr CellPosition kBuildWindowTextAt{2, kTopWindowTextColumn};
 inline constexpr uint16_t kBuildWindowText = 72;
-// Rows 7-12, where a word and its definition are typed; the definition's
-// own field on rows 10-12 from column 19, its prompt in front of it.
-inline constexpr uint16_t kEntryAreaBox = 6;
-inline constexpr uint16_t kDefinitionFieldBox = 35;
+// The definition's prompt, in front of its field (kDefinitionFieldBox).
 inline constexpr CellPosition kDefinitionPromptAt{10, 2};
 inline constexpr uint16_t kDefinitionOptions = 12;
 // "WARNING ! Word List is full".

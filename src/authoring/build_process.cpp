@@ -13,7 +13,6 @@ namespace {
 constexpr uint16_t kBuildTitle = 10;
 constexpr uint8_t kBuildWindowTop = 1;
 constexpr uint8_t kBuildWindowHeight = 5;
-constexpr uint16_t kRowsNineToTwentyThree = 30;
 constexpr uint16_t kSaveQuestion = 16;
 // " Completed. Do you want to build another word list? (Y/N): "
 constexpr uint16_t kBuildAnotherQuestion = 19;
@@ -28,7 +27,7 @@ void Authoring::buildProcess() {
     s.flipPage();
     while (buildOneList()) {
         s.fillColour = kBlack;
-        s.fillBox(kRowsNineToTwentyThree);
+        s.fillBox(kLowerWorkAreaBox);
     }
 }
 

@@ -16,7 +16,6 @@ constexpr uint16_t kTypeWordLabel = 8;
 constexpr CellPosition kTypeWordLabelAt{7, 2};
 // "nn. ", written into before each use.
 constexpr uint16_t kNumberCellMessage = 5;
-constexpr uint16_t kWordEntryBox = 36;
 // The warnings of the word input.
 constexpr uint16_t kNotAWordCharacter = 115;
 constexpr uint16_t kEmptyWord = 116;

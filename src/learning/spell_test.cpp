@@ -269,9 +269,9 @@ bool SpellTest::answerQuestion(const EscScope& esc) {
 void SpellTest::clearWordArea() {
     Screen& s = screen_;
     s.fillColour = kYellow;
-    s.fillBox(28);
+    s.fillBox(kAnswerAreaBox);
     s.fillColour = kLightGreen;
-    s.fillBox(29);
+    s.fillBox(kDefinitionTextBox);
 }
 
 SpellTest::Next SpellTest::nextQuestion() {
@@ -380,7 +380,7 @@ void SpellTest::showScore() {
     s.showOptionsLineFront(kScoreOptions);
     if (missedCount != 0) {
         s.fillColour = kYellow;
-        s.fillBox(31);
+        s.fillBox(kFigureAreaBox);
         s.setCursor(kMissedHeading.row, kMissedHeading.column);
         s.textColour = kBlack;
         s.printMessage(kMissedWordsMessage);
@@ -419,7 +419,7 @@ void SpellTest::toggleGraphics() {
     if (spellGraphicsOff == 0) {
         spellGraphicsOff = 1;
         s.fillColour = kYellow;
-        s.fillBox(31);
+        s.fillBox(kFigureAreaBox);
     } else {
         spellGraphicsOff = 0;
         drawFiguresStanding();

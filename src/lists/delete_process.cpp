@@ -14,7 +14,6 @@ constexpr uint16_t kDeleteHelp = 95;
 constexpr uint16_t kNoListsHere = 29;
 constexpr uint16_t kPickOptions = 23;
 constexpr uint16_t kDeleteQuestion = 27;
-constexpr uint16_t kRowsNineToTwentyThree = 30;
 
 constexpr CellRect kHelpWindow = {1, 20, 5, 40};
 constexpr CellPosition kHelpText = {2, 22};
@@ -48,7 +47,7 @@ void Lists::deleteProcess() {
         if (!pickListToDelete(before, esc)) return;
         deletePickedList(before);
         s.fillColour = kBlack;
-        s.fillBox(kRowsNineToTwentyThree);
+        s.fillBox(kLowerWorkAreaBox);
     }
 }
 

@@ -61,7 +61,7 @@ void Lists::saveWordList() {
 bool Lists::loadWordList() {
     Screen& s = screen_;
     s.fillColour = kBlack;
-    s.fillBox(33);
+    s.fillBox(kBelowLoadWindowBox);
     s.fillColour = kWhite;
     const listfs::ReadOutcome read = listfs::readListFile(files_, listNameView());
     if (read.openError != 0) {

@@ -37,7 +37,7 @@ void Lists::loadProcess() {
         esc.arm();
         scanDirectory();
         s.fillColour = kWhite;
-        s.fillBox(32);
+        s.fillBox(kLoadWindowTextBox);
         s.setCursor(kHelpText.row, kHelpText.column);
         s.printMessage(kLoadHelp);
         drawCatalogue();
@@ -52,7 +52,7 @@ void Lists::loadProcess() {
         // name, so the name shown always belongs to the words under it.
         if (!loadWordList()) setListName(before);
         s.fillColour = kWhite;
-        s.fillBox(32);
+        s.fillBox(kLoadWindowTextBox);
         s.setCursor(kLoadedName.row, kLoadedName.column);
         s.textColour = kRed;
         s.printMessage(kListNameMessage);
@@ -69,7 +69,7 @@ void Lists::loadProcess() {
         } while (key != kKeyEnter && key != kKeyEsc);
         if (key == kKeyEnter) break;
         s.fillColour = kBlack;
-        s.fillBox(33);
+        s.fillBox(kBelowLoadWindowBox);
     }
 }
 

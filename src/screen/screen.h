@@ -43,6 +43,25 @@ inline constexpr uint16_t kBottomLineBox = 5;
 inline constexpr uint16_t kWorkAreaBox = 7;
 inline constexpr uint16_t kLeftEdgeBox = 8;
 inline constexpr uint16_t kRightEdgeBox = 9;
+// Rows 7-12 between the edges, where Build and Edit take a word and its
+// definition.
+inline constexpr uint16_t kEntryAreaBox = 6;
+// Spell's question: rows 14-19 hold the answer, the word and the note; rows
+// 9-11 inside the definition window its text; rows 20-23 the figures, or the
+// words missed.
+inline constexpr uint16_t kAnswerAreaBox = 28;
+inline constexpr uint16_t kDefinitionTextBox = 29;
+inline constexpr uint16_t kFigureAreaBox = 31;
+// Rows 9-23 between the edges: all below a window of rows 1-6 and the row
+// under it.
+inline constexpr uint16_t kLowerWorkAreaBox = 30;
+// Rows 2-4, columns 17-62: the inside of Load's window at the top.
+inline constexpr uint16_t kLoadWindowTextBox = 32;
+// Rows 6-23 between the edges: all below Load's window.
+inline constexpr uint16_t kBelowLoadWindowBox = 33;
+// The typing fields: a definition's rows 10-12 from column 19, and a word's.
+inline constexpr uint16_t kDefinitionFieldBox = 35;
+inline constexpr uint16_t kWordEntryBox = 36;
 extern const std::array<ScreenBox, kScreenBoxCount> screenBoxes;
 
 inline constexpr uint8_t kBlockGlyph = 126;
