@@ -57,7 +57,7 @@ bool Authoring::buildOneList() {
     // The name in green, then the question; whatever the save reported.
     s.textColour = kGreen;
     s.fillColour = kWhite;
-    s.showOptionsLineFront(13);
+    s.showOptionsLineFront(kListNameField);
     s.advanceCursor();
     s.textColour = kBlack;
     s.printMessage(kBuildAnotherQuestion);

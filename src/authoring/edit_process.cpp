@@ -248,7 +248,7 @@ void Authoring::changeFunction() {
     s.printMessageOnFill(kChangeLabel);
     sound_.pageAttention();
     if (wordList_.wordCount == 0) {
-        showEditNotice(24, false);
+        showEditNotice(kNoWordListMessage, false);
         return;
     }
     s.fillColour = kWhite;
@@ -336,7 +336,7 @@ void Authoring::insertOrAppend(uint16_t label, bool append) {
     s.textColour = kRed;
     s.printMessageOnFill(label);
     if (wordList_.wordCount == 0) {
-        showEditNotice(24, append);
+        showEditNotice(kNoWordListMessage, append);
     } else if (wordList_.wordCount >= kMaxWords) {
         showEditNotice(kListFullMessage, append);
     } else {

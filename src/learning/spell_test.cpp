@@ -57,8 +57,6 @@ constexpr uint16_t kAnsweredOptions = 107;
 constexpr uint16_t kScoreOptions = 105;
 constexpr CellPosition kAudioMark{24, 64};
 constexpr CellPosition kGraphicsMark{24, 47};
-constexpr uint16_t kOnInForce = 112;
-constexpr uint16_t kOffInForce = 111;
 
 // The answer in large glyphs of two columns each, from the centre column
 // less the word's length, so that a right answer stands centred.
@@ -186,7 +184,7 @@ void SpellTest::drawDefinitionWindow(uint8_t labelColumn) {
 void SpellTest::printOnOffMark(CellPosition at, uint8_t flagOff) {
     Screen& s = screen_;
     s.setCursor(at.row, at.column);
-    s.printMessage(flagOff ? kOffInForce : kOnInForce);
+    s.printMessage(flagOff ? kSwitchOffText : kSwitchOnText);
 }
 
 void SpellTest::showQuestionOptions() {

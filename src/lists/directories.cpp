@@ -15,10 +15,8 @@ namespace lex {
 
 namespace {
 
-constexpr int kLabelLength = 16;
 constexpr int kMaxTypedKeys = 65;
 
-constexpr uint16_t kDirectoryLabel = 66;
 constexpr uint16_t kChangeDirectoryTitle = 67;
 constexpr uint16_t kCriticalWarning = 68;
 constexpr uint16_t kCurrentIsLabel = 70;
@@ -79,7 +77,7 @@ std::string directoryLabelFor(std::string_view path) {
         label.append(separators == 0 ? inner : inner.substr(inner.rfind('/')));
     }
     std::transform(label.begin(), label.end(), label.begin(), shownByte);
-    label.resize(kLabelLength, ' ');
+    label.resize(kDirectoryLabelLength, ' ');
     return label;
 }
 
@@ -97,8 +95,8 @@ void Lists::readCurrentDirectory(DirectoryField field) {
     }
     const std::string_view path = reading.gone ? kGoneDirectory : std::string_view(reading.path);
     drawDirectoryField(field, shownPath(std::string(path)));
-    screen_.messages.setText(kDirectoryLabel, directoryLabelFor(path));
-    screen_.messages.setLength(kDirectoryLabel, kLabelLength);
+    screen_.messages.setText(kDirectoryLabelField, directoryLabelFor(path));
+    screen_.messages.setLength(kDirectoryLabelField, kDirectoryLabelLength);
 }
 
 const Lists::DirectoryReading& Lists::directory(DirectoryField field) const {

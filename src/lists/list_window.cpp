@@ -10,8 +10,6 @@
 namespace lex {
 
 namespace {
-constexpr uint16_t kNoListMessage = 24;
-
 // The window's top row, and the rows of the name and the intro in it.
 constexpr uint8_t kWindowTop = 1;
 constexpr uint8_t kNameRow = 2;
@@ -26,7 +24,7 @@ void drawListWindow(Screen& s, const ListWindow& window) {
     s.drawFramedWindow(kWindowTop, window.left, window.height, window.width);
     s.setCursor(kNameRow, window.nameColumn);
     s.textColour = kRed;
-    s.printMessage(Lists::kListNameMessage);
+    s.printMessage(kListNameField);
     s.advanceCursor();
     s.textColour = kBlack;
     s.printMessage(Lists::kWordListMessage);
@@ -51,7 +49,7 @@ void showRefusalWindow(Screen& s, Keyboard& keyboard, uint16_t message) {
 
 bool refuseEmptyList(Screen& s, Keyboard& keyboard, const WordList& list) {
     if (list.wordCount != 0) return false;
-    showRefusalWindow(s, keyboard, kNoListMessage);
+    showRefusalWindow(s, keyboard, kNoWordListMessage);
     return true;
 }
 

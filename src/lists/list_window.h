@@ -29,6 +29,8 @@ struct ListWindow {
 void drawListWindow(Screen& screen, const ListWindow& window);
 
 // A light-red window on rows 9 to 12 with message, and a key wait.
+// "No Word List" is the message of an empty list, here and in Edit.
+inline constexpr uint16_t kNoWordListMessage = 24;
 void showRefusalWindow(Screen& screen, Keyboard& keyboard, uint16_t message);
 // The refusal of an empty list; true when it was shown.
 bool refuseEmptyList(Screen& screen, Keyboard& keyboard, const WordList& list);

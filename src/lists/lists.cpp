@@ -21,7 +21,7 @@ Lists::Lists(Screen& screen, Keyboard& keyboard, Sound& sound, WordList& wordLis
       files_(files),
       wordGrid_(wordGrid),
       work_(work) {
-    const std::span<const uint8_t> initial = screen_.messages.text(kListNameMessage);
+    const std::span<const uint8_t> initial = screen_.messages.text(kListNameField);
     std::copy_n(initial.begin(), kNameBytes, listName_.begin());
 }
 
@@ -31,7 +31,7 @@ std::string_view Lists::listNameView() const {
 
 void Lists::setListName(const ListName& name) {
     listName_ = name;
-    std::copy(name.begin(), name.end(), screen_.messages.field(kListNameMessage));
+    std::copy(name.begin(), name.end(), screen_.messages.field(kListNameField));
 }
 
 void Lists::setListName(std::string_view name) {
@@ -57,7 +57,7 @@ void Lists::clearWordList() {
 void Lists::showNameAndMessage(uint16_t message) {
     Screen& s = screen_;
     s.textColour = kRed;
-    s.showOptionsLineFront(kListNameMessage);
+    s.showOptionsLineFront(kListNameField);
     s.textColour = kBlack;
     s.printMessage(message);
 }

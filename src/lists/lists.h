@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "lists/word_list.h"
+#include "screen/message_texts.h"
 
 namespace lex {
 
@@ -44,8 +45,7 @@ public:
           WordGridDrawing& wordGrid, UnsavedWork& work);
 
     static constexpr int kNameBytes = 8;
-    // The list name as screens print it, and " Word List" printed behind it.
-    static constexpr uint16_t kListNameMessage = 13;
+    // " Word List", printed behind the list's name (kListNameField).
     static constexpr uint16_t kWordListMessage = 22;
     static constexpr int kCatalogueCapacity = 99;
     static constexpr int kCatalogueCells = 50;
@@ -113,7 +113,10 @@ public:
     // ---- Directories -----------------------------------------------------
 
     // The 68-byte drive-and-directory fields, by message number.
-    enum DirectoryField : uint16_t { startupDirectory = 84, newDirectory = 85 };
+    enum DirectoryField : uint16_t {
+        startupDirectory = kStartupDirectoryField,
+        newDirectory = kNewDirectoryField
+    };
 
     // A directory as last read back from the files.
     struct DirectoryReading {

@@ -55,7 +55,7 @@ void Lists::loadProcess() {
         s.fillBox(kLoadWindowTextBox);
         s.setCursor(kLoadedName.row, kLoadedName.column);
         s.textColour = kRed;
-        s.printMessage(kListNameMessage);
+        s.printMessage(kListNameField);
         s.textColour = kBlack;
         s.printMessage(kWordListMessage);
         s.setCursor(kAcceptText.row, kAcceptText.column);

@@ -344,9 +344,9 @@ constinit const std::array<MessageText, kMessageCount> messageTexts = {{
          "\x18"
          "\x19"
          " keys: High light the desired FUNCTION, Then press ENTER."sv),
-    text(blanks<2>()),                  // 65
-    field(kDirectoryLabel.view(), 16),  // 66 directoryLabel
-    text("CHANGE DIRECTORY"sv),         // 67
+    text(blanks<2>()),                                     // 65
+    field(kDirectoryLabel.view(), kDirectoryLabelLength),  // 66 directoryLabel
+    text("CHANGE DIRECTORY"sv),                            // 67
     // 68
     text("\x00"
          "A DISK or Directory change is\r\n"

@@ -14,6 +14,8 @@ inline constexpr int kDirectoryFieldBytes = 68;
 inline constexpr uint16_t kListNameField = 13;  // and ".DTA" in message 14
 inline constexpr uint16_t kTwoDigitsField = 65;
 inline constexpr uint16_t kDirectoryLabelField = 66;
+// The main menu shows the directory label this many characters wide.
+inline constexpr int kDirectoryLabelLength = 16;
 inline constexpr uint16_t kStartupDirectoryField = 84;
 inline constexpr uint16_t kNewDirectoryField = 85;
 // The On/Off marks of a sound switch: the black word names the state.
