@@ -9,6 +9,7 @@
 #include "authoring/word_grid.h"
 #include "keys/keyboard.h"
 #include "lists/definition_layout.h"
+#include "screen/message_texts.h"
 #include "screen/screen.h"
 
 namespace lex {
@@ -40,7 +41,7 @@ uint16_t slotOf(uint16_t position) {
     return static_cast<uint16_t>(position - kLineBreakBytes * lineOf(position));
 }
 uint16_t indexOfSlot(int slot) {
-    return static_cast<uint16_t>(slot + kLineBreakBytes * (slot / kDefinitionLineLength));
+    return static_cast<uint16_t>(slot + kLineBreakBytes * (slot / kDefinitionLineCharacters));
 }
 
 CellPosition cellOf(uint16_t position) {
@@ -48,14 +49,14 @@ CellPosition cellOf(uint16_t position) {
             static_cast<uint8_t>(kStartColumn + offsetInLine(position))};
 }
 
-// A line break as stored: 13, then 10.
-void putBreak(DefinitionBuffer& buffer, uint16_t at) {
-    buffer[at] = 13;
-    buffer[at + 1] = 10;
+// A line break as stored: a return, then a line feed.
+void putBreak(DefinitionBuffer& buffer, int at) {
+    buffer[at] = kReturnByte;
+    buffer[at + 1] = kLineFeedByte;
 }
 
 void putBreaks(DefinitionBuffer& buffer) {
-    for (const uint16_t at : {kFirstBreak, kSecondBreak}) putBreak(buffer, at);
+    for (const int at : {kFirstLineBreak, kSecondLineBreak}) putBreak(buffer, at);
 }
 
 }  // namespace
@@ -116,14 +117,14 @@ void DefinitionEditor::drawDefinitionBuffer() {
     Screen& s = screen_;
     s.textColour = kTextColour;
     for (const uint8_t b : definitionBuffer) {
-        if (b == 13) {
+        if (b == kReturnByte) {
             s.cursor.column = s.cursorStart.column;
-        } else if (b == 10) {
+        } else if (b == kLineFeedByte) {
             ++s.cursor.row;
             s.cursor.column = s.cursorStart.column;
         } else if (s.cursor.row >= kTopRow && s.cursor.row <= kTopRow + kLastDefinitionLine &&
                    s.cursor.column >= kStartColumn && s.cursor.column <= kLastColumn) {
-            shownCodes_[(s.cursor.row - kTopRow) * kDefinitionLineLength +
+            shownCodes_[(s.cursor.row - kTopRow) * kDefinitionLineCharacters +
                         (s.cursor.column - kStartColumn)] = b;
             s.drawChar(b);
         } else {
@@ -192,7 +193,7 @@ DefinitionEditor::Next DefinitionEditor::typeCharacter(uint8_t code) {
     definitionBuffer[editPosition] = code;
     drawCell(editPosition, code);
     ++editPosition;
-    if (offsetInLine(editPosition) == kDefinitionLineLength) {
+    if (offsetInLine(editPosition) == kDefinitionLineCharacters) {
         if (lineOf(editPosition) == kLastDefinitionLine) {
             placeCursor();
             return Next::showLimit;  // the 180th character
@@ -209,7 +210,7 @@ DefinitionEditor::Next DefinitionEditor::endLine() {
     if (editPosition == kPastTheEnd) return Next::showLimit;
     const int line = lineOf(editPosition);
     const auto lineEnd =
-        static_cast<uint16_t>(line * kDefinitionLineStride + kDefinitionLineLength);
+        static_cast<uint16_t>(line * kDefinitionLineStride + kDefinitionLineCharacters);
     for (uint16_t i = editPosition; i < lineEnd; ++i) {
         definitionBuffer[i] = ' ';
         drawCell(i, ' ');
@@ -268,9 +269,9 @@ DefinitionEditor::Next DefinitionEditor::actOn(uint8_t key, bool extended) {
     if (extended) {
         switch (key) {
             case kKeyRight:
-                if (offset < kDefinitionLineLength - 1) {
+                if (offset < kDefinitionLineCharacters - 1) {
                     moveCursorTo(static_cast<uint16_t>(editPosition + 1));
-                } else if (offset == kDefinitionLineLength - 1 && line < kLastDefinitionLine) {
+                } else if (offset == kDefinitionLineCharacters - 1 && line < kLastDefinitionLine) {
                     moveCursorTo(static_cast<uint16_t>(editPosition + kLineBreakBytes + 1));
                 }
                 return Next::takeKey;
@@ -289,7 +290,7 @@ DefinitionEditor::Next DefinitionEditor::actOn(uint8_t key, bool extended) {
                 // From past the end, straight up would be line 2's break;
                 // the last character of line 2 is the cell above instead.
                 if (editPosition == kPastTheEnd) {
-                    moveCursorTo(kSecondBreak - 1);
+                    moveCursorTo(kSecondLineBreak - 1);
                 } else if (line > 0) {
                     moveCursorTo(static_cast<uint16_t>(editPosition - kDefinitionLineStride));
                 }

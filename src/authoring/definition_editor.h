@@ -16,14 +16,10 @@ class Keyboard;
 class Screen;
 class WordGrid;
 
-// Three lines of 60 characters, each of the first two followed by 13, 10.
-inline constexpr int kDefinitionLineLength = kDefinitionLineCharacters;
-inline constexpr int kLineBreakBytes = 2;
-inline constexpr int kDefinitionLineStride = kDefinitionLineLength + kLineBreakBytes;
-inline constexpr int kDefinitionCharacters = kDefinitionLines * kDefinitionLineLength;
+// The editor's cells: the characters of the three lines, without the breaks
+// (the layout in lists/definition_layout.h).
+inline constexpr int kDefinitionCharacters = kDefinitionLines * kDefinitionLineCharacters;
 inline constexpr int kLastDefinitionLine = kDefinitionLines - 1;
-inline constexpr uint16_t kFirstBreak = kDefinitionLineLength;
-inline constexpr uint16_t kSecondBreak = kDefinitionLineStride + kDefinitionLineLength;
 // editPosition once the cursor stands past the end of line 3.
 inline constexpr uint16_t kPastTheEnd = kDefinitionFieldBytes;
 
@@ -48,8 +44,9 @@ public:
     // Copies the whole field of entry currentWord, whatever its length says;
     // a field off the layout is brought into it (inLayout).
     void loadDefinitionBuffer();
-    // Draws the buffer from the cursor in light red; 13 and 10 move the
-    // cursor as line breaks. Nothing is drawn outside the definition area.
+    // Draws the buffer from the cursor in light red; a return and a line feed
+    // move the cursor as line breaks. Nothing is drawn outside the definition
+    // area.
     void drawDefinitionBuffer();
     // Stores the buffer, breaks in place, into entry currentWord with
     // length 184.

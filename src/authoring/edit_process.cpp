@@ -10,6 +10,7 @@
 #include "lists/list_window.h"
 #include "lists/lists.h"
 #include "screen/colours.h"
+#include "screen/message_texts.h"
 #include "screen/screen.h"
 #include "sound/sound.h"
 
@@ -225,9 +226,9 @@ void Authoring::showOldDefinition() {
     s.textColour = kYellow;
     for (int i = 0; i < length; ++i) {
         const uint8_t b = definition[i];
-        if (b == 13) {
+        if (b == kReturnByte) {
             s.cursor.column = s.cursorStart.column;
-        } else if (b == 10) {
+        } else if (b == kLineFeedByte) {
             ++s.cursor.row;
             s.cursor.column = s.cursorStart.column;
         } else if (s.cursor.row <= kOldDefinitionBottom &&

@@ -9,6 +9,7 @@
 #include "lists/list_window.h"
 #include "screen/colours.h"
 #include "screen/graphics/graphics.h"
+#include "screen/message_texts.h"
 #include "screen/screen.h"
 #include "sound/sound.h"
 
@@ -438,9 +439,9 @@ void SpellTest::showDefinition() {
     s.textColour = kBlack;
     for (int i = 0; i < length; ++i) {
         const uint8_t b = definition[i];
-        if (b == 13) {
+        if (b == kReturnByte) {
             s.cursor.column = s.cursorStart.column;
-        } else if (b == 10) {
+        } else if (b == kLineFeedByte) {
             s.cursor.column = s.cursorStart.column;
             s.cursor.row = static_cast<uint8_t>(
                 std::min<int>(s.cursor.row + 1, std::numeric_limits<uint8_t>::max()));

@@ -7,8 +7,6 @@ namespace lex {
 
 namespace {
 
-constexpr int kLineStride = kSecondLineBreak - kFirstLineBreak;  // a line and its break
-
 std::string withoutTrailingBlanks(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
@@ -72,13 +70,13 @@ DefinitionLayout layoutDefinition(const std::vector<std::string>& lines) {
     DefinitionLayout layout;
     layout.bytes.fill(' ');
     for (const int at : {kFirstLineBreak, kSecondLineBreak}) {
-        layout.bytes[at] = kBreakReturn;
-        layout.bytes[at + 1] = kBreakLineFeed;
+        layout.bytes[at] = kReturnByte;
+        layout.bytes[at + 1] = kLineFeedByte;
     }
     layout.linesNeeded = static_cast<int>(rows.size());
     if (layout.linesNeeded > kDefinitionLines) return layout;
     for (size_t r = 0; r < rows.size(); ++r) {
-        std::copy(rows[r].begin(), rows[r].end(), layout.bytes.begin() + kLineStride * r);
+        std::copy(rows[r].begin(), rows[r].end(), layout.bytes.begin() + kDefinitionLineStride * r);
     }
     return layout;
 }
@@ -87,15 +85,15 @@ bool followsDefinitionLayout(const uint8_t* field) {
     for (int i = 0; i < kDefinitionFieldBytes; ++i) {
         const bool breakPlace = i == kFirstLineBreak || i == kSecondLineBreak;
         const bool afterBreak = i == kFirstLineBreak + 1 || i == kSecondLineBreak + 1;
-        if (breakPlace != (field[i] == kBreakReturn)) return false;
-        if (afterBreak != (field[i] == kBreakLineFeed)) return false;
+        if (breakPlace != (field[i] == kReturnByte)) return false;
+        if (afterBreak != (field[i] == kLineFeedByte)) return false;
     }
     return true;
 }
 
 bool hasDefinitionBreaks(const uint8_t* field) {
     for (const int at : {kFirstLineBreak, kSecondLineBreak}) {
-        if (field[at] != kBreakReturn || field[at + 1] != kBreakLineFeed) return false;
+        if (field[at] != kReturnByte || field[at + 1] != kLineFeedByte) return false;
     }
     return true;
 }
@@ -104,10 +102,10 @@ std::vector<std::string> definitionLines(const uint8_t* field) {
     std::vector<std::string> lines(1);
     for (int i = 0; i < kDefinitionFieldBytes; ++i) {
         const uint8_t b = field[i];
-        if (b == kBreakReturn || b == kBreakLineFeed) {
+        if (b == kReturnByte || b == kLineFeedByte) {
             // A return and a line feed are one break.
-            if (b == kBreakReturn && i + 1 < kDefinitionFieldBytes &&
-                field[i + 1] == kBreakLineFeed) {
+            if (b == kReturnByte && i + 1 < kDefinitionFieldBytes &&
+                field[i + 1] == kLineFeedByte) {
                 ++i;
             }
             lines.emplace_back();

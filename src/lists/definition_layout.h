@@ -10,18 +10,21 @@
 #include <vector>
 
 #include "lists/word_list.h"
+#include "screen/message_texts.h"
 
 namespace lex {
 
 inline constexpr int kDefinitionLines = 3;
 inline constexpr int kDefinitionLineCharacters = 60;
-// The line break stored behind the first and the second line: a return and a
-// line feed, at these places of the field.
-inline constexpr uint8_t kBreakReturn = 13;
-inline constexpr uint8_t kBreakLineFeed = 10;
+// The line break stored behind the first and the second line: kReturnByte
+// and kLineFeedByte, the bytes that move the cursor as the field is drawn, at
+// these places of the field. A line and its break take one stride.
+inline constexpr int kLineBreakBytes = 2;
+inline constexpr int kDefinitionLineStride = kDefinitionLineCharacters + kLineBreakBytes;
 inline constexpr int kFirstLineBreak = kDefinitionLineCharacters;
-inline constexpr int kSecondLineBreak = kFirstLineBreak + 2 + kDefinitionLineCharacters;
-static_assert(kSecondLineBreak + 2 + kDefinitionLineCharacters == kDefinitionFieldBytes);
+inline constexpr int kSecondLineBreak = kDefinitionLineStride + kDefinitionLineCharacters;
+static_assert(kSecondLineBreak + kLineBreakBytes + kDefinitionLineCharacters ==
+              kDefinitionFieldBytes);
 
 // The laid-out bytes, and how many lines of 60 the text took: it fits when
 // that is at most three (otherwise the bytes hold blanks and breaks only).

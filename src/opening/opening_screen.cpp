@@ -80,12 +80,13 @@ constexpr TextBlock kTextBlock{};
 constexpr bool noticeFits() {
     int lines = 1, blankRows = 0;
     std::size_t lineLength = 0;
+    const auto byteAt = [](std::size_t at) { return static_cast<uint8_t>(kNotice[at]); };
     for (std::size_t i = 0; i < kNotice.size(); ++i) {
-        const char c = kNotice[i];
-        if (c == '\r') {
-            if (kNotice[i + 1] != '\n') return false;
-        } else if (c == '\n') {
-            if (kNotice[i - 1] == '\n') {
+        const uint8_t c = byteAt(i);
+        if (c == kReturnByte) {
+            if (byteAt(i + 1) != kLineFeedByte) return false;
+        } else if (c == kLineFeedByte) {
+            if (byteAt(i - 1) == kLineFeedByte) {
                 ++blankRows;
             } else {
                 ++lines;

@@ -40,7 +40,7 @@ inline DefinitionBuffer layout(std::string_view line1, std::string_view line2 = 
 // The 60 characters of line l (0..2) of a buffer.
 inline std::string lineOf(const DefinitionBuffer& buffer, int l) {
     const auto* start = buffer.data() + kDefinitionLineStride * l;
-    return {start, start + kDefinitionLineLength};
+    return {start, start + kDefinitionLineCharacters};
 }
 
 // 180 distinct-looking characters: slot k of the three lines.
