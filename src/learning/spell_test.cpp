@@ -106,7 +106,7 @@ constexpr uint8_t kFigureRowEnd = 77;  // no figure starts from here on
 // The cells a stored text may be drawn in; anything a foreign file would put
 // beyond them is not drawn.
 bool onScreen(const CellPosition& at) {
-    return at.row < 25 && at.column < 80;
+    return at.row < kTextRows && at.column < kTextColumns;
 }
 
 }  // namespace

@@ -38,6 +38,9 @@ struct CellRect {
 
 inline constexpr int kCellWidth = 8;
 inline constexpr int kCellHeight = 14;
+// The text grid that covers the screen.
+inline constexpr int kTextRows = 25;
+inline constexpr int kTextColumns = 80;
 
 // The top-left pixel of a cell.
 constexpr Point pixelOf(CellPosition cell) {

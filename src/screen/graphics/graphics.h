@@ -11,6 +11,9 @@
 
 namespace lex {
 
+static_assert(kTextColumns * kCellWidth == kScreenWidth && kTextRows * kCellHeight == kScreenHeight,
+              "the text grid covers the page exactly");
+
 // The primitives bound to one page, so that a page can never be passed
 // where a colour is meant: graphics.on(page).fillRect(...).
 class Painter {
