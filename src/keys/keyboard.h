@@ -5,11 +5,10 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
 #include "screen/screen.h"
 
 namespace lex {
-
-class Platform;
 
 // The program's one way out, which Ctrl-X and an unarmed Esc take.
 class QuitAction {
@@ -38,7 +37,7 @@ public:
 inline constexpr uint8_t kKeyEnter = 13;
 inline constexpr uint8_t kKeyBackspace = 8;
 inline constexpr uint8_t kKeyEsc = 27;
-inline constexpr uint8_t kKeyCtrlX = 24;
+inline constexpr uint8_t kKeyCtrlX = kCtrlXCode;
 inline constexpr uint8_t kKeyUp = 72;
 inline constexpr uint8_t kKeyDown = 80;
 inline constexpr uint8_t kKeyLeft = 75;

@@ -54,6 +54,10 @@ struct KeyEvent {
     bool operator==(const KeyEvent&) const = default;
 };
 
+// Ctrl-X, which ends the program from anywhere; a backend whose window is
+// closed hands it over as though it were typed.
+inline constexpr uint8_t kCtrlXCode = 24;
+
 class Platform {
 public:
     virtual ~Platform() = default;

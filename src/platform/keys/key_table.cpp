@@ -152,6 +152,8 @@ std::optional<KeyEvent> keyEventFor(const KeyDown& key) {
     if (altGr) return std::nullopt;
     if (ctrl) {
         const int letter = letterOf(key);
+        // Ctrl with a letter gives its place in the alphabet, from 1.
+        static_assert(1 + ('x' - 'a') == kCtrlXCode);
         if (letter >= 0) return KeyEvent{static_cast<uint8_t>(1 + letter), false};
         if (key.character == '[') return KeyEvent{27, false};
         if (key.character == '\\') return KeyEvent{28, false};

@@ -22,7 +22,7 @@ namespace lex {
 
 namespace {
 
-constexpr KeyEvent kCtrlX{24, false};
+constexpr KeyEvent kCtrlX{kCtrlXCode, false};
 // After the window was closed the program gets Ctrl-X and runs its own exit;
 // should it keep asking for keys beyond this, it is stuck, and ends at once.
 constexpr int kKeyRequestsAfterClose = 10;
