@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace {
 
-constexpr double kTimerClock = 1193182.0;
-constexpr double kTickDivisor = 16384.0;
 constexpr double kFrequencyTolerance = 0.001;  // 0.1 %
 constexpr int kToneCount = 96;
 
@@ -288,7 +288,7 @@ WorstTone checkFrequencies(const std::vector<Tone>& tones, const std::vector<dou
         const Tone& t = tones[k];
         const double measured =
             (phase[k + 1] - phase[k]) / 2.0 * rate / static_cast<double>(t.end - t.start);
-        const double expected = kTimerClock / t.divisor;
+        const double expected = static_cast<double>(lex::kTimerClock) / t.divisor;
         const double deviation = measured / expected - 1.0;
         if (std::fabs(deviation) > std::fabs(worst.error)) {
             worst.error = deviation;
@@ -338,7 +338,7 @@ int main(int argc, char** argv) {
     }
 
     Failures fail;
-    const double tickSamples = wav.rate * kTickDivisor / kTimerClock;
+    const double tickSamples = wav.rate / lex::kTicksPerSecond;
     if (tones.size() != kToneCount) {
         fail("%zu tones, expected %d", tones.size(), kToneCount);
         return 1;

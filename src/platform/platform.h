@@ -23,10 +23,12 @@ struct Frame {
     std::array<Page, kPageCount> pages{};
 };
 
-// Ticks of the fast timer that tunes are measured in: 1,193,182 / 16,384 Hz.
+// The timer's input clock in Hz, and the timer counts in one tick of the
+// fast timer that tunes are measured in: 1,193,182 / 16,384 ticks a second.
 inline constexpr uint64_t kTimerClock = 1193182;
-inline constexpr double kTimerClockHz = static_cast<double>(kTimerClock);
-inline constexpr double kTicksPerSecond = kTimerClockHz / 16384.0;
+inline constexpr uint64_t kTimerCountsPerTick = 16384;
+inline constexpr double kTicksPerSecond =
+    static_cast<double>(kTimerClock) / static_cast<double>(kTimerCountsPerTick);
 
 // The bell's tone: the timer divisor and length the PC firmware used for the
 // bell character (divisor 0x533, 31/64 s).

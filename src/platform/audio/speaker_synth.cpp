@@ -8,7 +8,7 @@ namespace {
 
 // Phase step per sample for a divisor: one wave period is 2^32 phase units.
 uint32_t phaseStepFor(uint32_t divisor, int samplesPerSecond) {
-    const uint64_t step = mulDivRound(uint64_t{1} << 32, kTimerHz,
+    const uint64_t step = mulDivRound(uint64_t{1} << 32, kTimerClock,
                                       uint64_t{divisor} * static_cast<uint64_t>(samplesPerSecond));
     // Above half the sample rate a sampled square is nothing but aliasing;
     // the real speaker would be inaudible there, so stay silent.
@@ -31,8 +31,8 @@ uint64_t mulDivRound(uint64_t a, uint64_t b, uint64_t c) {
 }
 
 int64_t sampleOfTick(uint64_t tick, int samplesPerSecond) {
-    return static_cast<int64_t>(
-        mulDivRound(tick, static_cast<uint64_t>(samplesPerSecond) * kTimerCountsPerTick, kTimerHz));
+    return static_cast<int64_t>(mulDivRound(
+        tick, static_cast<uint64_t>(samplesPerSecond) * kTimerCountsPerTick, kTimerClock));
 }
 
 SpeakerSynth::SpeakerSynth(int samplesPerSecond)

@@ -21,11 +21,6 @@
 
 namespace lex {
 
-// The timer's input clock, and the timer counts in one tick of the clock that
-// tunes are timed by: ticks come at kTimerHz / kTimerCountsPerTick per second.
-inline constexpr uint64_t kTimerHz = kTimerClock;
-inline constexpr uint64_t kTimerCountsPerTick = 16384;
-
 // Peak of the square wave: well below full scale, the speaker was never loud.
 inline constexpr int16_t kSpeakerPeak = 6000;
 

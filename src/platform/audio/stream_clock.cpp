@@ -19,7 +19,7 @@ constexpr uint64_t kLongestSleepMicros = 20000;
 // The first n with sampleOfTick(n) >= samples.
 uint64_t ticksCovering(int64_t samples, int rate) {
     if (samples <= 0) return 0;
-    uint64_t n = mulDivFloor(static_cast<uint64_t>(samples), kTimerHz,
+    uint64_t n = mulDivFloor(static_cast<uint64_t>(samples), kTimerClock,
                              static_cast<uint64_t>(rate) * kTimerCountsPerTick);
     while (sampleOfTick(n, rate) < samples) ++n;
     while (n > 0 && sampleOfTick(n - 1, rate) >= samples) --n;
@@ -45,7 +45,7 @@ StreamClock::StreamClock(SpeakerSynth& synth, int64_t block, uint64_t wallMicros
 
 uint64_t StreamClock::wallTick(uint64_t wallMicros) const {
     const uint64_t since = wallMicros > anchorMicros_ ? wallMicros - anchorMicros_ : 0;
-    return anchorTick_ + mulDivFloor(since, kTimerHz, kTimerCountsPerTick * kMicrosPerSecond);
+    return anchorTick_ + mulDivFloor(since, kTimerClock, kTimerCountsPerTick * kMicrosPerSecond);
 }
 
 void StreamClock::toWallClock(uint64_t wallMicros) {
@@ -149,7 +149,8 @@ uint64_t StreamClock::waitStep(uint64_t tick, uint64_t wallMicros) {
         // The first microsecond at which the wall clock reads tick.
         const uint64_t due =
             anchorMicros_ +
-            mulDivFloor(tick - anchorTick_, kTimerCountsPerTick * kMicrosPerSecond, kTimerHz) + 1;
+            mulDivFloor(tick - anchorTick_, kTimerCountsPerTick * kMicrosPerSecond, kTimerClock) +
+            1;
         const uint64_t left = due > wallMicros ? due - wallMicros : 0;
         return std::clamp(left, kShortestSleepMicros, kLongestSleepMicros);
     }

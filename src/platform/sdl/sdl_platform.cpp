@@ -463,7 +463,7 @@ uint64_t SdlPlatform::wallMicros() const {
 uint64_t SdlPlatform::ticks() {
     if (clock_) return clock_->ticks(wallMicros());
     const uint64_t now =
-        mulDivFloor(counterNow(), kTimerHz, kTimerCountsPerTick * counterFrequency_);
+        mulDivFloor(counterNow(), kTimerClock, kTimerCountsPerTick * counterFrequency_);
     lastTicks_ = std::max(lastTicks_, now);
     return lastTicks_;
 }
@@ -486,7 +486,7 @@ void SdlPlatform::waitUntilTick(uint64_t tick) {
         return;
     }
     // The first counter value at which ticks() reads tick.
-    waitUntilCounter(mulDivFloor(tick, kTimerCountsPerTick * counterFrequency_, kTimerHz) + 1);
+    waitUntilCounter(mulDivFloor(tick, kTimerCountsPerTick * counterFrequency_, kTimerClock) + 1);
     lastTicks_ = std::max(lastTicks_, tick);
 }
 
