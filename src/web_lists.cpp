@@ -18,9 +18,6 @@ using listtool::Built;
 using listtool::Source;
 using listtool::SourceError;
 
-// Text files as large as the list tool takes.
-constexpr size_t kTextLimit = 1 << 20;
-
 std::string lowerExtension(std::string_view name) {
     const size_t dot = name.rfind('.');
     if (dot == std::string_view::npos) return "";
@@ -80,7 +77,7 @@ AddedList addListFile(Files& files, std::string_view fileName, const std::vector
         }
         std::copy(bytes.begin(), bytes.end(), image.begin());
     } else if (ext == "txt" || ext == "csv" || ext == "tsv" || ext == "tab") {
-        if (bytes.size() > kTextLimit) {
+        if (bytes.size() > listtool::kTextReadLimit) {
             added.message = std::string(fileName) + ": too large for a word list\n";
             return added;
         }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,8 +17,9 @@
 
 namespace lex::listtool {
 
-inline constexpr int kLineCharacters = 60;
-inline constexpr int kDefinitionLines = 3;
+// Twenty words with definitions are a few kilobytes of text: the tool and
+// the browser's import read a source file up to this size.
+inline constexpr size_t kTextReadLimit = 1 << 20;
 
 // A line of the source with its line number (counted from 1).
 struct SourceLine {

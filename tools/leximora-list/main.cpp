@@ -28,8 +28,6 @@ constexpr int kUsage = 2;
 
 // A list file is 4224 bytes; reading a little more shows a long one.
 constexpr size_t kListReadLimit = 1 << 20;
-// Twenty words with definitions are a few kilobytes of text.
-constexpr size_t kTextReadLimit = 1 << 20;
 
 constexpr const char* kUsageText =
     "usage: leximora-list show FILE.DTA\n"
