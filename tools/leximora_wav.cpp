@@ -19,8 +19,6 @@
 
 namespace {
 
-// The rate the windowed program asks its audio device for.
-constexpr int kDefaultRate = 48000;
 // Samples per render call, as the windowed program's audio callback asks.
 constexpr size_t kBlockSamples = 512;
 
@@ -128,7 +126,7 @@ bool writeWav(const std::string& path, const std::vector<int16_t>& samples, int 
 }
 
 struct WavOptions {
-    int rate = kDefaultRate;
+    int rate = lex::kDeviceSampleRate;
     int leadMs = 50;
     int tailMs = 250;
     std::string out;

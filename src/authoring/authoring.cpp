@@ -13,7 +13,8 @@
 namespace lex {
 
 namespace {
-constexpr int kListsPerDirectory = 50;
+// A directory takes no more lists than the catalogue can show to pick from.
+constexpr int kListsPerDirectory = Lists::kCatalogueCells;
 constexpr uint16_t kTypeDefinitionPrompt = 9;
 constexpr uint16_t kDirectoryFullMessage = 75;
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "lists/list_files.h"
 #include "lists/word_list.h"
 #include "screen/message_texts.h"
 
@@ -44,7 +45,7 @@ public:
     Lists(Screen& screen, Keyboard& keyboard, Sound& sound, WordList& wordList, Files& files,
           WordGridDrawing& wordGrid, UnsavedWork& work);
 
-    static constexpr int kNameBytes = 8;
+    static constexpr int kNameBytes = listfs::kNameBytes;
     // " Word List", printed behind the list's name (kListNameField).
     static constexpr uint16_t kWordListMessage = 22;
     static constexpr int kCatalogueCapacity = 99;

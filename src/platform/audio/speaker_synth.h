@@ -21,6 +21,10 @@
 
 namespace lex {
 
+// The sample rate the windowed program asks its audio device for, and the
+// one leximora-wav renders at unless told otherwise.
+inline constexpr int kDeviceSampleRate = 48000;
+
 // Peak of the square wave: well below full scale, the speaker was never loud.
 inline constexpr int16_t kSpeakerPeak = 6000;
 

@@ -38,7 +38,6 @@ constexpr uint64_t kAltGrTextWaitMs = 40;
 // How often a key wait looks whether the voice has finished its word.
 constexpr int kVoiceIdleCheckMs = 100;
 
-constexpr int kAudioRate = 48000;
 // SDL asks the sound server to hold one block: 43 ms rides out a busy moment
 // of the machine without a break in the sound.
 constexpr int kAudioBlockSamples = 2048;
@@ -135,7 +134,7 @@ void SdlPlatform::openAudio() {
     // No sound is no error: the speaker just stays silent.
     const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    if (!openAudioDevice(kAudioRate, kAudioBlockSamples, false)) {
+    if (!openAudioDevice(kDeviceSampleRate, kAudioBlockSamples, false)) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
