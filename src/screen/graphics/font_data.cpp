@@ -9,6 +9,7 @@
 // stray character or a missing row stops the build.
 
 #include "screen/graphics/fonts.h"
+#include "screen/graphics/geometry.h"
 
 #include <cstddef>
 #include <string_view>
@@ -5660,12 +5661,12 @@ constexpr std::string_view kLargeRows[] = {
 // leftmost 8-pixel column first, then those of the next column; bit 7 is the
 // leftmost pixel.
 template <std::size_t Width, std::size_t Height, std::size_t RowCount>
-consteval std::array<uint8_t, 128 * Height * (Width / 8)> packFont(
+consteval std::array<uint8_t, kGlyphCount * Height * (Width / kPixelsPerByte)> packFont(
     const std::string_view (&rows)[RowCount]) {
-    static_assert(Width % 8 == 0, "glyph width must be whole bytes");
-    static_assert(RowCount == 128 * Height, "each font needs 128 glyphs of Height rows");
-    constexpr std::size_t columns = Width / 8;
-    std::array<uint8_t, 128 * Height * columns> bytes{};
+    static_assert(Width % kPixelsPerByte == 0, "glyph width must be whole bytes");
+    static_assert(RowCount == kGlyphCount * Height, "each font needs 128 glyphs of Height rows");
+    constexpr std::size_t columns = Width / kPixelsPerByte;
+    std::array<uint8_t, kGlyphCount * Height * columns> bytes{};
     for (std::size_t i = 0; i < RowCount; ++i) {
         const std::string_view row = rows[i];
         if (row.size() != Width) {
@@ -5675,7 +5676,7 @@ consteval std::array<uint8_t, 128 * Height * (Width / 8)> packFont(
         const std::size_t line = i % Height;
         for (std::size_t column = 0; column < columns; ++column) {
             unsigned byte = 0;
-            for (const char pixel : row.substr(column * 8, 8)) {
+            for (const char pixel : row.substr(column * kPixelsPerByte, kPixelsPerByte)) {
                 if (pixel != '.' && pixel != 'X') {
                     throw "font rows hold only '.' and 'X'";
                 }
@@ -5689,10 +5690,10 @@ consteval std::array<uint8_t, 128 * Height * (Width / 8)> packFont(
 
 }  // namespace
 
-const std::array<uint8_t, 128 * kNormalGlyphBytes> normalFont =
+const std::array<uint8_t, kGlyphCount * kNormalGlyphBytes> normalFont =
     packFont<8, kNormalGlyphBytes>(kNormalRows);
 
-const std::array<uint8_t, 128 * kLargeGlyphBytes> largeFont =
+const std::array<uint8_t, kGlyphCount * kLargeGlyphBytes> largeFont =
     packFont<16, kLargeGlyphBytes / 2>(kLargeRows);
 
 }  // namespace lex

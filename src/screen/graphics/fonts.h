@@ -10,7 +10,8 @@ inline constexpr int kNormalGlyphBytes = 14;  // 8x14: one byte per pixel row, b
 inline constexpr int kLargeGlyphBytes =
     56;  // 16x28: 28 bytes of the left 8-pixel column, then 28 of the right
 inline constexpr int kPlaceholderCode = 127;  // index of the glyph drawn for every code >= 127
-// 128 glyphs each: codes 0..126, then the placeholder.
-extern const std::array<uint8_t, 128 * kNormalGlyphBytes> normalFont;
-extern const std::array<uint8_t, 128 * kLargeGlyphBytes> largeFont;
+// kGlyphCount glyphs each: codes 0..126, then the placeholder.
+inline constexpr int kGlyphCount = kPlaceholderCode + 1;
+extern const std::array<uint8_t, kGlyphCount * kNormalGlyphBytes> normalFont;
+extern const std::array<uint8_t, kGlyphCount * kLargeGlyphBytes> largeFont;
 }  // namespace lex
