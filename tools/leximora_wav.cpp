@@ -19,7 +19,8 @@
 
 namespace {
 
-// Samples per render call, as the windowed program's audio callback asks.
+// Samples per render call; the synthesiser carries its phase across calls,
+// so the size only bounds the work per call.
 constexpr size_t kBlockSamples = 512;
 
 void usage(std::FILE* out) {
