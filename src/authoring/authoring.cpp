@@ -19,21 +19,26 @@ constexpr uint16_t kTypeDefinitionPrompt = 9;
 constexpr uint16_t kDirectoryFullMessage = 75;
 }  // namespace
 
-uint8_t Authoring::enterDefinition() {
+void Authoring::showDefinitionField(uint16_t prompt) {
     Screen& s = screen_;
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.showOptionsLineFront(kDefinitionOptions);
     s.fillColour = kDarkGrey;
     s.fillBox(kDefinitionFieldBox);
-    s.setCursor(kDefinitionPromptAt.row, kDefinitionPromptAt.column);
+    s.setCursor(kDefinitionPromptAt);
     s.textColour = kLightGreen;
-    s.printMessage(kTypeDefinitionPrompt);
+    s.printMessage(prompt);
     s.advanceCursor();
+}
+
+uint8_t Authoring::enterDefinition() {
+    Screen& s = screen_;
+    showDefinitionField(kTypeDefinitionPrompt);
     editor.clearDefinitionBuffer();
     const uint8_t key = editor.definitionEditor();
     // The editor's help text is covered again by the window's own.
-    s.setCursor(kBuildWindowTextAt.row, kBuildWindowTextAt.column);
+    s.setCursor(kBuildWindowTextAt);
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.printMessageOnFill(kBuildWindowText);

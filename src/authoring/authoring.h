@@ -50,6 +50,8 @@ public:
     // Takes a new definition for entry currentWord. Returns the ending key:
     // 59 (F1, stored with length 184), 60 (F2) or 27 (Esc).
     uint8_t enterDefinition();
+    // The options line, the empty definition field and its prompt.
+    void showDefinitionField(uint16_t prompt);
 
     // Edit's parts. All work on entry currentWord of the word grid.
     // Moves the highlight; returns the first key that is not a movement.

@@ -35,7 +35,7 @@ bool Authoring::buildOneList() {
     Screen& s = screen_;
     s.fillColour = kWhite;
     s.drawFramedWindow(kBuildWindowTop, kTopWindowLeft, kBuildWindowHeight, kTopWindowWidth);
-    s.setCursor(kBuildWindowTextAt.row, kBuildWindowTextAt.column);
+    s.setCursor(kBuildWindowTextAt);
     s.textColour = kBlack;
     s.printMessage(kBuildWindowText);
     if (directoryFull()) {

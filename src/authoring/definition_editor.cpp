@@ -326,7 +326,7 @@ DefinitionEditor::Next DefinitionEditor::actOn(uint8_t key, bool extended) {
 uint8_t DefinitionEditor::definitionEditor() {
     Screen& s = screen_;
     Keyboard& k = keyboard_;
-    s.setCursor(kHelpAt.row, kHelpAt.column);
+    s.setCursor(kHelpAt);
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.printMessageOnFill(kHelpMessage);

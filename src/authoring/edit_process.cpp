@@ -91,7 +91,7 @@ void Authoring::editProcess() {
         if (choice == WordChoice::quit || !runEditFunction()) break;
         // Each function may have used up Esc; the word choice has it again.
         esc.arm();
-        s.setCursor(kEditWindowTextAt.row, kEditWindowTextAt.column);
+        s.setCursor(kEditWindowTextAt);
         s.fillColour = kWhite;
         s.textColour = kBlack;
         s.printMessageOnFill(kEditListWindow.introMessage);
@@ -106,7 +106,7 @@ void Authoring::showWordChoice() {
     s.textColour = kYellow;
     wordGrid_.drawWordCell();
     showOldDefinition();
-    s.setCursor(kFunctionLabelAt.row, kFunctionLabelAt.column);
+    s.setCursor(kFunctionLabelAt);
     s.fillColour = kWhite;
     s.textColour = kRed;
     s.printMessageOnFill(kEditLabel);
@@ -216,7 +216,7 @@ void Authoring::showOldDefinition() {
     s.fillColour = kBlack;
     s.fillBox(kEntryAreaBox);
     s.textColour = kLightRed;
-    s.setCursor(kOldDefinitionLabelAt.row, kOldDefinitionLabelAt.column);
+    s.setCursor(kOldDefinitionLabelAt);
     s.printMessage(kOldDefinitionLabel);
     s.advanceCursor();
     const std::span<const uint8_t> definition = g.definitionField();
@@ -243,7 +243,7 @@ void Authoring::showOldDefinition() {
 void Authoring::changeFunction() {
     Screen& s = screen_;
     Keyboard& k = keyboard_;
-    s.setCursor(kFunctionLabelAt.row, kFunctionLabelAt.column);
+    s.setCursor(kFunctionLabelAt);
     s.fillColour = kWhite;
     s.textColour = kRed;
     s.printMessageOnFill(kChangeLabel);
@@ -297,16 +297,7 @@ uint8_t Authoring::changeWord() {
 }
 
 uint8_t Authoring::changeDefinition() {
-    Screen& s = screen_;
-    s.fillColour = kWhite;
-    s.textColour = kBlack;
-    s.showOptionsLineFront(kDefinitionOptions);
-    s.fillColour = kDarkGrey;
-    s.fillBox(kDefinitionFieldBox);
-    s.setCursor(kDefinitionPromptAt.row, kDefinitionPromptAt.column);
-    s.textColour = kLightGreen;
-    s.printMessage(kEditDefinitionPrompt);
-    s.advanceCursor();
+    showDefinitionField(kEditDefinitionPrompt);
     editor.loadDefinitionBuffer();
     editor.drawDefinitionBuffer();
     return editor.definitionEditor();
@@ -316,7 +307,7 @@ void Authoring::showEditNotice(uint16_t message, bool beep) {
     Screen& s = screen_;
     s.fillColour = kBlack;
     s.fillBox(kEntryAreaBox);
-    s.setCursor(kEditNoticeAt.row, kEditNoticeAt.column);
+    s.setCursor(kEditNoticeAt);
     s.textColour = kYellow;
     s.printMessage(message);
     if (beep) sound_.errorBeep();
@@ -332,7 +323,7 @@ void Authoring::appendFunction() {
 
 void Authoring::insertOrAppend(uint16_t label, bool append) {
     Screen& s = screen_;
-    s.setCursor(kFunctionLabelAt.row, kFunctionLabelAt.column);
+    s.setCursor(kFunctionLabelAt);
     s.fillColour = kWhite;
     s.textColour = kRed;
     s.printMessageOnFill(label);
@@ -387,7 +378,7 @@ bool Authoring::insertEntry() {
 
 void Authoring::deleteFunction() {
     Screen& s = screen_;
-    s.setCursor(kFunctionLabelAt.row, kFunctionLabelAt.column);
+    s.setCursor(kFunctionLabelAt);
     s.fillColour = kWhite;
     s.textColour = kRed;
     s.printMessageOnFill(kDeleteLabel);
@@ -397,7 +388,7 @@ void Authoring::deleteFunction() {
         s.fillColour = kLightRed;
         s.cellRect = kLastEntryWindow;
         s.drawFramedWindow();
-        s.setCursor(kLastEntryTextAt.row, kLastEntryTextAt.column);
+        s.setCursor(kLastEntryTextAt);
         s.textColour = kBlack;
         s.printMessage(kLastEntryMessage);
         sound_.errorBeep();

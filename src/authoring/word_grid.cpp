@@ -92,7 +92,7 @@ uint8_t WordGrid::enterWord() {
     s.showOptionsLineFront(kWordOptions);
     s.fillColour = kFieldColour;
     s.fillBox(kWordEntryBox);
-    s.setCursor(kTypeWordLabelAt.row, kTypeWordLabelAt.column);
+    s.setCursor(kTypeWordLabelAt);
     s.textColour = kLightGreen;
     s.printMessage(kTypeWordLabel);
     s.advanceCursor();

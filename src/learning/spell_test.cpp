@@ -145,7 +145,7 @@ void SpellTest::spellProcess() {
         s.fillColour = kBrown;
         s.cellRect = kScoreWindow;
         s.drawFramedWindow();
-        s.setCursor(kScoreText.row, kScoreText.column);
+        s.setCursor(kScoreText);
         s.textColour = kLightGrey;
         s.printMessage(kScoreMessage);
 
@@ -159,7 +159,7 @@ void SpellTest::drawNumberWindow(uint8_t left) {
     s.fillColour = kBrown;
     s.drawFramedWindow(kNumberWindowTop, left, kNumberWindowHeight, kNumberWindowWidth);
     const CellPosition text = inNumberWindow(left, kNumberTextOffset);
-    s.setCursor(text.row, text.column);
+    s.setCursor(text);
     s.textColour = kLightGrey;
     s.printMessage(kNumberWindowText);
     const CellPosition count = inNumberWindow(left, kCountOffset);
@@ -184,7 +184,7 @@ void SpellTest::drawDefinitionWindow(uint8_t labelColumn) {
 
 void SpellTest::printOnOffMark(CellPosition at, uint8_t flagOff) {
     Screen& s = screen_;
-    s.setCursor(at.row, at.column);
+    s.setCursor(at);
     s.printMessage(flagOff ? kSwitchOffText : kSwitchOnText);
 }
 
@@ -201,7 +201,7 @@ void SpellTest::showQuestion() {
     Screen& s = screen_;
     if (spellGraphicsOff == 0) drawFiguresStanding();
     printWordNumber(kLeftNumberWindow, answeredCount + 1);
-    s.setCursor(kDefinitionStart.row, kDefinitionStart.column);
+    s.setCursor(kDefinitionStart);
     showDefinition();
 }
 
@@ -369,10 +369,10 @@ void SpellTest::showOutcome(bool correct) {
 
 void SpellTest::showScore() {
     Screen& s = screen_;
-    s.setCursor(kEndNote.row, kEndNote.column);
+    s.setCursor(kEndNote);
     s.fillColour = kLightGreen;
     s.printMessageOnFill(kEndOfListMessage);
-    s.setCursor(kScoreNote.row, kScoreNote.column);
+    s.setCursor(kScoreNote);
     s.textColour = kBlack;
     s.printMessage(kNoteYourScore);
     s.fillColour = kWhite;
@@ -380,7 +380,7 @@ void SpellTest::showScore() {
     if (missedCount != 0) {
         s.fillColour = kYellow;
         s.fillBox(kFigureAreaBox);
-        s.setCursor(kMissedHeading.row, kMissedHeading.column);
+        s.setCursor(kMissedHeading);
         s.textColour = kBlack;
         s.printMessage(kMissedWordsMessage);
         listMissedWords();

@@ -36,7 +36,7 @@ void Study::printSoundMark() {
 
 void Study::printDisplayMark() {
     Screen& s = screen_;
-    s.setCursor(kDisplayMark.row, kDisplayMark.column);
+    s.setCursor(kDisplayMark);
     s.printMessage(autoDisplay ? kAutoInForce : kManualInForce);
 }
 
@@ -120,7 +120,7 @@ void Study::move() {
         showEntry();
         return;
     }
-    s.setCursor(kEndNote.row, kEndNote.column);
+    s.setCursor(kEndNote);
     s.textColour = kBlack;
     s.printMessage(SpellTest::kEndOfListMessage);
     sound_.errorBeep();

@@ -47,7 +47,7 @@ void Lists::scanDirectory() {
     Screen& s = screen_;
     catalogueCount = 0;
     catalogueIndex = 0;
-    s.setCursor(kScanReportCell.row, kScanReportCell.column);
+    s.setCursor(kScanReportCell);
     const int result = listfs::searchListFiles(
         files_, [this](std::string_view found) { insertCatalogueName(found); });
     if (result == listfs::kFileNotFound || result == listfs::kPathNotFound) {

@@ -29,12 +29,12 @@ void Lists::deleteProcess() {
     s.fillColour = kLightCyan;
     s.cellRect = kHelpWindow;
     s.drawFramedWindow();
-    s.setCursor(kHelpText.row, kHelpText.column);
+    s.setCursor(kHelpText);
     s.printMessage(kDeleteHelp);
     for (;;) {
         scanDirectory();
         if (catalogueCount == 0) {
-            s.setCursor(kNoListsText.row, kNoListsText.column);
+            s.setCursor(kNoListsText);
             s.textColour = kLightRed;
             s.printMessage(kNoListsHere);
             sound_.errorBeep();

@@ -125,7 +125,7 @@ void Lists::changeDirectory(const std::string& path) {
         s.fillColour = kLightRed;
         s.cellRect = kNotFoundWindow;
         s.drawFramedWindow();
-        s.setCursor(kNotFoundText.row, kNotFoundText.column);
+        s.setCursor(kNotFoundText);
         s.textColour = kBlack;
         s.printMessage(kNotFoundMessage);
         keyboard_.waitKey();
@@ -169,7 +169,7 @@ void Lists::drawChangeDirectoryScreen() {
     s.fillColour = kWhite;
     s.cellRect = kWarningWindow;
     s.drawFramedWindow();
-    s.setCursor(kWarningText.row, kWarningText.column);
+    s.setCursor(kWarningText);
     s.printMessage(kCriticalWarning);
     s.flipPage();
 

@@ -41,7 +41,7 @@ void showRefusalWindow(Screen& s, Keyboard& keyboard, uint16_t message) {
     s.fillColour = kLightRed;
     s.cellRect = kRefusalWindow;
     s.drawFramedWindow();
-    s.setCursor(kRefusalText.row, kRefusalText.column);
+    s.setCursor(kRefusalText);
     s.textColour = kBlack;
     s.printMessage(message);
     keyboard.waitKey();

@@ -29,7 +29,7 @@ void Lists::loadProcess() {
     s.fillColour = kWhite;
     s.cellRect = kHelpWindow;
     s.drawFramedWindow();
-    s.setCursor(kHelpText.row, kHelpText.column);
+    s.setCursor(kHelpText);
     s.printMessage(kLoadHelp);
     EscScope esc(k, EscScope::armLater);
     for (;;) {
@@ -38,7 +38,7 @@ void Lists::loadProcess() {
         scanDirectory();
         s.fillColour = kWhite;
         s.fillBox(kLoadWindowTextBox);
-        s.setCursor(kHelpText.row, kHelpText.column);
+        s.setCursor(kHelpText);
         s.printMessage(kLoadHelp);
         drawCatalogue();
         catalogueIndex = 0;
@@ -53,12 +53,12 @@ void Lists::loadProcess() {
         if (!loadWordList()) setListName(before);
         s.fillColour = kWhite;
         s.fillBox(kLoadWindowTextBox);
-        s.setCursor(kLoadedName.row, kLoadedName.column);
+        s.setCursor(kLoadedName);
         s.textColour = kRed;
         s.printMessage(kListNameField);
         s.textColour = kBlack;
         s.printMessage(kWordListMessage);
-        s.setCursor(kAcceptText.row, kAcceptText.column);
+        s.setCursor(kAcceptText);
         s.printMessage(kAcceptOrChoose);
         wordGrid_.drawWordGrid();
         sound_.pageAttention();
