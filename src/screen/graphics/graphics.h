@@ -32,7 +32,7 @@ public:
     // Straight line, both ends included; requires to.x >= from.x.
     void drawLine(Point from, Point to, Colour colour);
 
-    static constexpr uint8_t kSolid = 0xFF;
+    static constexpr uint8_t kSolid = kAllPixels;
 
 private:
     // Paints the pixels of byte column at pixel row y selected by mask.
