@@ -141,6 +141,31 @@ TEST(Installation, PutsEveryFileInItsPlace) {
         << help.out;
 }
 
+// The README's install step works after `make run`, which builds only what
+// is installed: here into a fresh tree of its own, as on a fresh machine.
+TEST(Installation, WorksAfterTheBuildOfMakeRun) {
+    if (LEXIMORA_SANITIZED) GTEST_SKIP() << "the same build as in the release tree's run";
+    if (!LEXIMORA_INSTALLS_PROGRAM) GTEST_SKIP() << "built without the windowed program";
+    TempDir dir;
+    const fs::path tree = dir.path() / "build";
+    const fs::path root = dir.path() / "prefix";
+    const CommandResult build =
+        runCommand({"make", "--no-print-directory", "-C", LEXIMORA_SOURCE_DIR, "build-run",
+                    "RELEASE=" + tree.string(), "JOBS=2"});
+    ASSERT_EQ(build.status, 0) << build.out << build.err;
+    const CommandResult install =
+        runCommand({LEXIMORA_CMAKE, "--install", tree.string(), "--prefix", root.string()});
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
+    for (const fs::path& file :
+         {kBin / "leximora", kBin / "leximora-list", kMan / "man1" / "leximora.1.gz",
+          kData / "icons" / "hicolor" / "48x48" / "apps" / (std::string(LEXIMORA_APP_ID) + ".png"),
+          kData / "leximora" / "examples" / "SOLAR.DTA"}) {
+        EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
+    }
+    // Nothing but what is installed was built: no test program.
+    EXPECT_FALSE(fs::exists(tree / "leximora_tests"));
+}
+
 TEST(Program, RefusesAnyArgumentButOneOption) {
 #ifndef LEXIMORA_PROGRAM
     GTEST_SKIP() << "built without the windowed program";
