@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     lex::SdlOptions options;
     options.icon = lex::drawProgramIcon();
     options.fullScreen = line.fullScreen;
+    options.applicationId = LEXIMORA_APP_ID;
     if (line.speak) options.speechLanguage = line.speechLanguage;
     std::unique_ptr<lex::Platform> platform = lex::makeSdlPlatform(&error, options);
     if (!platform) {

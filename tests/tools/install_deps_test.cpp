@@ -104,8 +104,7 @@ TEST(InstallDeps, WaitsWhileThePackageManagerIsLocked) {
         EXPECT_EQ(calls.rfind("after -o DPkg::Lock::Timeout=", 0), 0u) << calls;
         EXPECT_NE(calls.find(" update -qq\nafter -o DPkg::Lock::Timeout="), std::string::npos)
             << calls;
-        EXPECT_NE(calls.find(" install -y -qq build-essential cmake"), std::string::npos)
-            << calls;
+        EXPECT_NE(calls.find(" install -y -qq build-essential cmake"), std::string::npos) << calls;
     }
     fs::remove(log);
     fs::remove(released);
@@ -115,8 +114,7 @@ TEST(InstallDeps, WaitsWhileThePackageManagerIsLocked) {
         ASSERT_TRUE(holder.held());
         const CommandResult r = run("1");
         EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find(lock.string() + " is still locked after 1 seconds"),
-                  std::string::npos)
+        EXPECT_NE(r.err.find(lock.string() + " is still locked after 1 seconds"), std::string::npos)
             << r.err;
         EXPECT_FALSE(fs::exists(log));
     }

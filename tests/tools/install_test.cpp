@@ -104,6 +104,8 @@ TEST(Installation, PutsEveryFileInItsPlace) {
     EXPECT_NE(entry.find("\nExec=\"" + launcher.string() + "\"\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=" + id + "\n"), std::string::npos);
     EXPECT_NE(entry.find("\nTerminal=false\n"), std::string::npos);
+    // The program's window has this class, so docks group it with the entry.
+    EXPECT_NE(entry.find("\nStartupWMClass=" + id + "\n"), std::string::npos);
     // An action that starts it full screen.
     EXPECT_NE(entry.find("\nActions=full-screen;speak;\n"), std::string::npos);
     EXPECT_NE(entry.find("\n[Desktop Action full-screen]\nName=LEXIMORA (full screen)\nExec=\"" +
