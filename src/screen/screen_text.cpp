@@ -6,7 +6,9 @@ namespace lex {
 
 void ScreenText::clear(int page, const Rect& pixels) {
     // The cells whose middle (x = 8c + 4, y = 14r + 7) the rectangle covers.
-    const auto firstCell = [](int from, int size) { return std::max(0, (from - size / 2 + size - 1) / size); };
+    const auto firstCell = [](int from, int size) {
+        return std::max(0, (from - size / 2 + size - 1) / size);
+    };
     const auto lastCell = [](int to, int size) { return (to - size / 2) / size; };
     if (pixels.bottomRight.x < kCellWidth / 2 || pixels.bottomRight.y < kCellHeight / 2) return;
     const int left = firstCell(pixels.topLeft.x, kCellWidth);

@@ -2,11 +2,12 @@
 // the real program it reads as the picture does, and it holds what a
 // reader of the screen needs (the menu's items and help, Spell's question,
 // the typed answer and the right word).
+#include "screen/screen_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "screen/screen_text.h"
 #include "support/harness.h"
 #include "support/startup_keys.h"
 
@@ -42,7 +43,8 @@ void expectTextMatchesPicture(ProgramRun& run, const std::string& label) {
     }
 }
 
-const std::string kBuild = std::string(kPassStartup) + "{Enter}cat{Enter}a small pet{F1}dog{Enter}{F1}";
+const std::string kBuild =
+    std::string(kPassStartup) + "{Enter}cat{Enter}a small pet{F1}dog{Enter}{F1}";
 const std::string kSaved = kBuild + "{F2}ypets{Enter}n";
 const std::string kSpell = kSaved + "{Down}{Down}{Down}{Enter}";
 
@@ -55,7 +57,8 @@ TEST(ScreenText, ReadsAsThePictureThroughASession) {
         {"instructions question", " "},
         {"instructions", " y"},
         {"main menu", std::string(kPassStartup)},
-        {"menu on Quit", std::string(kPassStartup) + "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}"},
+        {"menu on Quit",
+         std::string(kPassStartup) + "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}"},
         {"build, a word typed", std::string(kPassStartup) + "{Enter}ca"},
         {"build, a word erased", std::string(kPassStartup) + "{Enter}ca{BS}{BS}"},
         {"build, definition", std::string(kPassStartup) + "{Enter}cat{Enter}a small"},
@@ -69,7 +72,8 @@ TEST(ScreenText, ReadsAsThePictureThroughASession) {
         {"spell, score", kSpell + "scat{Enter}nsdgo{Enter}n"},
         {"study", kSaved + "{Down}{Down}{Down}{Down}{Enter}"},
         {"load", kSaved + "{Down}{Enter}"},
-        {"setup sound", std::string(kPassStartup) + "{Up}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}"},
+        {"setup sound",
+         std::string(kPassStartup) + "{Up}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}"},
         {"edit", kSaved + "{Down}{Down}{Enter}"},
     };
     for (const auto& moment : moments) {
@@ -86,8 +90,9 @@ TEST(ScreenText, HoldsTheMenusItemsAndTheHighlightedItemsHelp) {
     const struct {
         int row;
         const char* item;
-    } items[] = {{9, "Build"}, {10, "Load"}, {11, "Edit"}, {14, "Spell"}, {15, "Study"},
-                 {18, "Change Directory"}, {19, "Delete"}, {20, "Setup Sound"}, {21, "Quit"}};
+    } items[] = {{9, "Build"},   {10, "Load"},        {11, "Edit"},
+                 {14, "Spell"},  {15, "Study"},       {18, "Change Directory"},
+                 {19, "Delete"}, {20, "Setup Sound"}, {21, "Quit"}};
     for (const auto& item : items) EXPECT_TRUE(textHas(run, item.row, 5, item.item)) << item.item;
     // Spell's help, and none of Build's left behind it.
     EXPECT_TRUE(textHas(run, 4, 32, "SPELL: Select this function when you are"));
