@@ -13,9 +13,9 @@
 #include <unistd.h>
 #endif
 
-#include "platform/keys/cp437.h"
-#include "platform/keys/key_table.h"
 #include "platform/palette.h"
+#include "platform/pc_keys/cp437.h"
+#include "platform/pc_keys/key_table.h"
 #include "platform/sdl/key_input.h"
 
 namespace lex {
