@@ -1,11 +1,13 @@
 // leximora: the spelling tutor in a window.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/startup_problem.h"
 #include "screen/graphics/program_icon.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
@@ -49,10 +51,15 @@ int main(int argc, char** argv) {
         case lex::CommandLine::Action::kRun:
             break;
     }
+    // The launcher found the lists folder unusable (tools/run-leximora.sh).
+    if (const char* reason = std::getenv("LEXIMORA_CANNOT_START"); reason && *reason) {
+        return lex::reportCannotStart(reason);
+    }
     std::string error;
     lex::SdlOptions options;
     options.icon = lex::drawProgramIcon();
     options.fullScreen = line.fullScreen;
+    options.applicationId = LEXIMORA_APP_ID;
     if (line.speak) options.speechLanguage = line.speechLanguage;
     std::unique_ptr<lex::Platform> platform = lex::makeSdlPlatform(&error, options);
     if (!platform) {
