@@ -1,19 +1,25 @@
 // leximora: the spelling tutor in a window.
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/posix/posix_files.h"
+#include "platform/posix/user_data.h"
 #include "platform/sdl/sdl_platform.h"
 #include "screen/graphics/program_icon.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
+#include "shell/results_file.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: leximora [--full-screen] [--speak[=LANG]] | --help | --version";
+    "usage: leximora [--full-screen] [--speak[=LANG]] [--results[=FILE] [--pupil NAME]]\n"
+    "       leximora --help | --version";
 
 void printHelp() {
     std::printf(
@@ -26,9 +32,43 @@ void printHelp() {
         "  --full-screen  start full screen\n"
         "  --speak        say each word aloud in Spell and Study (English)\n"
         "  --speak=LANG   the same in another language, e.g. --speak=de or --speak=fr\n"
+        "  --results      keep a row for every word of each Spell test in\n"
+        "                 $XDG_DATA_HOME/leximora/results.csv (~/.local/share/...)\n"
+        "  --results=FILE the same in FILE\n"
+        "  --pupil NAME   the name written in each row (with --results)\n"
         "  --help         show this help and exit\n"
         "  --version      show the version and exit\n",
         kUsage);
+}
+
+// The folder and the name of the results file; false (after saying why)
+// when it cannot be kept there.
+bool resultsPlace(const lex::CommandLine& line, std::string& folder, std::string& name) {
+    if (line.resultsFile.empty()) {
+        const std::string data = lex::posix::userDataDirectory();
+        if (data.empty()) {
+            std::fprintf(stderr,
+                         "leximora: no home folder to keep the results in; give "
+                         "--results=FILE\n");
+            return false;
+        }
+        folder = data + "/leximora";
+        name = "results.csv";
+        if (const int error = lex::posix::makeDirectories(folder); error != 0) {
+            std::fprintf(stderr, "leximora: %s: %s\n", folder.c_str(), std::strerror(error));
+            return false;
+        }
+        return true;
+    }
+    const std::string& file = line.resultsFile;
+    const size_t slash = file.rfind('/');
+    folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
+    name = slash == std::string::npos ? file : file.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        std::fprintf(stderr, "leximora: --results=%s: not a file name\n", file.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -49,6 +89,26 @@ int main(int argc, char** argv) {
         case lex::CommandLine::Action::kRun:
             break;
     }
+    // The results file's folder, open from the start so that a later change
+    // of the program's directory does not move it.
+    std::optional<lex::PosixFiles> resultsFolder;
+    std::optional<lex::ResultsFile> results;
+    if (line.keepResults) {
+        std::string folder;
+        std::string name;
+        if (!resultsPlace(line, folder, name)) return 1;
+        resultsFolder.emplace(folder);
+        std::string entered;
+        if (const int error = resultsFolder->currentDirectory(entered); error != 0) {
+            std::fprintf(stderr, "leximora: %s: %s\n", folder.c_str(), std::strerror(error));
+            return 1;
+        }
+        results.emplace(*resultsFolder, name, line.pupil, lex::posix::wallClockNow);
+        results->onFailure = [path = entered + "/" + name](int error) {
+            std::fprintf(stderr, "leximora: %s: the results of this test were not kept: %s\n",
+                         path.c_str(), std::strerror(error));
+        };
+    }
     std::string error;
     lex::SdlOptions options;
     options.icon = lex::drawProgramIcon();
@@ -59,5 +119,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "leximora: %s\n", error.c_str());
         return 1;
     }
-    return lex::runLeximora(*platform);
+    return lex::runLeximora(*platform, results ? &*results : nullptr);
 }
