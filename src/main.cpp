@@ -1,5 +1,6 @@
 // leximora: the spelling tutor in a window.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "platform/posix/posix_files.h"
 #include "platform/posix/user_data.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/startup_problem.h"
 #include "screen/graphics/program_icon.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
@@ -41,21 +43,20 @@ void printHelp() {
         kUsage);
 }
 
-// The folder and the name of the results file; false (after saying why)
+// The folder and the name of the results file; false, with the problem,
 // when it cannot be kept there.
-bool resultsPlace(const lex::CommandLine& line, std::string& folder, std::string& name) {
+bool resultsPlace(const lex::CommandLine& line, std::string& folder, std::string& name,
+                  std::string& problem) {
     if (line.resultsFile.empty()) {
         const std::string data = lex::posix::userDataDirectory();
         if (data.empty()) {
-            std::fprintf(stderr,
-                         "leximora: no home folder to keep the results in; give "
-                         "--results=FILE\n");
+            problem = "no home folder to keep the results in; give --results=FILE";
             return false;
         }
         folder = data + "/leximora";
         name = "results.csv";
         if (const int error = lex::posix::makeDirectories(folder); error != 0) {
-            std::fprintf(stderr, "leximora: %s: %s\n", folder.c_str(), std::strerror(error));
+            problem = folder + ": " + std::strerror(error);
             return false;
         }
         return true;
@@ -65,7 +66,7 @@ bool resultsPlace(const lex::CommandLine& line, std::string& folder, std::string
     folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
     name = slash == std::string::npos ? file : file.substr(slash + 1);
     if (name.empty() || name == "." || name == "..") {
-        std::fprintf(stderr, "leximora: --results=%s: not a file name\n", file.c_str());
+        problem = "--results=" + file + ": not a file name";
         return false;
     }
     return true;
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
         case lex::CommandLine::Action::kRun:
             break;
     }
+    // The launcher found the lists folder unusable (tools/run-leximora.sh).
+    if (const char* reason = std::getenv("LEXIMORA_CANNOT_START"); reason && *reason) {
+        return lex::reportCannotStart(reason);
+    }
     // The results file's folder, open from the start so that a later change
     // of the program's directory does not move it.
     std::optional<lex::PosixFiles> resultsFolder;
@@ -96,12 +101,12 @@ int main(int argc, char** argv) {
     if (line.keepResults) {
         std::string folder;
         std::string name;
-        if (!resultsPlace(line, folder, name)) return 1;
+        std::string problem;
+        if (!resultsPlace(line, folder, name, problem)) return lex::reportCannotStart(problem);
         resultsFolder.emplace(folder);
         std::string entered;
         if (const int error = resultsFolder->currentDirectory(entered); error != 0) {
-            std::fprintf(stderr, "leximora: %s: %s\n", folder.c_str(), std::strerror(error));
-            return 1;
+            return lex::reportCannotStart(folder + ": " + std::strerror(error));
         }
         results.emplace(*resultsFolder, name, line.pupil, lex::posix::wallClockNow);
         results->onFailure = [path = entered + "/" + name](int error) {
@@ -113,6 +118,7 @@ int main(int argc, char** argv) {
     lex::SdlOptions options;
     options.icon = lex::drawProgramIcon();
     options.fullScreen = line.fullScreen;
+    options.applicationId = LEXIMORA_APP_ID;
     if (line.speak) options.speechLanguage = line.speechLanguage;
     std::unique_ptr<lex::Platform> platform = lex::makeSdlPlatform(&error, options);
     if (!platform) {

@@ -308,8 +308,8 @@ void SpellTest::readAnswer() {
             sound_.errorBeep();
         } else if (s.cursor.column < kLastAnswerColumn && answerLength < kMaxAnswerLength) {
             answerBuffer[answerLength++] = key;
-            graphics_.on(s.drawPage).drawLargeGlyph(pixelOf(s.cursor), kBlack, key);
-            s.cursor.column = static_cast<uint8_t>(s.cursor.column + 2);
+            s.textColour = kBlack;
+            s.drawLargeChar(key);
         }
     }
 }

@@ -5,7 +5,7 @@
 
 #include "keys/esc_scope.h"
 #include "keys/keyboard.h"
-#include "lists/list_files.h"
+#include "lists/list_store.h"
 #include "lists/lists.h"
 #include "screen/colours.h"
 #include "screen/screen.h"

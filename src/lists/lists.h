@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "lists/list_files.h"
+#include "lists/list_store.h"
 #include "lists/word_list.h"
 #include "screen/message_texts.h"
 

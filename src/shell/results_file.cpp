@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/keys/cp437.h"
+#include "platform/pc_keys/cp437.h"
 
 namespace lex {
 

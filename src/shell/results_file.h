@@ -35,8 +35,7 @@ public:
     // file this program wrote, and it is left alone.
     static constexpr size_t kReadLimit = size_t{64} << 20;
 
-    ResultsFile(Files& files, std::string name, std::string pupil,
-                std::function<WallTime()> clock);
+    ResultsFile(Files& files, std::string name, std::string pupil, std::function<WallTime()> clock);
 
     void keepSpellTest(const SpellTestResult& result) override;
 

@@ -31,7 +31,11 @@ WallTime fixedClock() {
 }
 
 // cat spelled right, dog missed, owl right; then the score, and Q.
-const std::string kAnswerThree = "scat{Enter}n" "sdgo{Enter}n" "sowl{Enter}n" "q";
+const std::string kAnswerThree =
+    "scat{Enter}n"
+    "sdgo{Enter}n"
+    "sowl{Enter}n"
+    "q";
 const std::string kSpellThree = kToSpell + kAnswerThree;
 
 WordList threeWords() {
@@ -55,7 +59,8 @@ std::string fileText(const fs::path& path) {
 // A run with the three-word list current, its results kept in dir.
 struct ResultsRun {
     explicit ResultsRun(const fs::path& dir, std::string pupil = "Ann")
-        : folder(dir.string()), file(folder, "results.csv", std::move(pupil), fixedClock),
+        : folder(dir.string()),
+          file(folder, "results.csv", std::move(pupil), fixedClock),
           run(&file) {}
 
     void useThreeWords() {
@@ -111,7 +116,12 @@ TEST(SpellResults, WordsInTheProgramsCodePageAreWrittenAsUtf8) {
     TempDir dir;
     ResultsRun r(dir.path(), "Zoë, 3b");
     // 0x82 is e acute, 0x81 u diaeresis, 0xE1 sharp s.
-    useList(r.run, makeList({{"caf\x82", {"A place for coffee \x81" "ber alles.", "", "Stra\xE1" "e"}}}));
+    useList(r.run, makeList({{"caf\x82",
+                              {"A place for coffee \x81"
+                               "ber alles.",
+                               "",
+                               "Stra\xE1"
+                               "e"}}}));
     r.run.program().lists.setListName("CAF\x90");
     r.run.run(kToSpell + "scafe{Enter}n" + "q");
     EXPECT_EQ(fileText(dir.path() / "results.csv"),

@@ -104,6 +104,8 @@ TEST(Installation, PutsEveryFileInItsPlace) {
     EXPECT_NE(entry.find("\nExec=\"" + launcher.string() + "\"\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=" + id + "\n"), std::string::npos);
     EXPECT_NE(entry.find("\nTerminal=false\n"), std::string::npos);
+    // The program's window has this class, so docks group it with the entry.
+    EXPECT_NE(entry.find("\nStartupWMClass=" + id + "\n"), std::string::npos);
     // An action that starts it full screen.
     EXPECT_NE(entry.find("\nActions=full-screen;speak;keep-results;\n"), std::string::npos);
     EXPECT_NE(entry.find("\n[Desktop Action full-screen]\nName=LEXIMORA (full screen)\nExec=\"" +
@@ -146,6 +148,31 @@ TEST(Installation, PutsEveryFileInItsPlace) {
             0),
         0u)
         << help.out;
+}
+
+// The README's install step works after `make run`, which builds only what
+// is installed: here into a fresh tree of its own, as on a fresh machine.
+TEST(Installation, WorksAfterTheBuildOfMakeRun) {
+    if (LEXIMORA_SANITIZED) GTEST_SKIP() << "the same build as in the release tree's run";
+    if (!LEXIMORA_INSTALLS_PROGRAM) GTEST_SKIP() << "built without the windowed program";
+    TempDir dir;
+    const fs::path tree = dir.path() / "build";
+    const fs::path root = dir.path() / "prefix";
+    const CommandResult build =
+        runCommand({"make", "--no-print-directory", "-C", LEXIMORA_SOURCE_DIR, "build-run",
+                    "RELEASE=" + tree.string(), "JOBS=2"});
+    ASSERT_EQ(build.status, 0) << build.out << build.err;
+    const CommandResult install =
+        runCommand({LEXIMORA_CMAKE, "--install", tree.string(), "--prefix", root.string()});
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
+    for (const fs::path& file :
+         {kBin / "leximora", kBin / "leximora-list", kMan / "man1" / "leximora.1.gz",
+          kData / "icons" / "hicolor" / "48x48" / "apps" / (std::string(LEXIMORA_APP_ID) + ".png"),
+          kData / "leximora" / "examples" / "SOLAR.DTA"}) {
+        EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
+    }
+    // Nothing but what is installed was built: no test program.
+    EXPECT_FALSE(fs::exists(tree / "leximora_tests"));
 }
 
 TEST(Program, RefusesAnyArgumentButOneOption) {

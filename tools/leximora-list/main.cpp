@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "characters.h"
 #include "files.h"
-#include "list_text.h"
-#include "lists/list_files.h"
+#include "lists/characters.h"
+#include "lists/list_store.h"
+#include "lists/list_text.h"
+#include "lists/separated.h"
 #include "lists/word_list.h"
-#include "separated.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "list_text.h"
+#include "lists/list_text.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "characters.h"
+#include "lists/characters.h"
 
 namespace lex::listtool {
 
