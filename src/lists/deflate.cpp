@@ -40,16 +40,16 @@ constexpr int kMaxCodeLengthBits = 7;
 constexpr uint32_t kUnusedSymbolBits = 15;
 constexpr size_t kMaxStoredBytes = 65535;
 
-constexpr std::array<uint16_t, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,
-                                                  15, 17, 19, 23, 27, 31, 35, 43,  51,  59,
+constexpr std::array<uint16_t, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                  15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                                   67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 constexpr std::array<uint16_t, 30> kDistanceBase = {
     1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
     193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<uint8_t, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,
-                                                    4, 4, 5, 5, 6, 6, 7,  7,  8,  8,
+constexpr std::array<uint8_t, 30> kDistanceExtra = {0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
+                                                    4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
                                                     9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 // The order in which the code-length code's lengths are sent.
 constexpr std::array<uint8_t, 19> kCodeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
@@ -67,8 +67,7 @@ int lengthIndex(int length) {
 }
 
 int distanceIndex(int distance) {
-    return static_cast<int>(std::upper_bound(kDistanceBase.begin(), kDistanceBase.end(),
-                                             distance) -
+    return static_cast<int>(std::upper_bound(kDistanceBase.begin(), kDistanceBase.end(), distance) -
                             kDistanceBase.begin()) -
            1;
 }
@@ -217,8 +216,8 @@ Matches findMatches(std::span<const uint8_t> input) {
     std::vector<int32_t> head(size_t{1} << kHashBits, -1);
     std::vector<int32_t> previous(n, -1);
     const auto hashAt = [&](size_t i) {
-        return ((static_cast<uint32_t>(input[i]) << 10) ^ (static_cast<uint32_t>(input[i + 1]) << 5) ^
-                input[i + 2]) &
+        return ((static_cast<uint32_t>(input[i]) << 10) ^
+                (static_cast<uint32_t>(input[i + 1]) << 5) ^ input[i + 2]) &
                ((1U << kHashBits) - 1);
     };
     for (size_t i = 0; i < n; ++i) {
@@ -228,7 +227,8 @@ Matches findMatches(std::span<const uint8_t> input) {
         size_t best = kMinMatch - 1;
         const uint32_t hash = hashAt(i);
         int32_t p = head[hash];
-        for (int steps = 0; p >= 0 && i - static_cast<size_t>(p) <= static_cast<size_t>(kWindow) && steps < kChainLimit;
+        for (int steps = 0; p >= 0 && i - static_cast<size_t>(p) <= static_cast<size_t>(kWindow) &&
+                            steps < kChainLimit;
              ++steps) {
             const size_t from = static_cast<size_t>(p);
             if (input[from + best] == input[i + best]) {

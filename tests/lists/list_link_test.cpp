@@ -1,6 +1,8 @@
 // The pieces of a list link checked against independent decoders: zlib
 // inflates every deflate stream back to its input, base64url and SHA-256
 // give the standards' own test vectors.
+#include "lists/list_link.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -11,7 +13,6 @@
 
 #include "lists/deflate.h"
 #include "lists/digest.h"
-#include "lists/list_link.h"
 #include "lists/list_test_support.h"
 
 namespace lex::test {
@@ -73,9 +74,11 @@ TEST(ListLink, DeflateGivesBackEveryInputToZlib) {
 }
 
 TEST(ListLink, Base64UrlAndSha256GiveTheStandardsVectors) {
-    const auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    const auto bytes = [](const std::string& s) {
+        return std::vector<uint8_t>(s.begin(), s.end());
+    };
     const std::pair<std::string, std::string> base64[] = {
-        {"", ""},          {"f", "Zg"},           {"fo", "Zm8"},         {"foo", "Zm9v"},
+        {"", ""},           {"f", "Zg"},          {"fo", "Zm8"},          {"foo", "Zm9v"},
         {"foob", "Zm9vYg"}, {"fooba", "Zm9vYmE"}, {"foobar", "Zm9vYmFy"}, {"\xFB\xFF\xBF", "-_-_"},
     };
     for (const auto& [in, out] : base64) EXPECT_EQ(base64Url(bytes(in)), out) << in;

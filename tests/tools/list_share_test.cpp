@@ -109,8 +109,8 @@ protected:
         const int side = modules * kScale;
         std::vector<uint8_t> grey(static_cast<size_t>(side * side), 255);
         // Only "Mx,yhWv1h-Wz", one for each run of dark modules.
-        std::istringstream d(text.substr(path + pathKey.size(), text.find('"', path + pathKey.size()) -
-                                                                  path - pathKey.size()));
+        std::istringstream d(text.substr(
+            path + pathKey.size(), text.find('"', path + pathKey.size()) - path - pathKey.size()));
         char m = 0, comma = 0, h = 0, v = 0, h2 = 0, z = 0;
         int x = 0, y = 0, width = 0, one = 0, back = 0;
         while (d >> m >> x >> comma >> y >> h >> width >> v >> one >> h2 >> back >> z) {
@@ -126,7 +126,8 @@ protected:
         if (!d.eof()) return 0;
         std::ofstream out(pnm, std::ios::binary);
         out << "P5\n" << side << " " << side << "\n255\n";
-        out.write(reinterpret_cast<const char*>(grey.data()), static_cast<std::streamsize>(grey.size()));
+        out.write(reinterpret_cast<const char*>(grey.data()),
+                  static_cast<std::streamsize>(grey.size()));
         return modules - 8;  // without the quiet zone
     }
     TempDir dir;
@@ -260,8 +261,8 @@ TEST_F(ListShare, TwentyWordsWithFullDefinitionsFitOneCode) {
     }
     const std::string link = linkOf(at("WEATHER.DTA"), LEXIMORA_PAGE_ADDRESS);
     EXPECT_EQ(decoded(link).file, file);
-    const CommandResult r = tool(
-        {"link", "--base", LEXIMORA_PAGE_ADDRESS, "--qr", "weather.svg", at("WEATHER.DTA").string()});
+    const CommandResult r = tool({"link", "--base", LEXIMORA_PAGE_ADDRESS, "--qr", "weather.svg",
+                                  at("WEATHER.DTA").string()});
     std::cout << "Twenty words with full definitions: link of " << link.size() << " characters, ";
     if (r.status != 0) std::cout << "too long for one QR code: " << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
@@ -282,7 +283,8 @@ TEST_F(ListShare, PublishWritesTheClassFolder) {
     };
     CommandResult r = tool({"publish", "-o", "class", solar, computer});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(namesIn(at("class")), (std::set<std::string>{"COMPUTER.DTA", "SOLAR.DTA", "index.json"}));
+    EXPECT_EQ(namesIn(at("class")),
+              (std::set<std::string>{"COMPUTER.DTA", "SOLAR.DTA", "index.json"}));
     EXPECT_EQ(readBytes(at("class/SOLAR.DTA")), readBytes(solar));
     EXPECT_EQ(readBytes(at("class/COMPUTER.DTA")), readBytes(computer));
     EXPECT_EQ(index("class"),
@@ -321,7 +323,9 @@ TEST_F(ListShare, PublishWritesNothingWhenAnythingIsWrong) {
         {{"publish", solar}, 2, "publish needs -o FOLDER"},
         {{"publish", "-o", "class"}, 2, "one or more list files"},
         {{"publish", "--base", "https://x/", "-o", "class", solar}, 2, "unknown option"},
-        {{"publish", "-o", "class", solar, at("other/SOLAR.DTA").string()}, 1, "a second list named SOLAR"},
+        {{"publish", "-o", "class", solar, at("other/SOLAR.DTA").string()},
+         1,
+         "a second list named SOLAR"},
         {{"publish", "-o", "class", solar, "SHORT.DTA"}, 1, "SHORT.DTA"},
         // A folder of the teacher's own lists is not a class folder.
         {{"publish", "-o", "mine", solar}, 1, "no index.json"},

@@ -24,7 +24,8 @@ std::optional<QrCode> qrCodeFor(std::string_view text) {
     const std::string copy(text);
     // Level M keeps a code readable with a fifteenth of it lost (a glare, a
     // smudge on the board); L only where M cannot hold the link.
-    for (const auto& [level, letter] : {std::pair{QR_ECLEVEL_M, 'M'}, std::pair{QR_ECLEVEL_L, 'L'}}) {
+    for (const auto& [level, letter] :
+         {std::pair{QR_ECLEVEL_M, 'M'}, std::pair{QR_ECLEVEL_L, 'L'}}) {
         const std::unique_ptr<QRcode, QrFree> made(QRcode_encodeString8bit(copy.c_str(), 0, level));
         if (!made) continue;
         QrCode code;
@@ -53,16 +54,20 @@ std::string qrSvg(const QrCode& code) {
     // One rectangle for each run of dark modules in a row.
     for (int y = 0; y < code.size; ++y) {
         for (int x = 0; x < code.size;) {
-            if (!code.modules[static_cast<size_t>(y) * static_cast<size_t>(code.size) + static_cast<size_t>(x)]) {
+            if (!code.modules[static_cast<size_t>(y) * static_cast<size_t>(code.size) +
+                              static_cast<size_t>(x)]) {
                 ++x;
                 continue;
             }
             int run = 1;
-            while (x + run < code.size && code.modules[static_cast<size_t>(y) * static_cast<size_t>(code.size) + static_cast<size_t>(x + run)]) {
+            while (x + run < code.size &&
+                   code.modules[static_cast<size_t>(y) * static_cast<size_t>(code.size) +
+                                static_cast<size_t>(x + run)]) {
                 ++run;
             }
-            svg += "M" + std::to_string(x + kQuietModules) + "," + std::to_string(y + kQuietModules) +
-                   "h" + std::to_string(run) + "v1h-" + std::to_string(run) + "z";
+            svg += "M" + std::to_string(x + kQuietModules) + "," +
+                   std::to_string(y + kQuietModules) + "h" + std::to_string(run) + "v1h-" +
+                   std::to_string(run) + "z";
             x += run;
         }
     }
@@ -101,8 +106,10 @@ std::vector<uint8_t> qrPng(const QrCode& code) {
         const int my = y / kPngModulePixels - kQuietModules;
         for (int x = 0; x < pixels; ++x) {
             const int mx = x / kPngModulePixels - kQuietModules;
-            const bool dark = mx >= 0 && my >= 0 && mx < code.size && my < code.size &&
-                              code.modules[static_cast<size_t>(my) * static_cast<size_t>(code.size) + static_cast<size_t>(mx)];
+            const bool dark =
+                mx >= 0 && my >= 0 && mx < code.size && my < code.size &&
+                code.modules[static_cast<size_t>(my) * static_cast<size_t>(code.size) +
+                             static_cast<size_t>(mx)];
             if (dark) row[static_cast<size_t>(x / 8)] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
         }
         png_write_row(png, row.data());

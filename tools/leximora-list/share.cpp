@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "files.h"
-#include "list_text.h"
 #include "lists/digest.h"
-#include "lists/list_files.h"
 #include "lists/list_link.h"
+#include "lists/list_store.h"
+#include "lists/list_text.h"
 #include "lists/word_list.h"
 #include "qr_code.h"
 
@@ -101,9 +101,8 @@ bool isPageAddress(std::string_view address) {
     const std::string lower = lowerCase(address);
     const bool scheme = (lower.rfind("http://", 0) == 0 && lower.size() > 7) ||
                         (lower.rfind("https://", 0) == 0 && lower.size() > 8);
-    return scheme && std::all_of(address.begin(), address.end(), [](char c) {
-               return c > ' ' && c < 127 && c != '#';
-           });
+    return scheme && std::all_of(address.begin(), address.end(),
+                                 [](char c) { return c > ' ' && c < 127 && c != '#'; });
 }
 
 // Reads a list file as Load takes it; nullopt after saying why not. The list
@@ -115,10 +114,12 @@ struct NamedList {
 };
 
 std::optional<NamedList> readNamedList(const std::string& path) {
-    const std::optional<std::string> name = listfs::listFileBase(fs::path(path).filename().string());
+    const std::optional<std::string> name =
+        listfs::listFileBase(fs::path(path).filename().string());
     if (!name) {
-        error(path + ": a list file is named with 1 to 8 characters and .DTA; the name is what "
-                     "the pupils see");
+        error(path +
+              ": a list file is named with 1 to 8 characters and .DTA; the name is what "
+              "the pupils see");
         return std::nullopt;
     }
     NamedList list;
@@ -147,8 +148,8 @@ bool writeQr(const std::string& link, const std::string& target, bool force) {
     const std::optional<QrCode> code = qrCodeFor(link);
     if (!code) {
         error("the link has " + std::to_string(link.size()) +
-              " characters, more than one QR code holds (" + std::to_string(kQrMaxBytes) +
-              "); " + target + " not written");
+              " characters, more than one QR code holds (" + std::to_string(kQrMaxBytes) + "); " +
+              target + " not written");
         return false;
     }
     std::vector<uint8_t> bytes;
@@ -267,8 +268,8 @@ int publish(const ShareOptions& options) {
     }
     index += "\n  ]\n}\n";
     std::string why;
-    if (!writeFileSafely(folder / kIndexName, std::vector<uint8_t>(index.begin(), index.end()), true,
-                         why)) {
+    if (!writeFileSafely(folder / kIndexName, std::vector<uint8_t>(index.begin(), index.end()),
+                         true, why)) {
         error((folder / kIndexName).string() + ": " + why);
         return kBadInput;
     }
