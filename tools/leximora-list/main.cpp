@@ -11,6 +11,7 @@
 
 #include "files.h"
 #include "lists/characters.h"
+#include "lists/list_import.h"
 #include "lists/list_store.h"
 #include "lists/list_text.h"
 #include "lists/separated.h"
@@ -91,20 +92,6 @@ struct Options {
 
 bool endsWith(std::string_view name, std::string_view end) {
     return name.size() >= end.size() && lowerCase(name.substr(name.size() - end.size())) == end;
-}
-
-// Import reads separated records when asked to, when the name says so,
-// when the first entry's line has a tab (tab-separated notes are often
-// saved as .txt) or when every line is a record with a separator; otherwise
-// the text format. nullopt: the text format.
-std::optional<char> importSeparator(const Options& options, const std::string& path,
-                                    std::string_view text) {
-    if (options.separator) return options.separator;
-    if (options.tsv || endsWith(path, ".tsv") || endsWith(path, ".tab")) return '\t';
-    if (options.csv || endsWith(path, ".csv")) return detectSeparator(text);
-    if (looksTabSeparated(text)) return '\t';
-    if (looksSeparated(text)) return detectSeparator(text);
-    return std::nullopt;
 }
 
 // Refuses text that is not UTF-8, saying what it probably is and how to
@@ -295,12 +282,24 @@ int importList(const Options& options) {
         return kBadInput;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (const std::optional<std::string> spreadsheet = spreadsheetProblem(text)) {
+        error(sourcePath + ": " + *spreadsheet);
+        error(target + ": not written");
+        return kBadInput;
+    }
     if (!isUtf8Text(sourcePath, text)) {
         error(target + ": not written");
         return kBadInput;
     }
-    const std::optional<char> separator = importSeparator(options, sourcePath, text);
-    Source source = separator ? parseSeparated(text, *separator) : parseText(text);
+    ImportChoice choice;
+    choice.separator = options.separator;
+    if (!choice.separator && options.tsv) choice.separator = '\t';
+    choice.csv = options.csv;
+    Source source = readSource(text, sourcePath, choice);
+    for (const SourceError& note : source.notes) {
+        error(sourcePath + (note.line > 0 ? ":" + std::to_string(note.line) : "") +
+              ": note: " + note.message);
+    }
     if (options.ascii) {
         const int changed = toPlainCharacters(source);
         error(sourcePath + ": --ascii changed " + std::to_string(changed) +
