@@ -8,7 +8,8 @@
 #   lists in lists/ at the top of the tree, examples from the build tree.
 # Installed (the desktop entry runs it as leximora-launcher [ARGUMENT...]):
 #   lists in $XDG_DATA_HOME/leximora (normally ~/.local/share/leximora).
-# The arguments are the program's (--full-screen, --speak, --help, --version).
+# The arguments are the program's (--full-screen, --speak, --results, --pupil,
+# --help, --version).
 # LEXIMORA_LISTS names another folder for the lists.
 set -euo pipefail
 

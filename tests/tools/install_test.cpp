@@ -107,7 +107,7 @@ TEST(Installation, PutsEveryFileInItsPlace) {
     // The program's window has this class, so docks group it with the entry.
     EXPECT_NE(entry.find("\nStartupWMClass=" + id + "\n"), std::string::npos);
     // An action that starts it full screen.
-    EXPECT_NE(entry.find("\nActions=full-screen;speak;\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nActions=full-screen;speak;keep-results;\n"), std::string::npos);
     EXPECT_NE(entry.find("\n[Desktop Action full-screen]\nName=LEXIMORA (full screen)\nExec=\"" +
                          launcher.string() + "\" --full-screen\n"),
               std::string::npos)
@@ -115,6 +115,11 @@ TEST(Installation, PutsEveryFileInItsPlace) {
     // And one that starts it with the words spoken.
     EXPECT_NE(entry.find("\n[Desktop Action speak]\nName=LEXIMORA (words spoken)\nExec=\"" +
                          launcher.string() + "\" --speak\n"),
+              std::string::npos)
+        << entry;
+    // And one that keeps the Spell tests' results.
+    EXPECT_NE(entry.find("\n[Desktop Action keep-results]\nName=LEXIMORA (keep results)\nExec=\"" +
+                         launcher.string() + "\" --results\n"),
               std::string::npos)
         << entry;
     if (runCommand({"sh", "-c", "command -v desktop-file-validate"}).status == 0) {
@@ -137,9 +142,11 @@ TEST(Installation, PutsEveryFileInItsPlace) {
     // The installed launcher hands its arguments to the program.
     const CommandResult help = runCommand({launcher.string(), "--help"});
     EXPECT_EQ(help.status, 0) << help.err;
-    EXPECT_EQ(help.out.rfind(
-                  "usage: leximora [--full-screen] [--speak[=LANG]] | --help | --version\n", 0),
-              0u)
+    EXPECT_EQ(
+        help.out.rfind(
+            "usage: leximora [--full-screen] [--speak[=LANG]] [--results[=FILE] [--pupil NAME]]\n",
+            0),
+        0u)
         << help.out;
 }
 
