@@ -37,14 +37,12 @@ Source readSource(std::string_view text, std::string_view fileName, const Import
     } else if (!format) {
         // Tab-separated notes are often saved as .txt: a tab in the first
         // entry's line says so.
+        const bool named = choice.csv || endsWith(fileName, ".csv");
         std::optional<char> separator;
-        if (endsWith(fileName, ".tsv") || endsWith(fileName, ".tab")) {
+        if (endsWith(fileName, ".tsv") || endsWith(fileName, ".tab") ||
+            (!named && looksTabSeparated(text))) {
             separator = '\t';
-        } else if (choice.csv || endsWith(fileName, ".csv")) {
-            separator = detectSeparator(text);
-        } else if (looksTabSeparated(text)) {
-            separator = '\t';
-        } else if (looksSeparated(text)) {
+        } else if (named || looksSeparated(text)) {
             separator = detectSeparator(text);
         }
         if (!separator) return parseText(text);

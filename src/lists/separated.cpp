@@ -269,12 +269,8 @@ std::string textFromHtml(std::string_view html) {
                         tag[name.size()] == '/' || tag[name.size()] == '>');
             };
             // A line break; a block inside the field starts a new line.
-            if (named("br")) {
-                out += '\n';
-            } else if (!out.empty() && out.back() != '\n' &&
-                       (named("div") || named("p") || named("li"))) {
-                out += '\n';
-            }
+            const bool block = named("div") || named("p") || named("li");
+            if (named("br") || (block && !out.empty() && out.back() != '\n')) out += '\n';
             i = end + 1;
             continue;
         }
@@ -445,17 +441,11 @@ void noteIgnored(int column, const std::string& what, int line, Noted& noted, So
                                       ") is ignored: a list keeps a word and its definition"});
 }
 
-// Adds the entry of a record, or says why it cannot be one. first: no
-// record has been taken yet (settings and a heading may come).
-void addRecord(const Record& r, const SeparatedFormat& format, const Lines& lines, bool& first,
-               Noted& noted, Source& source) {
-    const bool empty = std::all_of(r.fields.begin(), r.fields.end(),
-                                   [](const Field& f) { return f.value.empty(); });
-    if (empty) return;
-    if (first && isSetting(r)) return;
-    const int line = lines.at(r.fields[0].start);
-    // The word and the definition: the first two columns that a flash-card
-    // file does not name as something else.
+// The fields that can be the word and the definition: all but the columns
+// a flash-card file names as something else, which are noted; read from
+// HTML where the file says so.
+std::vector<Field> contentFields(const Record& r, const SeparatedFormat& format, int line,
+                                 Noted& noted, Source& source) {
     std::vector<Field> fields;
     for (size_t i = 0; i < r.fields.size(); ++i) {
         const auto other =
@@ -467,10 +457,23 @@ void addRecord(const Record& r, const SeparatedFormat& format, const Lines& line
             noteIgnored(static_cast<int>(i), "the " + other->second, line, noted, source);
         }
     }
-    if (fields.empty()) return;
     if (format.html) {
         for (Field& f : fields) f.value = textFromHtml(f.value);
     }
+    return fields;
+}
+
+// Adds the entry of a record, or says why it cannot be one. first: no
+// record has been taken yet (settings and a heading may come).
+void addRecord(const Record& r, const SeparatedFormat& format, const Lines& lines, bool& first,
+               Noted& noted, Source& source) {
+    const bool empty = std::all_of(r.fields.begin(), r.fields.end(),
+                                   [](const Field& f) { return f.value.empty(); });
+    if (empty) return;
+    if (first && isSetting(r)) return;
+    const int line = lines.at(r.fields[0].start);
+    const std::vector<Field> fields = contentFields(r, format, line, noted, source);
+    if (fields.empty()) return;
     if (first) {
         first = false;
         Record kept;
