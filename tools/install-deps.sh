@@ -9,7 +9,8 @@
 #   deb   also what building the Debian package needs (make deb)
 set -euo pipefail
 purpose=${1:-run}
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcsv-dev libespeak-ng-dev espeak-ng-data)
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcsv-dev libespeak-ng-dev espeak-ng-data
+          libcairo2-dev libpango1.0-dev)
 # Emscripten's optimizer runs on Node.js; the browser tests install their
 # driver with npm. A Node.js that is there already (with its own npm) is
 # kept: Debian's npm would conflict with it.
@@ -25,11 +26,12 @@ case $purpose in
   # binaries with; pulseaudio and pulseaudio-utils run a private sound server
   # that the sound tests record the program through; libx11-dev and xvfb let
   # the window test watch the real program on an X server; chromium is the
-  # browser the browser tests drive.
+  # browser the browser tests drive; poppler-utils reads the printed sheets
+  # back and fonts-opendyslexic is the font they are printed in once.
   test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                    clang-format clang-tidy python3
                    file lintian mandoc appstream desktop-file-utils pulseaudio pulseaudio-utils
-                   libx11-dev xvfb "${web_packages[@]}" chromium) ;;
+                   libx11-dev xvfb "${web_packages[@]}" chromium poppler-utils fonts-opendyslexic) ;;
   deb) packages+=(file) ;;
   *) echo "usage: $0 [run|web|test|deb]" >&2; exit 2 ;;
 esac
