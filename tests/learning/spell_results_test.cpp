@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "learning_support.h"
+#include "platform/headless/script_run.h"
 #include "platform/posix/posix_files.h"
 #include "reliability/fault_run.h"
 #include "shell/results_file.h"
@@ -212,10 +213,7 @@ TEST(SpellResults, ARunKilledAtAnyMomentLeavesOnlyWholeRows) {
                 program.wordList = threeWords();
                 program.lists.setListName("ANIMALS");
                 platform.addScript(kSpellThree);
-                try {
-                    program.run();
-                } catch (const ScriptExhausted&) {
-                }
+                runUntilScriptEnds([&] { program.run(); });
             }
             return 0;
         });

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/headless/script_run.h"
 #include "reliability/heap_frame_platform.h"
 #include "support/harness.h"
 
@@ -66,14 +67,7 @@ public:
     std::optional<int> run(std::vector<Step> steps) {
         platform_.setSteps(std::move(steps));
         platform_.files().changeDirectory(dir());
-        std::optional<int> status;
-        try {
-            program_->run();
-        } catch (const ProgramExit& exit) {
-            status = exit.status;
-        } catch (const ScriptExhausted&) {
-        }
-        return status;
+        return runUntilScriptEnds([&] { program_->run(); });
     }
 
     const std::filesystem::path& dir() const { return dir_.path(); }
