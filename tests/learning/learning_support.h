@@ -13,6 +13,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/script_run.h"
 #include "screen/graphics/fonts.h"
+#include "shell/program.h"
 #include "sound/tunes.h"
 #include "support/harness.h"
 #include "support/menu_keys.h"

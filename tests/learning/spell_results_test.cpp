@@ -16,6 +16,7 @@
 #include "platform/headless/script_run.h"
 #include "platform/posix/posix_files.h"
 #include "reliability/fault_run.h"
+#include "shell/program.h"
 #include "shell/results_file.h"
 
 namespace lex::test {

@@ -14,6 +14,7 @@
 
 #include "platform/headless/script_run.h"
 #include "reliability/heap_frame_platform.h"
+#include "shell/program.h"
 #include "support/harness.h"
 
 namespace lex::test {

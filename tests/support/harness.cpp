@@ -9,6 +9,7 @@
 #include "platform/headless/png_writer.h"
 #include "platform/headless/script_run.h"
 #include "screen/graphics/fonts.h"
+#include "shell/program.h"
 
 namespace lex::test {
 
