@@ -9,7 +9,9 @@
 #   deb   also what building the Debian package needs (make deb)
 set -euo pipefail
 purpose=${1:-run}
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcsv-dev libespeak-ng-dev espeak-ng-data)
+# libqrencode-dev draws the QR codes of the list tool's links.
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcsv-dev libespeak-ng-dev espeak-ng-data
+          libqrencode-dev)
 # Emscripten's optimizer runs on Node.js; the browser tests install their
 # driver with npm. A Node.js that is there already (with its own npm) is
 # kept: Debian's npm would conflict with it.
@@ -25,9 +27,10 @@ case $purpose in
   # binaries with; pulseaudio and pulseaudio-utils run a private sound server
   # that the sound tests record the program through; libx11-dev and xvfb let
   # the window test watch the real program on an X server; chromium is the
-  # browser the browser tests drive.
+  # browser the browser tests drive; zlib1g-dev and zbar-tools decode the
+  # list links and read their QR codes back.
   test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-                   clang-format clang-tidy python3
+                   clang-format clang-tidy python3 zlib1g-dev zbar-tools
                    file lintian mandoc appstream desktop-file-utils pulseaudio pulseaudio-utils
                    libx11-dev xvfb "${web_packages[@]}" chromium) ;;
   deb) packages+=(file) ;;
