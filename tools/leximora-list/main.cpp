@@ -17,6 +17,7 @@
 #include "lists/separated.h"
 #include "lists/word_list.h"
 #include "share.h"
+#include "teacher_commands.h"
 
 namespace {
 
@@ -389,7 +390,7 @@ std::optional<int> parseArguments(int argc, char** argv, Options& options) {
         } else if (arg == "--") {
             optionsEnd = true;
         } else if (arg == "--help" || arg == "-h") {
-            std::printf("%s\n%s", kUsageText, kHelpText);
+            std::printf("%s%s\n%s\n%s", kUsageText, kTeacherUsage, kHelpText, kTeacherHelp);
             return kOk;
         } else if (arg == "--version") {
             std::printf("leximora-list %s\n", LEXIMORA_VERSION);
@@ -453,6 +454,8 @@ std::optional<int> checkCommand(const Options& options) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && isShareCommand(argv[1])) return runShareCommand(argc, argv);
+    // review and print have their own options (teacher_commands.h).
+    if (const std::optional<int> status = runTeacherCommand(argc, argv)) return *status;
     Options options;
     if (const std::optional<int> status = parseArguments(argc, argv, options)) return *status;
     if (const std::optional<int> status = checkCommand(options)) return *status;

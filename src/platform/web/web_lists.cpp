@@ -48,9 +48,8 @@ std::string listFileNameFor(std::string_view fileName) {
     return name ? *name + ".DTA" : "";
 }
 
-AddedList addListFile(Files& files, std::string_view fileName, const std::vector<uint8_t>& bytes,
-                      bool replace) {
-    AddedList added;
+PreparedList prepareListFile(std::string_view fileName, const std::vector<uint8_t>& bytes) {
+    PreparedList added;
     const std::string target = listFileNameFor(fileName);
     if (target.empty()) {
         added.message = std::string(fileName) + ": a list name has 1 to 8 letters or digits\n";
@@ -62,7 +61,7 @@ AddedList addListFile(Files& files, std::string_view fileName, const std::vector
         added.message = std::string(fileName) + ": " + *spreadsheet + "\n";
         return added;
     }
-    ListImage image{};
+    ListImage& image = added.image;
     if (ext == "dta") {
         // The checks Load makes before it takes a file.
         const ListProblems problems = checkListImage(bytes);
@@ -105,20 +104,8 @@ AddedList addListFile(Files& files, std::string_view fileName, const std::vector
         return added;
     }
 
-    std::string listName = target.substr(0, target.size() - 4);
-    listName.resize(listfs::kNameBytes, ' ');
-    const int probe = listfs::probeListFile(files, listName);
-    if (probe == 0 && !replace) {
-        added.message = std::string(fileName) + ": " + target + " is already there\n";
-        return added;
-    }
-    if (const int error = listfs::writeListFile(files, listName, image); error != 0) {
-        added.message = std::string(fileName) + ": cannot write " + target + " (error " +
-                        std::to_string(error) + ")\n";
-        return added;
-    }
+    added.target = target;
     added.ok = true;
-    added.stored = target;
     return added;
 }
 
