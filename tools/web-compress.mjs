@@ -1,7 +1,7 @@
 #!/usr/bin/env node
-// Finishes the browser edition's folder (make web): names the build in the
-// service worker, so that browsers fetch a changed folder as one new
-// version, and writes a Brotli (.br) and a gzip (.gz) copy beside every
+// Finishes the browser edition's folder (make web): names the build and
+// lists its files in the service worker, so that browsers fetch a changed
+// folder as one new version, and writes a Brotli (.br) and a gzip (.gz) copy beside every
 // text and WebAssembly file for servers that send them as they are.
 //
 //   node tools/web-compress.mjs DIR
@@ -25,7 +25,9 @@ for (const name of names.filter(name => name !== 'sw.js')) digest.update(name + 
 const version = digest.digest('hex').slice(0, 16);
 const worker = join(dir, 'sw.js');
 const source = readFileSync(worker, 'utf8');
-const named = source.replace(/const VERSION = '[^']*';/, `const VERSION = '${version}';`);
+const listed = ['./', ...names.filter(name => name !== 'sw.js')].map(name => `'${name}'`).join(', ');
+const named = source.replace(/const VERSION = '[^']*';/, `const VERSION = '${version}';`)
+  .replace(/const FILES = \[[^\]]*\];/, `const FILES = [${listed}];`);
 if (named !== source) writeFileSync(worker, named);
 
 for (const name of names.filter(name => COMPRESSED.has(extname(name)))) {

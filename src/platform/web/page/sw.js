@@ -8,8 +8,8 @@
 'use strict';
 const VERSION = 'dev';
 const CACHE = 'leximora-' + VERSION;
-const FILES = ['./', 'index.html', 'list-store.js', 'zip.js', 'page.js', 'style.css', 'leximora.js', 'leximora.wasm',
-  'audio-worklet.js', 'manifest.webmanifest', 'icon-128.png', 'icon-256.png'];
+// Every file of the folder; make web fills it in.
+const FILES = ['./'];
 
 self.addEventListener('install', event => {
   // The network's copies, not the browser's HTTP cache: that may still
