@@ -18,6 +18,7 @@
 #include "platform/web/web_platform.h"
 #include "screen/colours.h"
 #include "screen/graphics/graphics.h"
+#include "screen/screen_text.h"
 #include "shell/program.h"
 
 // The bodies are JavaScript.
@@ -31,6 +32,9 @@ EM_JS(int, web_next_file, (char** name, uint8_t** data, int* length, int* replac
 // The answer for that file: its first line is "ok NAME.DTA", "exists
 // NAME.DTA" or "refused", the lines after it say what is wrong.
 EM_JS(void, web_file_done, (const char* answer), { leximoraPage.fileDone(answer); });
+// The shown page's 25 text rows (UTF-8, one a line) for the page's screen
+// reader region.
+EM_JS(void, web_screen_text, (const char* rows), { leximoraPage.screenText(UTF8ToString(rows)); });
 // clang-format on
 
 namespace {
@@ -67,6 +71,28 @@ void addPageFiles(lex::Files& files) {
         std::free(data);
         web_file_done(answer.c_str());
     }
+}
+
+// The text of the shown page's cells as UTF-8 rows, the arrows of the key
+// hints as arrows.
+std::string shownText(const lex::ScreenText& text, int page) {
+    static constexpr std::string_view kArrows[] = {"\u2191", "\u2193", "\u2192", "\u2190"};
+    constexpr uint8_t kFirstArrow = 24;
+    std::string rows;
+    const lex::ScreenText::PageCells& cells = text.cells(page);
+    for (int row = 0; row < lex::kTextRows; ++row) {
+        for (int column = 0; column < lex::kTextColumns; ++column) {
+            const uint8_t code = cells[static_cast<size_t>(row * lex::kTextColumns + column)];
+            if (code >= kFirstArrow && code < kFirstArrow + 4) {
+                rows += kArrows[code - kFirstArrow];
+            } else {
+                const char byte = static_cast<char>(code);
+                rows += lex::utf8FromCp437(std::string_view(&byte, 1));
+            }
+        }
+        rows += '\n';
+    }
+    return rows;
 }
 
 constexpr std::string_view kStartText = "Press a key or click to start";
@@ -181,10 +207,22 @@ int main() {
     try {
         lex::Program program(platform);
         web_attach_program(&program);
+        // At each key wait the page gets the shown page's text when it has
+        // changed since the last.
+        uint32_t shownChanges = 0;
+        int shownPage = -1;
+        platform.setKeyWaitWork([&] {
+            const lex::ScreenText& text = program.screen.text;
+            if (text.changes() == shownChanges && platform.shownPage() == shownPage) return;
+            shownChanges = text.changes();
+            shownPage = platform.shownPage();
+            web_screen_text(shownText(text, shownPage).c_str());
+        });
         program.run();
     } catch (const lex::ProgramExit& exit) {
         status = exit.status;
     }
+    platform.setKeyWaitWork(nullptr);
     web_attach_program(nullptr);
     web_ended(status);
     return status;

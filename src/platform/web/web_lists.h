@@ -21,9 +21,13 @@ struct AddedList {
 };
 
 // The list file name a chosen file is stored under: its base name in
-// capitals with .DTA; empty when the base name is no list name (1 to 8
-// characters DOS allowed).
+// capitals with .DTA when that is a list name (1 to 8 characters DOS
+// allowed), else a list name made of the base name's first eight letters
+// and digits ("My Spelling List Week 3.txt" gives MYSPELLI.DTA); empty when
+// the base name has no letter or digit.
 std::string listFileNameFor(std::string_view fileName);
+// Whether listFileNameFor had to make the name up.
+bool listFileNameMadeFor(std::string_view fileName);
 
 // Checks and stores the file as a list file in the current directory of
 // files, replacing a list file of that name only when replace is set.

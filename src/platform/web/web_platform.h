@@ -27,6 +27,9 @@ public:
     // hands to the program's own thread, where file writes may wait for the
     // browser's storage.
     void setPageWork(std::function<void()> work) { pageWork_ = std::move(work); }
+    // Runs when the program is about to wait for a key with none queued:
+    // what the page shows beside the picture is brought up to date.
+    void setKeyWaitWork(std::function<void()> work) { keyWaitWork_ = std::move(work); }
 
     // Shows page 0 (the start notice the caller drew) and waits for the key
     // or click that lets the page start its sound; that press is not passed
@@ -73,6 +76,7 @@ private:
     void waitOnce(double ms, bool wakeOnKey);
 
     std::function<void()> pageWork_;
+    std::function<void()> keyWaitWork_;
     PosixFiles files_;
     Frame frame_{};
     int shownPage_ = 0;

@@ -5,9 +5,11 @@
 const CACHE = 'leximora';
 const FILES = ['./', 'index.html', 'page.js', 'style.css', 'leximora.js', 'leximora.wasm',
   'manifest.webmanifest', 'icon-128.png', 'icon-256.png'];
+// The panes, the on-screen keys and the screen's text.
+const DEVICE_FILES = ['panes.css', 'panes.js', 'key-panel.js', 'screen-text.js'];
 
 self.addEventListener('install', event => {
-  event.waitUntil(caches.open(CACHE).then(cache => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then(cache => cache.addAll(FILES.concat(DEVICE_FILES))).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', event => { event.waitUntil(self.clients.claim()); });
