@@ -130,8 +130,7 @@ describe('a tablet without a keyboard', () => {
     await tapScript(page, BUILD);
     const keyboard = headlessScreen(BUILD.replaceAll('{Caps}', ''), work);
     assert.equal(differences(await shownRgb(page), keyboard.rgb).count, 0, 'the screen after the save');
-    const saved = Buffer.from(await page.evaluate(() =>
-      Array.from(Module.FS.readFile(leximoraPage.listsDir + '/PETS.DTA'))));
+    const saved = Buffer.from(await page.evaluate(async () => Array.from(await leximoraLists.read('PETS.DTA'))));
     assert.deepEqual(saved, readFileSync(join(keyboard.dir, 'PETS.DTA')));
     assert.deepEqual(await page.evaluate(() => window.textFieldFocused), [], 'no text field had the focus');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the picture keeps the focus');
@@ -215,8 +214,8 @@ describe('a screen reader', () => {
     await press(page, '{Down}{Down}{Enter}');
     assert.match(await page.getAttribute('#screen', 'aria-label'), /^LEXIMORA: THE SPELL PROCESS$/);
     const rows = await page.textContent('#screen-rows');
-    const word = await page.evaluate(() => {
-      const list = Module.FS.readFile(leximoraPage.listsDir + '/SOLAR.DTA');
+    const word = await page.evaluate(async () => {
+      const list = await leximoraLists.read('SOLAR.DTA');
       const length = list[2];
       return String.fromCharCode(...list.slice(42, 42 + length));
     });
@@ -261,8 +260,7 @@ describe('a list file of any name', () => {
       'My Spelling List Week 3.txt: added as MYSPELLI.DTA, as a list name has at most 8 letters and digits\n' +
       '--- .txt: a list name needs a letter or a digit');
     execFileSync(join(NATIVE_BUILD, 'leximora-list'), ['import', long, join(files, 'MYSPELLI.DTA')]);
-    const stored = () => page.evaluate(() =>
-      Array.from(Module.FS.readFile(leximoraPage.listsDir + '/MYSPELLI.DTA')));
+    const stored = () => page.evaluate(async () => Array.from(await leximoraLists.read('MYSPELLI.DTA')));
     assert.deepEqual(Buffer.from(await stored()), readFileSync(join(files, 'MYSPELLI.DTA')));
     // The name is taken now: it asks, and a No leaves the list alone.
     writeFileSync(long, 'star\nA sun far away\n');

@@ -21,7 +21,7 @@ let page;
 let work;
 
 async function readListFile(name) {
-  return Buffer.from(await page.evaluate(n => Array.from(Module.FS.readFile(leximoraPage.listsDir + '/' + n)), name));
+  return Buffer.from(await page.evaluate(async n => Array.from(await leximoraLists.read(n)), name));
 }
 
 // Runs script key by key in the page and compares each screen with the
@@ -65,11 +65,10 @@ describe('the page', () => {
   it('keeps the lists over a reload, and Load finds the saved list', async () => {
     // Back to the menu, then give the page a moment to write its storage.
     await press(page, '{Esc}');
-    await page.waitForFunction(() => !leximoraPage.syncing);
     await page.reload();
     await page.waitForFunction(() => leximoraPage.platform !== 0 && leximoraPage.stats.draws > 0);
     await page.click('#screen');
-    const names = await page.evaluate(() => Module.FS.readdir(leximoraPage.listsDir).filter(n => n.endsWith('.DTA')).sort());
+    const names = await page.evaluate(() => leximoraLists.names());
     assert.deepEqual(names, ['COMPUTER.DTA', 'PETS.DTA', 'SOLAR.DTA']);
     // The headless folder holds the saved list from the session's own run.
     const pets = readFileSync(join(headlessScreen(SESSION, work).dir, 'PETS.DTA'));
@@ -105,7 +104,7 @@ describe('the page', () => {
       execFileSync(join(NATIVE_BUILD, 'leximora-list'), ['import', join(files, name), join(files, target)]);
       assert.deepEqual(await readListFile(target), readFileSync(join(files, target)), name);
     }
-    const names = await page.evaluate(() => Module.FS.readdir(leximoraPage.listsDir));
+    const names = await page.evaluate(() => leximoraLists.names());
     assert.ok(!names.includes('BROKEN.DTA'));
     // The README's picture of the page.
     mkdirSync(join(SOURCE_DIR, 'build', 'web-test'), {recursive: true});
@@ -114,6 +113,7 @@ describe('the page', () => {
 
   it('downloads the current list as its 4,224 bytes', async () => {
     await page.click('#download');
+    await page.waitForSelector('#download-dialog[open]');
     const choice = await page.inputValue('#download-choice');
     assert.equal(choice, 'PETS.DTA');
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-ok')]);

@@ -15,6 +15,7 @@
 #include "lists/list_text.h"
 #include "lists/separated.h"
 #include "lists/word_list.h"
+#include "share.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ constexpr const char* kUsageText =
     "       leximora-list export [--csv | --tsv] [--separator SEP] [-o OUT [--force]] FILE.DTA\n"
     "       leximora-list import [--csv | --tsv] [--separator SEP] [--ascii] [--force]\n"
     "                            TEXT NAME.DTA\n"
+    "       leximora-list link [--base URL] [--qr FILE.svg|FILE.png [--force]] FILE.DTA\n"
+    "       leximora-list publish [--force] -o FOLDER FILE.DTA...\n"
     "       leximora-list --help | --version\n";
 
 constexpr const char* kHelpText =
@@ -49,6 +52,9 @@ constexpr const char* kHelpText =
     "                       CSV (--csv, or a TEXT ending in .csv, .tsv or .tab,\n"
     "                       or whose lines are all records with a separator);\n"
     "                       TEXT - reads standard input\n"
+    "  link FILE.DTA        print a link to the browser page that carries the list;\n"
+    "                       --qr writes its QR code too (SVG or PNG)\n"
+    "  publish FILE.DTA...  write the class folder FOLDER: the lists and index.json\n"
     "\n"
     "  --csv        word and definition in two fields, the separator found in\n"
     "               the file: a tab, else ';' or ',' (whichever comes first)\n"
@@ -58,6 +64,10 @@ constexpr const char* kHelpText =
     "\"\n"
     "  -o, --output OUT  where export writes (- for standard output); never a\n"
     "               list file\n"
+    "  --base URL   link: the page's address (else $LEXIMORA_PAGE, else\n"
+    "               " LEXIMORA_PAGE_ADDRESS
+    ")\n"
+    "  --qr FILE    link: write the link's QR code to FILE.svg or FILE.png\n"
     "  --force      replace a file that exists\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
@@ -310,7 +320,10 @@ int importList(const Options& options) {
     std::vector<SourceError> errors = source.errors;
     if (errors.empty()) errors = built.errors;
     for (const SourceError& e : errors) {
-        error(sourcePath + (e.line > 0 ? ":" + std::to_string(e.line) : "") + ": " + e.message);
+        // Not ":" + std::to_string(...): GCC 12 at -O3 warns (-Wrestrict) of it.
+        std::string where = sourcePath;
+        if (e.line > 0) where += ':' + std::to_string(e.line);
+        error(where + ": " + e.message);
     }
     if (!errors.empty()) {
         error(target + ": not written");
@@ -427,6 +440,7 @@ std::optional<int> checkCommand(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && isShareCommand(argv[1])) return runShareCommand(argc, argv);
     Options options;
     if (const std::optional<int> status = parseArguments(argc, argv, options)) return *status;
     if (const std::optional<int> status = checkCommand(options)) return *status;

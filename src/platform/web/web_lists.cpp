@@ -79,16 +79,15 @@ bool listFileNameMadeFor(std::string_view fileName) {
     return !listNameOf(baseOf(fileName)) && !listFileNameFor(fileName).empty();
 }
 
-AddedList addListFile(Files& files, std::string_view fileName, const std::vector<uint8_t>& bytes,
-                      bool replace) {
-    AddedList added;
+PreparedList prepareListFile(std::string_view fileName, const std::vector<uint8_t>& bytes) {
+    PreparedList added;
     const std::string target = listFileNameFor(fileName);
     if (target.empty()) {
         added.message = std::string(fileName) + ": a list name needs a letter or a digit\n";
         return added;
     }
     const std::string ext = lowerExtension(fileName);
-    ListImage image{};
+    ListImage& image = added.image;
     if (ext == "dta") {
         // The checks Load makes before it takes a file.
         const ListProblems problems = checkListImage(bytes);
@@ -133,20 +132,8 @@ AddedList addListFile(Files& files, std::string_view fileName, const std::vector
         return added;
     }
 
-    std::string listName = target.substr(0, target.size() - 4);
-    listName.resize(listfs::kNameBytes, ' ');
-    const int probe = listfs::probeListFile(files, listName);
-    if (probe == 0 && !replace) {
-        added.message = std::string(fileName) + ": " + target + " is already there\n";
-        return added;
-    }
-    if (const int error = listfs::writeListFile(files, listName, image); error != 0) {
-        added.message = std::string(fileName) + ": cannot write " + target + " (error " +
-                        std::to_string(error) + ")\n";
-        return added;
-    }
+    added.target = target;
     added.ok = true;
-    added.stored = target;
     if (listFileNameMadeFor(fileName)) {
         added.message = std::string(fileName) + ": added as " + target +
                         ", as a list name has at most 8 letters and digits\n";

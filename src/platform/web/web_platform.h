@@ -13,7 +13,7 @@
 #include "platform/audio/speaker_synth.h"
 #include "platform/audio/stream_clock.h"
 #include "platform/platform.h"
-#include "platform/posix/posix_files.h"
+#include "platform/web/web_files.h"
 
 namespace lex {
 
@@ -23,10 +23,6 @@ public:
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
 
-    // Runs whenever a wait of the program is woken for it: work the page
-    // hands to the program's own thread, where file writes may wait for the
-    // browser's storage.
-    void setPageWork(std::function<void()> work) { pageWork_ = std::move(work); }
     // Runs when the program is about to wait for a key with none queued:
     // what the page shows beside the picture is brought up to date.
     void setKeyWaitWork(std::function<void()> work) { keyWaitWork_ = std::move(work); }
@@ -54,8 +50,8 @@ public:
     // The page asks before it is closed while this is set.
     void setUnsavedWork(bool unsaved) override;
 
-    // The lists folder the page keeps in the browser's storage, and any
-    // other directory of its file system.
+    // The lists folder the page keeps in the browser's storage, and the
+    // read-only directories of its in-memory file system.
     Files& files() override { return files_; }
 
     // Called by the page's audio callback: renders frames samples and
@@ -75,9 +71,8 @@ private:
     double audioIdleTimeoutMs() const;
     void waitOnce(double ms, bool wakeOnKey);
 
-    std::function<void()> pageWork_;
+    WebFiles files_;
     std::function<void()> keyWaitWork_;
-    PosixFiles files_;
     Frame frame_{};
     int shownPage_ = 0;
     Page presentedPage_{};
