@@ -89,14 +89,19 @@ describe('the page', () => {
       'semi.csv': 'cat;A small pet\ndog;"A pet; it barks"\n',
       'notes.tsv': 'owl\tA bird of the night\nbat\tIt flies too\n',
       'words.txt': '# my words\n\nsun\nThe star we see by day\n\nmoon\n',
+      // A flash-card program's export: its settings, HTML and a tags column.
+      'deck.txt': '#separator:Semicolon\n#html:true\n#tags column:3\napple ;"A fruit&nbsp;&amp; a tree<br>Red";food\n',
     };
     for (const [name, text] of Object.entries(texts)) writeFileSync(join(files, name), text);
     writeFileSync(join(files, 'BROKEN.DTA'), Buffer.alloc(100, 65));
-    const chosen = ['planets.dta', ...Object.keys(texts), 'BROKEN.DTA'];
+    // A spreadsheet's own file (a ZIP container, made by hand) is no text.
+    writeFileSync(join(files, 'marks.xlsx'), Buffer.from('PK\x03\x04\x14\x00\x06\x00[Content_Types].xml', 'latin1'));
+    const chosen = ['planets.dta', ...Object.keys(texts), 'marks.xlsx', 'BROKEN.DTA'];
     await page.setInputFiles('#chooser', chosen.map(n => join(files, n)));
     await page.waitForFunction(() => document.getElementById('status').textContent.includes('BROKEN'));
     const status = await page.textContent('#status');
     assert.match(status, /^BROKEN\.DTA: /m);
+    assert.match(status, /^marks\.xlsx: is a spreadsheet \(\.xlsx or \.ods\) in its program's own format, not text; save it as CSV UTF-8 /m);
     assert.deepEqual(await readListFile('PLANETS.DTA'), readFileSync(join(files, 'planets.dta')));
     for (const name of Object.keys(texts)) {
       const target = name.split('.')[0].toUpperCase() + '.DTA';

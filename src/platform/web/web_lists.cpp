@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "lists/characters.h"
+#include "lists/list_import.h"
 #include "lists/list_store.h"
 #include "lists/list_text.h"
 #include "lists/separated.h"
@@ -25,16 +26,6 @@ std::string lowerExtension(std::string_view name) {
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     return ext;
-}
-
-// The format of a text as the list tool's import picks it: by the file's
-// ending, else by what its lines look like; nullopt for the text format.
-std::optional<char> separatorOf(const std::string& ext, std::string_view text) {
-    if (ext == "tsv" || ext == "tab") return '\t';
-    if (ext == "csv") return listtool::detectSeparator(text);
-    if (listtool::looksTabSeparated(text)) return '\t';
-    if (listtool::looksSeparated(text)) return listtool::detectSeparator(text);
-    return std::nullopt;
 }
 
 std::string describe(std::string_view fileName, const std::vector<SourceError>& errors) {
@@ -87,6 +78,11 @@ PreparedList prepareListFile(std::string_view fileName, const std::vector<uint8_
         return added;
     }
     const std::string ext = lowerExtension(fileName);
+    const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (const std::optional<std::string> spreadsheet = listtool::spreadsheetProblem(content)) {
+        added.message = std::string(fileName) + ": " + *spreadsheet + "\n";
+        return added;
+    }
     ListImage& image = added.image;
     if (ext == "dta") {
         // The checks Load makes before it takes a file.
@@ -110,9 +106,7 @@ PreparedList prepareListFile(std::string_view fileName, const std::vector<uint8_
                             ": is not UTF-8 text; save it as UTF-8 (Unicode) and add it again\n";
             return added;
         }
-        const std::optional<char> separator = separatorOf(ext, text);
-        const Source source =
-            separator ? listtool::parseSeparated(text, *separator) : listtool::parseText(text);
+        const Source source = listtool::readSource(text, fileName, {});
         const Built built = listtool::buildWordList(source.entries);
         const std::vector<SourceError>& errors =
             source.errors.empty() ? built.errors : source.errors;
