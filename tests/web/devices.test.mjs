@@ -275,6 +275,7 @@ describe('a list file of any name', () => {
     assert.deepEqual(Buffer.from(await stored()), readFileSync(join(files, 'MYSPELLI.DTA')));
     await context.close();
   });
+
 });
 
 describe('every window size', () => {
@@ -313,9 +314,8 @@ describe('every window size', () => {
     }
     console.log(JSON.stringify(sizesOf));
     // Zoomed in, the picture keeps nearly its size in the screen's own
-    // pixels: only the toolbar's larger letters take some (a phone's
-    // window, at 180x320 zoomed, has no room to spare).
-    for (const size of sizes.filter(size => size.width >= 768)) {
+    // pixels: only the toolbar's larger letters take some.
+    for (const size of sizes) {
       for (const keys of ['', ' with the keys']) {
         const plain = sizesOf[`${size.width}x${size.height} at 100 %${keys}`];
         const zoomed = sizesOf[`${size.width}x${size.height} at 200 %${keys}`];
@@ -373,6 +373,25 @@ describe('the keyboard alone', () => {
     for (const key of ['F5', 'Control+r', 'Control+l', 'Control+f', 'Control+p']) await page.keyboard.press(key);
     assert.deepEqual(await page.evaluate(() => window.browserKeys), [false, false, false, false, false]);
     assert.equal(await page.evaluate(() => leximoraPage.keys.length), queuedBefore);
+    await context.close();
+  });
+
+  it('opens the folded toolbar of a small window from its Toolbar button', async () => {
+    const context = await chromium.newContext({viewport: {width: 512, height: 384}, deviceScaleFactor: 2});
+    const page = await openPage(context, chromium.url);
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => leximoraPage.started);
+    assert.equal(await page.evaluate(() => document.getElementById('app').classList.contains('folded')), true);
+    await page.keyboard.press('F6');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'toolbar-fold');
+    assert.equal(await page.isVisible('#add'), false);
+    await page.keyboard.press('Enter');
+    assert.equal(await page.getAttribute('#toolbar-fold', 'aria-expanded'), 'true');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'add');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    assert.equal(await page.isVisible('#add'), false, 'folded again');
     await context.close();
   });
 });

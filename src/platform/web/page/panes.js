@@ -1,9 +1,11 @@
 // The page's panes: the picture, the toolbar and the key panel. Their
 // arrangement is the one of a few that leaves the picture its largest 4:3
 // fit in this window (toolbar beside the picture or one row above it; key
-// panel below the picture or beside it). F6 moves the focus from pane to
-// pane as between a browser's panes; Esc in the toolbar or the key panel
-// goes back to the picture.
+// panel below the picture or beside it). Where the toolbar's controls
+// would take much of a small window (a phone, a page zoomed in), the row
+// is folded into its Toolbar button, which opens it. F6 moves the focus
+// from pane to pane as between a browser's panes; Esc in the toolbar or
+// the key panel goes back to the picture.
 'use strict';
 
 const leximoraPanes = {
@@ -20,16 +22,34 @@ const leximoraPanes = {
     return fits ? Math.min(box.width / 4, box.height / 3) : -1;
   },
 
+  // A folded toolbar must win by this much: open, it is easier to use.
+  FOLD_GAIN: 1.04,
+
   arrange() {
     const app = document.getElementById('app');
+    const open = document.getElementById('toolbar').classList.contains('open');
     const choices = this.LAYOUTS[app.classList.contains('keys-shown') ? 'keys' : 'plain'];
     let best = null;
+    let bestFolded = null;
     for (const layout of choices) {
-      app.dataset.layout = layout;
-      const fit = this.fit();
-      if (!best || fit > best.fit) best = {layout, fit};
+      for (const folded of layout === 'side' ? [false] : [false, true]) {
+        app.dataset.layout = layout;
+        app.classList.toggle('folded', folded);
+        document.getElementById('toolbar').classList.remove('open');
+        const fit = this.fit();
+        if (folded && (!bestFolded || fit > bestFolded.fit)) bestFolded = {layout, fit, folded};
+        if (!folded && (!best || fit > best.fit)) best = {layout, fit, folded};
+      }
     }
-    app.dataset.layout = best.layout;
+    const chosen = bestFolded && bestFolded.fit > this.FOLD_GAIN * best.fit ? bestFolded : best;
+    app.dataset.layout = chosen.layout;
+    app.classList.toggle('folded', chosen.folded);
+    this.setOpen(chosen.folded && open);
+  },
+
+  setOpen(open) {
+    document.getElementById('toolbar').classList.toggle('open', open);
+    document.getElementById('toolbar-fold').setAttribute('aria-expanded', String(open));
   },
 
   // The panes F6 goes through, in order; only those shown.
@@ -60,11 +80,20 @@ const leximoraPanes = {
       this.focusPane(panes[((at < 0 ? 0 : at) + step) % panes.length]);
     } else if (event.key === 'Escape' && at > 0) {
       event.preventDefault();
+      if (document.getElementById('app').classList.contains('folded')) this.setOpen(false);
       panes[0].focus();
     }
   },
 
   setUp() {
+    const fold = document.createElement('button');
+    fold.type = 'button';
+    fold.id = 'toolbar-fold';
+    fold.textContent = 'Toolbar';
+    fold.setAttribute('aria-controls', 'toolbar');
+    fold.setAttribute('aria-expanded', 'false');
+    fold.addEventListener('click', () => this.setOpen(!document.getElementById('toolbar').classList.contains('open')));
+    document.getElementById('toolbar').prepend(fold);
     window.addEventListener('keydown', event => this.onKeyDown(event));
     window.addEventListener('resize', () => this.arrange());
     this.arrange();
