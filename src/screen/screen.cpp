@@ -73,12 +73,13 @@ void Screen::drawLargeChar(uint8_t code) {
 
 void Screen::drawMessage(bool onFill) {
     const Colour savedColour = textColour;
+    const bool name = holdsName(messageNumber);
     for (const uint8_t b : messages.text(messageNumber)) {
         if (b == kReturnByte) {
             cursor.column = cursorStart.column;
         } else if (b == kLineFeedByte) {
             ++cursor.row;
-        } else if (b <= kWhite.index || b >= kFirstHighColourByte) {
+        } else if (b <= kWhite.index || (b >= kFirstHighColourByte && !name)) {
             textColour = Colour{b};
         } else {
             if (onFill) {

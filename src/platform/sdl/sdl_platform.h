@@ -15,6 +15,7 @@
 #include "platform/audio/speaker_synth.h"
 #include "platform/audio/stream_clock.h"
 #include "platform/image.h"
+#include "platform/pc_keys/cp437_names.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_files.h"
 #include "platform/sdl/close_request.h"
@@ -152,7 +153,8 @@ private:
     uint32_t audioDevice_ = 0;  // 0 while closed
     int audioBlockSamples_ = 0;
 
-    PosixFiles files_;
+    PosixFiles disk_;
+    Cp437Names files_{disk_};
 };
 
 }  // namespace lex

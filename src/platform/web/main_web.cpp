@@ -57,7 +57,7 @@ void addPageFiles(lex::Files& files) {
         std::string listName = target.empty() ? "" : target.substr(0, target.size() - 4);
         listName.resize(lex::listfs::kNameBytes, ' ');
         if (!replace && !target.empty() && lex::listfs::probeListFile(files, listName) == 0) {
-            answer = "exists " + target + "\n";
+            answer = "exists " + lex::utf8NameFromCp437(target) + "\n";
         } else {
             const lex::AddedList added = lex::addListFile(files, name, bytes, replace != 0);
             answer =
@@ -94,7 +94,7 @@ extern "C" {
 // The platform's current directory, which the page frees.
 EMSCRIPTEN_KEEPALIVE char* leximora_current_directory(lex::WebPlatform* platform) {
     std::string path;
-    if (platform->files().currentDirectory(path) != 0) path.clear();
+    if (platform->diskFiles().currentDirectory(path) != 0) path.clear();
     return toPage(path);
 }
 

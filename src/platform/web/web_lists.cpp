@@ -9,6 +9,7 @@
 #include "lists/list_text.h"
 #include "lists/separated.h"
 #include "lists/word_list.h"
+#include "platform/pc_keys/cp437.h"
 
 namespace lex {
 
@@ -53,7 +54,8 @@ std::string listFileNameFor(std::string_view fileName) {
     if (slash != std::string_view::npos) fileName.remove_prefix(slash + 1);
     const size_t dot = fileName.rfind('.');
     const std::string_view base = fileName.substr(0, dot);
-    const std::optional<std::string> name = listfs::listFileBase(std::string(base) + ".DTA");
+    const std::optional<std::string> name =
+        listfs::listFileBase(cp437NameFromUtf8(std::string(base) + ".DTA"));
     return name ? *name + ".DTA" : "";
 }
 
@@ -111,20 +113,21 @@ AddedList addListFile(Files& files, std::string_view fileName, const std::vector
         return added;
     }
 
+    const std::string shownTarget = utf8NameFromCp437(target);
     std::string listName = target.substr(0, target.size() - 4);
     listName.resize(listfs::kNameBytes, ' ');
     const int probe = listfs::probeListFile(files, listName);
     if (probe == 0 && !replace) {
-        added.message = std::string(fileName) + ": " + target + " is already there\n";
+        added.message = std::string(fileName) + ": " + shownTarget + " is already there\n";
         return added;
     }
     if (const int error = listfs::writeListFile(files, listName, image); error != 0) {
-        added.message = std::string(fileName) + ": cannot write " + target + " (error " +
+        added.message = std::string(fileName) + ": cannot write " + shownTarget + " (error " +
                         std::to_string(error) + ")\n";
         return added;
     }
     added.ok = true;
-    added.stored = target;
+    added.stored = shownTarget;
     return added;
 }
 

@@ -14,15 +14,15 @@ namespace lex {
 
 struct AddedList {
     bool ok = false;
-    // The list file written ("SOLAR.DTA"), or empty.
+    // The list file written ("SOLAR.DTA", in UTF-8 for the page), or empty.
     std::string stored;
     // One line per problem, each naming the file; empty when all is well.
     std::string message;
 };
 
-// The list file name a chosen file is stored under: its base name in
-// capitals with .DTA; empty when the base name is no list name (1 to 8
-// characters DOS allowed).
+// The list file name a chosen file (named in UTF-8) is stored under, in the
+// program's characters: its base name in capitals with .DTA; empty when the
+// base name is no list name (1 to 8 characters DOS allowed).
 std::string listFileNameFor(std::string_view fileName);
 
 // Checks and stores the file as a list file in the current directory of

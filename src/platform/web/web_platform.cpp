@@ -50,7 +50,7 @@ std::string listsDirectory() {
 
 }  // namespace
 
-WebPlatform::WebPlatform() : files_(listsDirectory()) {
+WebPlatform::WebPlatform() : disk_(listsDirectory()) {
     startMs_ = emscripten_get_now();
     webAttach(this);
 }

@@ -12,6 +12,7 @@
 
 #include "platform/audio/speaker_synth.h"
 #include "platform/audio/stream_clock.h"
+#include "platform/pc_keys/cp437_names.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_files.h"
 
@@ -54,6 +55,9 @@ public:
     // The lists folder the page keeps in the browser's storage, and any
     // other directory of its file system.
     Files& files() override { return files_; }
+    // The same files with the names as the file system holds them (UTF-8),
+    // for the page.
+    Files& diskFiles() { return disk_; }
 
     // Called by the page's audio callback: renders frames samples and
     // returns them as floats; nullptr while there is no stream yet.
@@ -73,7 +77,8 @@ private:
     void waitOnce(double ms, bool wakeOnKey);
 
     std::function<void()> pageWork_;
-    PosixFiles files_;
+    PosixFiles disk_;
+    Cp437Names files_{disk_};
     Frame frame_{};
     int shownPage_ = 0;
     Page presentedPage_{};
