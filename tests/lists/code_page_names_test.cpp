@@ -7,8 +7,8 @@
 #include <string>
 
 #include "list_test_support.h"
-#include "reliability/fault_run.h"
 #include "platform/pc_keys/cp437.h"
+#include "reliability/fault_run.h"
 
 namespace lex::test {
 namespace {
@@ -45,10 +45,10 @@ TEST(CodePageNames, NamesTurnIntoTheCodePageAndBack) {
         {std::string(kUtf8SmallE) + ".DTA", std::string(kCpSmallE) + ".DTA", true},
         {"M" + std::string(kUtf8SmallU) + "ller", "M\x81ller", true},
         {"\xE2\x98\x83snow.DTA", "?snow.DTA", false},  // a snowman: not in the code page
-        {"\xE9t\xE9.DTA", "?t?.DTA", false},             // Latin-1 bytes, no UTF-8
-        {"\xC3", "?", false},                            // cut short
-        {"\xC0\xAF", "??", false},                       // an overlong '/'
-        {"\xCE\xB2", "\xE1", false},                     // Greek beta, shown as the code page's
+        {"\xE9t\xE9.DTA", "?t?.DTA", false},           // Latin-1 bytes, no UTF-8
+        {"\xC3", "?", false},                          // cut short
+        {"\xC0\xAF", "??", false},                     // an overlong '/'
+        {"\xCE\xB2", "\xE1", false},                   // Greek beta, shown as the code page's
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cp437NameFromUtf8(c.disk), c.shown) << c.disk;
