@@ -10,6 +10,7 @@
 
 #include "platform/headless/key_script.h"
 #include "platform/pc_keys/cp437_names.h"
+#include "platform/pc_keys/key_queue.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_files.h"
 
@@ -80,7 +81,9 @@ private:
     int shownPage_ = 0;
     int pageSwitches_ = 0;
     std::deque<ScriptKey> script_;
-    std::deque<KeyEvent> buffer_;
+    // Pressed and not yet read, as every backend keeps them: 64 at most,
+    // Ctrl-X aside.
+    KeyQueue buffer_;
     uint64_t lastTakenTick_ = 0;
     uint64_t now_ = 0;
     bool toneSounding_ = false;

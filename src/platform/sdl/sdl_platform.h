@@ -6,7 +6,6 @@
 #include <SDL_keyboard.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "platform/audio/stream_clock.h"
 #include "platform/image.h"
 #include "platform/pc_keys/cp437_names.h"
+#include "platform/pc_keys/key_queue.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_files.h"
 #include "platform/sdl/close_request.h"
@@ -107,8 +107,9 @@ private:
     // Clock and speaker.
     uint64_t counterNow() const;
     uint64_t wallMicros() const;
-    // Waits, handling events, until the performance counter reaches counter.
-    void waitUntilCounter(uint64_t counter);
+    // Waits, handling events, until the performance counter reaches counter;
+    // false when a Ctrl-X typed meanwhile ended the wait first.
+    bool waitUntilCounter(uint64_t counter);
     bool openAudioDevice(int rate, int samples, bool exact);
     // The device is closed after a second of silence, so that its thread
     // does not wake while the program waits for a key, and opened again for
@@ -129,7 +130,7 @@ private:
     SdlDisplay display_{trace_};
     bool sdlUp_ = false;
 
-    std::deque<KeyEvent> keys_;
+    KeyQueue keys_;
     // Whether Ctrl or Alt was held at the last key press: the text that press
     // types is then dropped.
     bool textBlocked_ = false;
