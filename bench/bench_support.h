@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/script_run.h"
 #include "shell/program.h"
 
 namespace lex::bench {
@@ -71,7 +72,9 @@ inline void putFullList(Program& program, const char* name = "SESSION ") {
 inline std::string spellAnswers() {
     std::string keys;
     for (int n = 0; n < kMaxWords; ++n) {
-        keys += "s" + answerFor(n) + "{Enter}";
+        keys += 's';  // not "s" + ...: GCC 12 at -O3 warns (-Wrestrict) of it
+        keys += answerFor(n);
+        keys += "{Enter}";
         if (n + 1 < kMaxWords) keys += "n";
     }
     return keys;
@@ -144,10 +147,7 @@ struct BenchProgram {
 // used-up) script does not have: that is where a screen stands complete.
 template <typename Body>
 void untilKeyWait(Body&& body) {
-    try {
-        body();
-    } catch (const ScriptExhausted&) {
-    }
+    runUntilScriptEnds(std::forward<Body>(body));
 }
 
 }  // namespace lex::bench

@@ -11,17 +11,19 @@
 
 #include "lists/word_list.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/script_run.h"
 #include "screen/graphics/fonts.h"
+#include "shell/program.h"
 #include "sound/tunes.h"
 #include "support/harness.h"
+#include "support/menu_keys.h"
 #include "support/startup_keys.h"
 
 namespace lex::test {
 
-// Spell is the fourth menu item, Study the fifth; Build is highlighted at start.
 inline const std::string kToMenu{kPassStartup};
-inline const std::string kToSpell = kToMenu + "{Down}{Down}{Down}{Enter}";
-inline const std::string kToStudy = kToMenu + "{Down}{Down}{Down}{Down}{Enter}";
+inline const std::string kToSpell = kToMenu + chooseItem(MenuItem::Spell);
+inline const std::string kToStudy = kToMenu + chooseItem(MenuItem::Study);
 
 struct Entry {
     std::string word;
@@ -217,14 +219,7 @@ public:
     std::optional<int> run(std::string_view script) {
         platform_.addScript(script);
         platform_.files().changeDirectory(dir_.path());
-        std::optional<int> status;
-        try {
-            program_->run();
-        } catch (const ProgramExit& exit) {
-            status = exit.status;
-        } catch (const ScriptExhausted&) {
-        }
-        return status;
+        return runUntilScriptEnds([&] { program_->run(); });
     }
 
 private:

@@ -21,6 +21,7 @@
 #include "lists/word_list.h"
 #include "platform/pc_keys/key_queue.h"
 #include "reliability/heap_frame_platform.h"
+#include "shell/program.h"
 #include "support/harness.h"
 #include "support/startup_keys.h"
 
@@ -223,7 +224,7 @@ StormFigures storm(uint32_t seed, const std::string& script) {
         } catch (const LeftSandbox&) {
             ++figures.leftSandbox;
         }
-        if (status && program->menu.menuSelection == MainMenu::kQuitItem &&
+        if (status && program->menu.selected == MenuItem::Quit &&
             platform.lastKey == KeyEvent{kKeyEnter, false}) {
             ++platform.visits[kMenuItems - 1];
         }

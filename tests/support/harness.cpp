@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "platform/headless/png_writer.h"
+#include "platform/headless/script_run.h"
 #include "screen/graphics/fonts.h"
+#include "shell/program.h"
 
 namespace lex::test {
 
@@ -30,26 +32,20 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ignored);
 }
 
-ProgramRun::ProgramRun() : program_(std::make_unique<Program>(platform_)) {}
+ProgramRun::ProgramRun(SpellResults* results)
+    : results_(results), program_(std::make_unique<Program>(platform_, results)) {}
 
 ProgramRun::~ProgramRun() = default;
 
 void ProgramRun::restart() {
     program_.reset();
-    program_ = std::make_unique<Program>(platform_);
+    program_ = std::make_unique<Program>(platform_, results_);
 }
 
 std::optional<int> ProgramRun::run(std::string_view script) {
     platform_.addScript(script);
     platform_.files().changeDirectory(dir_.path());
-    std::optional<int> status;
-    try {
-        program_->run();
-    } catch (const ProgramExit& exit) {
-        status = exit.status;
-    } catch (const ScriptExhausted&) {
-    }
-    return status;
+    return runUntilScriptEnds([&] { program_->run(); });
 }
 
 fs::path currentDirectoryOf(Platform& platform) {

@@ -51,7 +51,6 @@ public:
               std::string* error);
     void close();
 
-    bool usesRenderer() const { return renderer_ != nullptr; }
     // The window, for questions asked over it.
     SDL_Window* window() const { return window_; }
 

@@ -1,8 +1,9 @@
 // leximora in a web page: the program on the page's platform, and the calls
-// the page makes into it (keys, audio, the picture's layout, list files).
+// the page makes into it (keys, audio, the picture's layout, lists added).
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,13 +25,6 @@
 // clang-format off
 EM_JS(void, web_attach_program, (void* program), { leximoraPage.attachProgram(program); });
 EM_JS(void, web_ended, (int status), { leximoraPage.ended(status); });
-// The next file the page wants added: its name, bytes and whether it may
-// replace a list of that name; false when there is none.
-EM_JS(int, web_next_file, (char** name, uint8_t** data, int* length, int* replace),
-      { return leximoraPage.nextFile(name, data, length, replace); });
-// The answer for that file: its first line is "ok NAME.DTA", "exists
-// NAME.DTA" or "refused", the lines after it say what is wrong.
-EM_JS(void, web_file_done, (const char* answer), { leximoraPage.fileDone(answer); });
 // clang-format on
 
 namespace {
@@ -40,33 +34,6 @@ char* toPage(const std::string& text) {
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
     if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
     return copy;
-}
-
-// Adds the files the page was given (chooser, drag and drop) as list files
-// in the current directory. This runs on the program's thread: a written
-// list is flushed, and the flush waits for the browser's storage.
-void addPageFiles(lex::Files& files) {
-    char* name = nullptr;
-    uint8_t* data = nullptr;
-    int length = 0;
-    int replace = 0;
-    while (web_next_file(&name, &data, &length, &replace)) {
-        const std::vector<uint8_t> bytes(data, data + (length > 0 ? length : 0));
-        const std::string target = lex::listFileNameFor(name);
-        std::string answer;
-        std::string listName = target.empty() ? "" : target.substr(0, target.size() - 4);
-        listName.resize(lex::listfs::kNameBytes, ' ');
-        if (!replace && !target.empty() && lex::listfs::probeListFile(files, listName) == 0) {
-            answer = "exists " + lex::utf8NameFromCp437(target) + "\n";
-        } else {
-            const lex::AddedList added = lex::addListFile(files, name, bytes, replace != 0);
-            answer =
-                (added.ok ? "ok " + added.stored : std::string("refused")) + "\n" + added.message;
-        }
-        std::free(name);
-        std::free(data);
-        web_file_done(answer.c_str());
-    }
 }
 
 constexpr std::string_view kStartText = "Press a key or click to start";
@@ -157,13 +124,28 @@ EMSCRIPTEN_KEEPALIVE void leximora_layout(int width, int height, int* out) {
     out[5] = layout.scaleY;
 }
 
-// The list file of the current list's name ("SOLAR.DTA"), or "" when the
-// name is empty.
+// Add lists: the file name (UTF-8) and bytes of a chosen or dropped file
+// made into a list file's 4224 bytes at image. The answer, which the page
+// frees, is "ok NAME.DTA" or "refused" on its first line, and then one line
+// per problem, each naming the file.
+EMSCRIPTEN_KEEPALIVE char* leximora_prepare_list(const char* name, const uint8_t* data, int length,
+                                                 uint8_t* image) {
+    const std::vector<uint8_t> bytes(data, data + (length > 0 ? length : 0));
+    const lex::PreparedList prepared = lex::prepareListFile(name, bytes);
+    if (prepared.ok) std::copy(prepared.image.begin(), prepared.image.end(), image);
+    return toPage((prepared.ok ? "ok " + prepared.target : std::string("refused")) + "\n" +
+                  prepared.message);
+}
+
+// The list file of the current list's name ("SOLAR.DTA", in UTF-8), or ""
+// when the name is empty.
 EMSCRIPTEN_KEEPALIVE char* leximora_current_list(lex::Program* program) {
     const lex::Lists::ListName& list = program->lists.listName();
     const lex::listfs::BaseName name = lex::listfs::baseNameFor(
         std::string_view(reinterpret_cast<const char*>(list.data()), list.size()));
-    return toPage(name.error == 0 && !name.base.empty() ? name.base + ".DTA" : "");
+    // The page names files as the file system does, in UTF-8.
+    return toPage(name.error == 0 && !name.base.empty() ? lex::utf8NameFromCp437(name.base + ".DTA")
+                                                        : "");
 }
 
 }  // extern "C"
@@ -174,7 +156,6 @@ int main() {
     // the mask a desktop session has.
     ::umask(022);
     lex::WebPlatform platform;
-    platform.setPageWork([&platform] { addPageFiles(platform.files()); });
     drawStartNotice(platform.frame().pages[0]);
     platform.waitForStart();
     int status = 0;
