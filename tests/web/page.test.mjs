@@ -102,8 +102,8 @@ describe('the page around the program', () => {
     // Only a..z turn into capitals, as the program's name input does.
     await page.waitForFunction(() => document.getElementById('status').textContent.includes('MüLL'));
     assert.equal(await page.textContent('#status'), 'Added MüLL.DTA');
-    const names = await page.evaluate(() => Module.FS.readdir(leximoraPage.listsDir));
-    assert.ok(names.includes('MüLL.DTA'), names.join(' '));
+    const size = await page.evaluate(async () => (await leximoraLists.read('MüLL.DTA')).length);
+    assert.equal(size, 4224);
   });
 
   it('places the picture at 4:3 in the middle, on black, at any size', async () => {
