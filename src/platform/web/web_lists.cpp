@@ -10,6 +10,7 @@
 #include "lists/list_text.h"
 #include "lists/separated.h"
 #include "lists/word_list.h"
+#include "platform/pc_keys/cp437.h"
 
 namespace lex {
 
@@ -48,7 +49,7 @@ std::string_view baseOf(std::string_view fileName) {
 }
 
 std::optional<std::string> listNameOf(std::string_view base) {
-    return listfs::listFileBase(std::string(base) + ".DTA");
+    return listfs::listFileBase(cp437NameFromUtf8(std::string(base) + ".DTA"));
 }
 
 }  // namespace
@@ -126,10 +127,11 @@ PreparedList prepareListFile(std::string_view fileName, const std::vector<uint8_
         return added;
     }
 
-    added.target = target;
+    // The page stores it under the name the file system would give it.
+    added.target = utf8NameFromCp437(target);
     added.ok = true;
     if (listFileNameMadeFor(fileName)) {
-        added.message = std::string(fileName) + ": added as " + target +
+        added.message = std::string(fileName) + ": added as " + added.target +
                         ", as a list name has at most 8 letters and digits\n";
     }
     return added;
