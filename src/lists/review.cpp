@@ -65,8 +65,8 @@ std::optional<int64_t> instantOf(std::string_view t) {
     for (const size_t at : {0, 5, 8, 11, 14, 17, 20, 23}) {
         if (!allDigits(t.substr(at, at == 0 ? 4 : 2))) return std::nullopt;
     }
-    const int64_t days = daysFromCivil(number(t.substr(0, 4)), number(t.substr(5, 2)),
-                                       number(t.substr(8, 2)));
+    const int64_t days =
+        daysFromCivil(number(t.substr(0, 4)), number(t.substr(5, 2)), number(t.substr(8, 2)));
     const int64_t local = days * 86400 + number(t.substr(11, 2)) * 3600 +
                           number(t.substr(14, 2)) * 60 + number(t.substr(17, 2));
     const int64_t offset = (number(t.substr(20, 2)) * 60 + number(t.substr(23, 2))) * 60;
@@ -75,7 +75,7 @@ std::optional<int64_t> instantOf(std::string_view t) {
 
 struct Missed {
     int count = 0;
-    int64_t latest = 0;   // when it was last missed
+    int64_t latest = 0;    // when it was last missed
     size_t latestRow = 0;  // and in which row, for times alike
     std::string definition;
 };
@@ -104,9 +104,9 @@ bool readRecords(std::string_view text, Reader& reader, Review& review) {
         return false;
     }
     csv_set_space_func(&parser, noBlanks);
-    const bool parsed = csv_parse(&parser, text.data(), text.size(), onField, onRecord, &reader) ==
-                            text.size() &&
-                        csv_fini(&parser, onField, onRecord, &reader) == 0;
+    const bool parsed =
+        csv_parse(&parser, text.data(), text.size(), onField, onRecord, &reader) == text.size() &&
+        csv_fini(&parser, onField, onRecord, &reader) == 0;
     csv_free(&parser);
     if (!parsed) {
         review.errors.emplace_back("is not CSV as LEXIMORA writes it (a broken quoted field)");

@@ -117,8 +117,8 @@ TEST_F(Teacher, ReviewKeepsTwentyWordsAndTheProgramLoadsThem) {
     // Made in the folder a program runs in.
     ProgramRun run;
     writeText(run.dir() / "results.csv", csv);
-    const CommandResult made = runListTool({"review", "results.csv", "-o", "MISSED.DTA"},
-                                           {run.dir(), "", {}});
+    const CommandResult made =
+        runListTool({"review", "results.csv", "-o", "MISSED.DTA"}, {run.dir(), "", {}});
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_NE(made.out.find("20 words missed most often (of 25 missed)"), std::string::npos)
         << made.out;
@@ -129,17 +129,17 @@ TEST_F(Teacher, ReviewKeepsTwentyWordsAndTheProgramLoadsThem) {
     // Load takes it as the one list of the folder.
     run.run(atMenu(kLoad) + "{Enter}{Enter}");
     EXPECT_EQ(wordsOf(run.program().wordList), expected);
-    EXPECT_EQ(std::string(run.program().lists.listName().begin(),
-                          run.program().lists.listName().end()),
-              "MISSED  ");
+    EXPECT_EQ(
+        std::string(run.program().lists.listName().begin(), run.program().lists.listName().end()),
+        "MISSED  ");
 
     // Made again, it is not written over without --force.
-    EXPECT_EQ(runListTool({"review", "results.csv", "-o", "MISSED.DTA"}, {run.dir(), "", {}}).status,
-              1);
-    EXPECT_EQ(runListTool({"review", "results.csv", "-o", "MISSED.DTA", "--force"},
-                          {run.dir(), "", {}})
-                  .status,
-              0);
+    EXPECT_EQ(
+        runListTool({"review", "results.csv", "-o", "MISSED.DTA"}, {run.dir(), "", {}}).status, 1);
+    EXPECT_EQ(
+        runListTool({"review", "results.csv", "-o", "MISSED.DTA", "--force"}, {run.dir(), "", {}})
+            .status,
+        0);
 }
 
 TEST_F(Teacher, ReviewWithNothingMissedSaysSoAndWritesNothing) {
@@ -162,8 +162,8 @@ TEST_F(Teacher, ReviewWithNothingMissedSaysSoAndWritesNothing) {
 // Text of one page of a PDF with its line breaks and runs of blanks as one
 // blank, so that wrapped definitions read as written.
 std::string pageText(const fs::path& pdf, int page) {
-    const CommandResult r = runCommand({"pdftotext", "-f", std::to_string(page), "-l",
-                                        std::to_string(page), pdf.string(), "-"});
+    const CommandResult r = runCommand(
+        {"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), pdf.string(), "-"});
     EXPECT_EQ(r.status, 0) << r.err;
     return std::regex_replace(r.out, std::regex("\\s+"), " ");
 }

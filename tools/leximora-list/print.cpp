@@ -51,7 +51,7 @@ struct PrintOptions {
 };
 
 struct Entry {
-    std::string word;                  // UTF-8
+    std::string word;  // UTF-8
     // The definition as one paragraph, UTF-8: its rows are where the
     // editor's 60 columns ended, which the page's own width replaces.
     std::string definition;
@@ -118,9 +118,8 @@ std::optional<PrintedList> readPrintedList(const std::string& path) {
     for (int i = 0; i < listCount(list); ++i) {
         Entry entry;
         const int wordLength = std::min<int>(list.wordLengths[i], kWordFieldBytes);
-        entry.word = utf8FromCp437(
-            std::string_view(reinterpret_cast<const char*>(list.words[i].data()),
-                             static_cast<size_t>(wordLength)));
+        entry.word = utf8FromCp437(std::string_view(
+            reinterpret_cast<const char*>(list.words[i].data()), static_cast<size_t>(wordLength)));
         const int length = std::min<int>(list.definitionLengths[i], kDefinitionFieldBytes);
         for (const std::string& row : drawnRows(list.definitions[i].data(), length)) {
             const std::string_view text = trimmed(row);

@@ -1,4 +1,6 @@
 // leximora-list review: the words a pupil missed most often, as a list file.
+#include "lists/review.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -6,7 +8,6 @@
 #include "files.h"
 #include "lists/list_store.h"
 #include "lists/list_text.h"
-#include "lists/review.h"
 #include "lists/word_list.h"
 #include "teacher_commands.h"
 
@@ -86,8 +87,8 @@ int reviewCommand(const std::vector<std::string>& args) {
     }
     const Built built = buildWordList(review.entries);
     for (const SourceError& e : built.errors) {
-        teacherError(options.results + ": \"" + review.entries.front().word.text + "\"...: " +
-                     e.message);
+        teacherError(options.results + ": \"" + review.entries.front().word.text +
+                     "\"...: " + e.message);
     }
     if (!built.errors.empty()) {
         teacherError(options.output + ": not written");
@@ -106,9 +107,10 @@ int reviewCommand(const std::vector<std::string>& args) {
     if (review.missedWords > kept) std::printf(" (of %d missed)", review.missedWords);
     std::printf("\n");
     if (!listfs::listFileBase(fs::path(options.output).filename().string())) {
-        teacherError("warning: LEXIMORA lists only files named with 1 to 8 characters and "
-                     ".DTA; " +
-                     options.output + " will not appear in its catalogue");
+        teacherError(
+            "warning: LEXIMORA lists only files named with 1 to 8 characters and "
+            ".DTA; " +
+            options.output + " will not appear in its catalogue");
     }
     return 0;
 }
