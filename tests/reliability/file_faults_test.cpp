@@ -367,5 +367,26 @@ TEST(FileFaults, FiveHundredListFiles) {
     EXPECT_EQ(namesIn(run.dir()), left);
 }
 
+TEST(FileFaults, ListsSavedMeanwhileByAnotherProgramCountAgainstTheFiftyListLimit) {
+    // Another program sharing the directory (or another tab of the page)
+    // saves the 50th list after this one's last scan: Build still stops.
+    for (const int before : {49, 50}) {
+        SCOPED_TRACE(before);
+        FaultRun run;
+        for (int i = 1; i <= 49; ++i) {
+            writeBytes(run.dir() / ("L" + std::to_string(i) + ".DTA"),
+                       listFileBytes(sampleEntries("w", 1)));
+        }
+        run.run({{atMenu(""),
+                  [&] {
+                      if (before == 50) {
+                          writeBytes(run.dir() / "L50.DTA", listFileBytes(sampleEntries("w", 1)));
+                      }
+                  }},
+                 {chooseItem(MenuItem::Build)}});
+        EXPECT_EQ(hasText(run.shownPage(), 10, 15, "  Directory is Full !"), before == 50);
+    }
+}
+
 }  // namespace
 }  // namespace lex::test

@@ -4,7 +4,6 @@
 // Laid out with pango, drawn into a PDF with cairo.
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -286,25 +285,7 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 
 }  // namespace
 
-namespace {
-
-// The font libraries' caches, let go once the PDF is made, so that a leak
-// checker sees only what the tool itself holds.
-struct FontLibraries {
-    FontLibraries() = default;
-    FontLibraries(const FontLibraries&) = delete;
-    FontLibraries& operator=(const FontLibraries&) = delete;
-    ~FontLibraries() {
-        pango_cairo_font_map_set_default(nullptr);
-        cairo_debug_reset_static_data();
-        FcFini();
-    }
-};
-
-}  // namespace
-
 int printCommand(const std::vector<std::string>& args) {
-    const FontLibraries fonts;
     PrintOptions options;
     if (const std::optional<int> status = parsePrint(args, options)) return *status;
     if (!fontInstalled(options.font)) {
