@@ -10,7 +10,10 @@ const SEED_DIR = '/seed';
 const WIDTH = 640;
 const HEIGHT = 350;
 // Key presses not yet read, as the PC's type-ahead buffer; more are dropped.
+// Ctrl-X is kept aside from them: never dropped, read first, and it ends a
+// timed wait of the program at once.
 const TYPE_AHEAD = 64;
+const CTRL_X = 24;
 const AUDIO_RATE = 48000;
 const AUDIO_BLOCK = 1024;
 // Where the page keeps its "Speak the words" switch.
@@ -48,6 +51,7 @@ const leximoraPage = {
   platform: 0,
   program: 0,
   keys: [],  // code | extended << 8 of each key press not yet read
+  ctrlX: false,  // a Ctrl-X not yet read
   layout: null,  // the keyboard's layout map, where the browser gives one
   started: false,
   ending: false,
@@ -191,10 +195,27 @@ const leximoraPage = {
     const key = Module._leximora_key(usage, modifiers, character, typed);
     if (key || KEPT.has(event.code) || event.ctrlKey || event.altKey) event.preventDefault();
     if (!key) return;
-    if (this.keys.length >= TYPE_AHEAD) return;
-    this.keys.push(key & 0x1FF);
+    if ((key & 0x1FF) === CTRL_X) {
+      this.ctrlX = true;
+    } else {
+      if (this.keys.length >= TYPE_AHEAD) return;
+      this.keys.push(key & 0x1FF);
+    }
     this.keyPressedAt = performance.now();
     this.wake(true);
+  },
+
+  // The keys not yet read, a waiting Ctrl-X among them.
+  keyCount() {
+    return this.keys.length + (this.ctrlX ? 1 : 0);
+  },
+
+  takeKey() {
+    if (this.ctrlX) {
+      this.ctrlX = false;
+      return CTRL_X;
+    }
+    return this.keys.shift();
   },
 
   // Waits --------------------------------------------------------------------
@@ -220,7 +241,7 @@ const leximoraPage = {
   },
 
   wake(byKey) {
-    if (this.waiter && (!byKey || this.waiter.onKey)) this.waiter.done();
+    if (this.waiter && (!byKey || this.waiter.onKey || this.ctrlX)) this.waiter.done();
   },
 
   // The start notice waits for a key or a click: only then may the page
