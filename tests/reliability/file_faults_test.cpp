@@ -314,7 +314,7 @@ TEST(FileFaults, FiveHundredListFiles) {
                 name = std::string("longername-") + number + ".DTA";
                 break;
             case 3:
-                // One in five of these is short enough: two bytes, then the number.
+                // One in five of these is short enough: é, then the number.
                 name = (i % 25 == 3 ? std::string("\xC3\xA9")
                                     : std::string("\xC3\x9C"
                                                   "ber-lang-")) +
@@ -328,7 +328,8 @@ TEST(FileFaults, FiveHundredListFiles) {
         writeBytes(run.dir() / name,
                    listFileBytes(sampleEntries("w" + std::string(number), 1 + i % 3)));
     }
-    const std::string accented = std::string("\xC3\xA9") + "003   ";
+    // Shown in the program's characters: é is one byte, 130.
+    const std::string accented = std::string("\x82") + "003    ";
     const auto status = run.run({
         {atMenu(kLoad),
          [&] {

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/audio/speaker_synth.h"
 #include "platform/audio/stream_clock.h"
+#include "platform/pc_keys/cp437_names.h"
 #include "platform/platform.h"
 #include "platform/web/web_files.h"
 
@@ -21,6 +23,10 @@ public:
     WebPlatform();
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
+
+    // Runs when the program is about to wait for a key with none queued:
+    // what the page shows beside the picture is brought up to date.
+    void setKeyWaitWork(std::function<void()> work) { keyWaitWork_ = std::move(work); }
 
     // Shows page 0 (the start notice the caller drew) and waits for the key
     // or click that lets the page start its sound; that press is not passed
@@ -48,6 +54,9 @@ public:
     // The lists folder the page keeps in the browser's storage, and the
     // read-only directories of its in-memory file system.
     Files& files() override { return files_; }
+    // The same files with the names as the file system holds them (UTF-8),
+    // for the page.
+    Files& diskFiles() { return disk_; }
 
     // Called by the page's audio callback: renders frames samples and
     // returns them as floats; nullptr while there is no stream yet.
@@ -66,7 +75,9 @@ private:
     double audioIdleTimeoutMs() const;
     void waitOnce(double ms, bool wakeOnKey);
 
-    WebFiles files_;
+    WebFiles disk_;
+    Cp437Names files_{disk_};
+    std::function<void()> keyWaitWork_;
     Frame frame_{};
     int shownPage_ = 0;
     Page presentedPage_{};
