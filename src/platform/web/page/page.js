@@ -635,6 +635,7 @@ var Module = {
   onRuntimeInitialized: () => {
     leximoraPage.ready = true;
     leximoraPage.seedLists();
+    leximoraShare.runtimeReady();
   },
   print: text => console.log(text),
   printErr: text => console.warn(text),
