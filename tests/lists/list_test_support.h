@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/program.h"
 #include "support/harness.h"
 #include "support/menu_keys.h"
 #include "support/startup_keys.h"

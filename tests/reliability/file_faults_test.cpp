@@ -8,6 +8,7 @@
 
 #include "lists/list_test_support.h"
 #include "reliability/fault_run.h"
+#include "shell/program.h"
 #include "support/menu_keys.h"
 
 namespace lex::test {

@@ -219,12 +219,7 @@ describe('the class folder', () => {
     // The pupil changes EXTRA (as Edit's Replace would); the teacher changes both.
     const edited = readFileSync(week);
     await page.evaluate(async bytes => {
-      const image = Uint8Array.from(bytes);
-      if (typeof leximoraLists !== 'undefined') {
-        await leximoraLists.write('EXTRA.DTA', image, {replace: true});
-      } else {
-        await leximoraPage.addList('EXTRA.DTA', image, true);
-      }
+      await leximoraLists.write('EXTRA.DTA', Uint8Array.from(bytes), {replace: true});
     }, Array.from(edited));
     const week2 = makeList('week2', 'WEEK', definition('apple') + definition('cherry'));
     const extra2 = makeList('week2', 'EXTRA', definition('grape'));

@@ -11,11 +11,13 @@
 
 #include "files.h"
 #include "lists/characters.h"
+#include "lists/list_import.h"
 #include "lists/list_store.h"
 #include "lists/list_text.h"
 #include "lists/separated.h"
 #include "lists/word_list.h"
 #include "share.h"
+#include "teacher_commands.h"
 
 namespace {
 
@@ -101,20 +103,6 @@ struct Options {
 
 bool endsWith(std::string_view name, std::string_view end) {
     return name.size() >= end.size() && lowerCase(name.substr(name.size() - end.size())) == end;
-}
-
-// Import reads separated records when asked to, when the name says so,
-// when the first entry's line has a tab (tab-separated notes are often
-// saved as .txt) or when every line is a record with a separator; otherwise
-// the text format. nullopt: the text format.
-std::optional<char> importSeparator(const Options& options, const std::string& path,
-                                    std::string_view text) {
-    if (options.separator) return options.separator;
-    if (options.tsv || endsWith(path, ".tsv") || endsWith(path, ".tab")) return '\t';
-    if (options.csv || endsWith(path, ".csv")) return detectSeparator(text);
-    if (looksTabSeparated(text)) return '\t';
-    if (looksSeparated(text)) return detectSeparator(text);
-    return std::nullopt;
 }
 
 // Refuses text that is not UTF-8, saying what it probably is and how to
@@ -295,22 +283,52 @@ int exportList(const Options& options) {
     return kOk;
 }
 
-int importList(const Options& options) {
-    const std::string& sourcePath = options.operands[0];
-    const std::string& target = options.operands[1];
+// "FILE:LINE" for a message, or FILE for one of no line.
+std::string where(const std::string& path, int line) {
+    // Not ":" + std::to_string(...): GCC 12 at -O3 warns (-Wrestrict) of it.
+    std::string at = path;
+    if (line > 0) at += ':' + std::to_string(line);
+    return at;
+}
+
+// The entries of the file import reads, its notes said; nullopt when it is
+// no text to read (after saying why).
+std::optional<Source> readImportSource(const Options& options, const std::string& sourcePath,
+                                       const std::string& target) {
     std::vector<uint8_t> bytes;
     std::string why;
     if (!readWholeFile(sourcePath, kTextReadLimit, bytes, why)) {
         error(sourcePath + ": " + why);
-        return kBadInput;
+        return std::nullopt;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (const std::optional<std::string> spreadsheet = spreadsheetProblem(text)) {
+        error(sourcePath + ": " + *spreadsheet);
+        error(target + ": not written");
+        return std::nullopt;
+    }
     if (!isUtf8Text(sourcePath, text)) {
         error(target + ": not written");
-        return kBadInput;
+        return std::nullopt;
     }
-    const std::optional<char> separator = importSeparator(options, sourcePath, text);
-    Source source = separator ? parseSeparated(text, *separator) : parseText(text);
+    ImportChoice choice;
+    choice.separator = options.separator;
+    if (!choice.separator && options.tsv) choice.separator = '\t';
+    choice.csv = options.csv;
+    Source source = readSource(text, sourcePath, choice);
+    for (const SourceError& note : source.notes) {
+        error(where(sourcePath, note.line) + ": note: " + note.message);
+    }
+    return source;
+}
+
+int importList(const Options& options) {
+    const std::string& sourcePath = options.operands[0];
+    const std::string& target = options.operands[1];
+    std::optional<Source> read = readImportSource(options, sourcePath, target);
+    if (!read) return kBadInput;
+    Source& source = *read;
+    std::string why;
     if (options.ascii) {
         const int changed = toPlainCharacters(source);
         error(sourcePath + ": --ascii changed " + std::to_string(changed) +
@@ -319,12 +337,7 @@ int importList(const Options& options) {
     const Built built = buildWordList(source.entries);
     std::vector<SourceError> errors = source.errors;
     if (errors.empty()) errors = built.errors;
-    for (const SourceError& e : errors) {
-        // Not ":" + std::to_string(...): GCC 12 at -O3 warns (-Wrestrict) of it.
-        std::string where = sourcePath;
-        if (e.line > 0) where += ':' + std::to_string(e.line);
-        error(where + ": " + e.message);
-    }
+    for (const SourceError& e : errors) error(where(sourcePath, e.line) + ": " + e.message);
     if (!errors.empty()) {
         error(target + ": not written");
         return kBadInput;
@@ -377,7 +390,7 @@ std::optional<int> parseArguments(int argc, char** argv, Options& options) {
         } else if (arg == "--") {
             optionsEnd = true;
         } else if (arg == "--help" || arg == "-h") {
-            std::printf("%s\n%s", kUsageText, kHelpText);
+            std::printf("%s%s\n%s\n%s", kUsageText, kTeacherUsage, kHelpText, kTeacherHelp);
             return kOk;
         } else if (arg == "--version") {
             std::printf("leximora-list %s\n", LEXIMORA_VERSION);
@@ -441,6 +454,8 @@ std::optional<int> checkCommand(const Options& options) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && isShareCommand(argv[1])) return runShareCommand(argc, argv);
+    // review and print have their own options (teacher_commands.h).
+    if (const std::optional<int> status = runTeacherCommand(argc, argv)) return *status;
     Options options;
     if (const std::optional<int> status = parseArguments(argc, argv, options)) return *status;
     if (const std::optional<int> status = checkCommand(options)) return *status;

@@ -62,39 +62,20 @@ const leximoraShare = (() => {
 
   // The lists folder ----------------------------------------------------------
 
-  // The page's list storage: the store of one record per list where the page
-  // has it, else the program's lists folder.
+  // The page's lists folder (list-store.js), once the runtime is up (the
+  // program checks what is added) and the first visit's lists are in.
+  async function listsReady() {
+    await runtimeReady;
+    await leximoraLists.ready;
+    await leximoraPage.listsReady;
+  }
+
   const store = {
-    modern: () => typeof leximoraLists !== 'undefined',
-
-    async ready() {
-      if (this.modern()) await leximoraLists.ready;
-    },
-
-    async names() {
-      if (this.modern()) return leximoraLists.names();
-      const dir = leximoraPage.listsDir;
-      return Module.FS.readdir(dir).filter(name => /^[^.]{1,8}\.dta$/i.test(name) &&
-        Module.FS.isFile(Module.FS.stat(dir + '/' + name).mode)).map(name => name.toUpperCase()).sort();
-    },
-
-    async read(file) {
-      if (this.modern()) return leximoraLists.read(file);
-      const dir = leximoraPage.listsDir;
-      const name = Module.FS.readdir(dir).find(entry => entry.toUpperCase() === file);
-      return name ? Module.FS.readFile(dir + '/' + name) : null;
-    },
-
+    names: () => leximoraLists.names(),
+    read: file => leximoraLists.read(file),
     // {result: "added" | "exists" | "refused", name, lines}, as Add lists
     // gives it: Load's checks, the 50-list limit.
-    async add(fileName, bytes, replace) {
-      if (this.modern()) return leximoraLists.add(fileName, bytes, {replace});
-      const [head, ...rest] = (await leximoraPage.addList(fileName, bytes, replace)).split('\n');
-      const lines = rest.filter(line => line);
-      if (head.startsWith('exists ')) return {result: 'exists', name: head.slice(7), lines};
-      if (head.startsWith('ok ')) return {result: 'added', name: head.slice(3), lines: [`Added ${head.slice(3)}`, ...lines]};
-      return {result: 'refused', name: '', lines};
-    },
+    add: (fileName, bytes, replace) => leximoraLists.add(fileName, bytes, {replace}),
   };
 
   // Adds a list the user has agreed to take, asking before it replaces one
@@ -119,7 +100,7 @@ const leximoraShare = (() => {
   // Share ---------------------------------------------------------------------
 
   async function openPanel() {
-    await runtimeReady;
+    await listsReady();
     const names = await store.names();
     if (names.length === 0) {
       leximoraPage.say('There is no list here to share.');
@@ -255,8 +236,7 @@ const leximoraShare = (() => {
     const forget = () => {
       if (location.hash === fragment) history.replaceState(history.state, '', pageAddress());
     };
-    await runtimeReady;
-    await store.ready();
+    await listsReady();
     let shared;
     try {
       shared = await decode(fragment);
@@ -320,8 +300,7 @@ const leximoraShare = (() => {
       return [];
     }
     if (!index || !Array.isArray(index.lists)) return [];
-    await runtimeReady;
-    await store.ready();
+    await listsReady();
     const kept = origins();
     const notes = [];
     const added = [];
