@@ -155,11 +155,12 @@ describe('a shared link', () => {
       {fragment: '#list=S0lNAAA&name=WEATHER', says: 'not a list file\'s 4224'},
     ];
     for (const c of cases) {
+      // The first opens the page, the others change only its fragment.
       await page.goto(addressOf(plain) + c.fragment);
+      await page.waitForFunction(says => document.getElementById('status').textContent.includes(says), c.says);
       await linkAnswered(page);
       assert.equal(await page.evaluate(() => document.getElementById('incoming-dialog').open), false, c.fragment);
       assert.match(await status(page), /^The list of the link was not added: /);
-      assert.ok((await status(page)).includes(c.says), `${c.fragment}: ${await status(page)}`);
       assert.equal(page.url(), addressOf(plain));
     }
     assert.equal(await listBytes(page, 'WEATHER.DTA'), null);
