@@ -89,3 +89,11 @@ add_custom_command(OUTPUT ${LEXIMORA_WEB_OUT}/qrcode.js
           ${LEXIMORA_WEB_OUT}/qrcode.js
   DEPENDS ${NPM_STAMP} VERBATIM)
 add_custom_target(leximora-web-page ALL DEPENDS ${WEB_COPIED} ${WEB_ICONS} ${LEXIMORA_WEB_OUT}/qrcode.js)
+
+# The build's name in the service worker, and the compressed copies of the
+# folder's files, once everything else is in place.
+find_program(NODE_EXECUTABLE node REQUIRED)
+add_custom_target(leximora-web-finish ALL
+  COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web-compress.mjs ${LEXIMORA_WEB_OUT}
+  DEPENDS leximora-web leximora-web-page ${PROJECT_SOURCE_DIR}/tools/web-compress.mjs VERBATIM)
+add_dependencies(leximora-web-finish leximora-web leximora-web-page)
