@@ -100,6 +100,20 @@ describe('Share', () => {
     await page.waitForFunction(old => document.getElementById('share-link').value !== old, link);
     assert.equal(await page.locator('#share-link').inputValue(),
       tool('link', '--base', addressOf(plain), join(EXAMPLES, 'COMPUTER.DTA')).trim());
+    // A list whose link no QR code holds: the link, and why there is no code.
+    await page.evaluate(async () => {
+      const noise = new Uint8Array(await (await fetch('leximora.wasm')).arrayBuffer()).slice(1000, 1000 + 4224);
+      noise.set([1, 0, 5], 0);  // one word of five letters, the rest as it happens to be
+      await leximoraLists.write('NOISE.DTA', noise);
+    });
+    await page.click('#share-dialog button[value=close]');
+    await page.click('#share');
+    await page.selectOption('#share-choice', 'NOISE.DTA');
+    await page.waitForFunction(() => !document.getElementById('share-no-code').hidden);
+    assert.match(await page.locator('#share-no-code').textContent(),
+      /^No QR code: the link has \d+ characters, more than one QR code holds \(2953\)\./);
+    assert.equal(await page.locator('#share-code').isVisible(), false);
+    assert.ok((await page.locator('#share-link').inputValue()).includes('&name=NOISE'));
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
@@ -165,6 +179,25 @@ describe('a shared link', () => {
     }
     assert.equal(await listBytes(page, 'WEATHER.DTA'), null);
     assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  it('keeps to the limit of 50 lists', async () => {
+    const page = await freshPage();
+    await page.goto(addressOf(plain));
+    await page.evaluate(async () => {
+      await leximoraPage.listsReady;
+      const bytes = await leximoraLists.read('SOLAR.DTA');
+      for (let i = (await leximoraLists.names()).length; i < leximoraLists.LIMIT; i++) {
+        await leximoraLists.write(`FULL${i}.DTA`, bytes);
+      }
+    });
+    await page.goto(weatherLink);
+    await page.waitForFunction(() => document.getElementById('incoming-dialog').open);
+    await page.click('#incoming-add');
+    await linkAnswered(page);
+    assert.equal(await status(page), 'WEATHER.DTA: not added: the lists folder holds 50 lists, the most it may hold');
+    assert.equal(await listBytes(page, 'WEATHER.DTA'), null);
     await page.context().close();
   });
 
