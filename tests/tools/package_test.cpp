@@ -217,11 +217,11 @@ TEST(DebianSourcePackage, BuildsWhatMakeDebMakesAndPassesLintian) {
     ASSERT_EQ(contents.status, 0) << contents.err;
     EXPECT_EQ(filesIn(contents.out), packageFiles()) << contents.out;
     const fs::path cpack = dir.path() / "cpack";
-    ASSERT_EQ(runCommand({LEXIMORA_CPACK, "-G", "DEB", "--config",
-                          std::string(LEXIMORA_BUILD_DIR) + "/CPackConfig.cmake", "-B",
-                          cpack.string()})
-                  .status,
-              0);
+    ASSERT_EQ(
+        runCommand({LEXIMORA_CPACK, "-G", "DEB", "--config",
+                    std::string(LEXIMORA_BUILD_DIR) + "/CPackConfig.cmake", "-B", cpack.string()})
+            .status,
+        0);
     const fs::path ours = dir.path() / "from-debian", theirs = dir.path() / "from-cpack";
     ASSERT_EQ(runCommand({"dpkg-deb", "--extract", deb.string(), ours.string()}).status, 0);
     ASSERT_EQ(runCommand({"dpkg-deb", "--extract",
