@@ -26,8 +26,8 @@ const servers = [];
 
 const addressOf = server => `http://127.0.0.1:${server.address().port}/`;
 
-async function freshPage() {
-  const context = await browser.newContext({viewport: {width: 1280, height: 900}});
+async function freshPage(options = {}) {
+  const context = await browser.newContext({viewport: {width: 1280, height: 900}, ...options});
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', error => page.errors.push(error));
@@ -73,7 +73,7 @@ after(async () => {
 
 describe('Share', () => {
   it('gives the list tool\'s link, and a QR code that reads back as the link', async () => {
-    const page = await freshPage();
+    const page = await freshPage({permissions: ['clipboard-read', 'clipboard-write']});
     await page.goto(addressOf(plain));
     await page.waitForFunction(() => typeof leximoraPage !== 'undefined' && leximoraPage.platform !== 0 &&
       leximoraPage.stats.draws > 0);
@@ -91,6 +91,15 @@ describe('Share', () => {
     const shot = join(work, 'code.png');
     writeFileSync(shot, await page.locator('#share-code').screenshot());
     assert.equal(execFileSync('zbarimg', ['--quiet', '--raw', shot], {encoding: 'utf8'}).trim(), link);
+    // The code of the same size as the list tool's.
+    const svg = join(work, 'solar.svg');
+    tool('link', '--base', addressOf(plain), '--qr', svg, join(EXAMPLES, 'SOLAR.DTA'));
+    const side = Number(/viewBox="0 0 (\d+) /.exec(readFileSync(svg, 'utf8'))[1]);
+    assert.equal(Number(await page.locator('#share-code').getAttribute('data-modules')), side - 8);
+
+    await page.click('#share-copy');
+    await page.waitForFunction(() => document.getElementById('share-copied').textContent === 'Link copied.');
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
     if (process.env.LEXIMORA_SCREENSHOTS) {
       await page.screenshot({path: join(SOURCE_DIR, 'docs/images/share.png')});
     }
