@@ -14,7 +14,7 @@ export const SOURCE_DIR = resolve(dirname(fileURLToPath(import.meta.url)), '../.
 export const WEB_DIR = process.env.LEXIMORA_WEB_DIR || join(SOURCE_DIR, 'build/web');
 export const NATIVE_BUILD = process.env.LEXIMORA_NATIVE_BUILD || join(SOURCE_DIR, 'build/release');
 
-const CHROMIUM_ARGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+export const CHROMIUM_ARGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--autoplay-policy=user-gesture-required'];
 

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lists/digest.h"
+#include "lists/list_link.h"
 #include "lists/list_store.h"
 #include "lists/list_text.h"
 #include "lists/review.h"
@@ -260,6 +263,22 @@ EMSCRIPTEN_KEEPALIVE char* leximora_current_list(lex::Program* program) {
     // The page names files as the file system does, in UTF-8.
     return toPage(name.error == 0 && !name.base.empty() ? lex::utf8NameFromCp437(name.base + ".DTA")
                                                         : "");
+}
+
+// The link that carries a list file (name "SOLAR", length bytes at data)
+// to the page at address: the list tool's link for the same file. The page
+// frees it.
+EMSCRIPTEN_KEEPALIVE char* leximora_list_link(const char* address, const char* name,
+                                              const uint8_t* data, int length) {
+    const std::span<const uint8_t> file(data, static_cast<size_t>(length > 0 ? length : 0));
+    return toPage(lex::listLink(address, name, file));
+}
+
+// SHA-256 of length bytes at data in hex, as the class folder's index gives
+// it; the page frees it. (The browser's own digest exists only on https.)
+EMSCRIPTEN_KEEPALIVE char* leximora_sha256(const uint8_t* data, int length) {
+    return toPage(lex::sha256Hex(
+        std::span<const uint8_t>(data, static_cast<size_t>(length > 0 ? length : 0))));
 }
 
 }  // extern "C"

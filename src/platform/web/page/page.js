@@ -648,6 +648,7 @@ var Module = {
   onRuntimeInitialized: () => {
     leximoraPage.ready = true;
     leximoraPage.listsReady = leximoraPage.seedLists();
+    leximoraShare.runtimeReady();
   },
   print: text => console.log(text),
   printErr: text => console.warn(text),
