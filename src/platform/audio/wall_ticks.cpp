@@ -7,7 +7,8 @@
 
 namespace lex {
 
-WallTicks::WallTicks(uint64_t counterFrequency) : frequency_(std::max<uint64_t>(counterFrequency, 1)) {}
+WallTicks::WallTicks(uint64_t counterFrequency)
+    : frequency_(std::max<uint64_t>(counterFrequency, 1)) {}
 
 uint64_t WallTicks::ticks(uint64_t counter) {
     last_ = std::max(last_, mulDivFloor(counter, kTimerClock, kTimerCountsPerTick * frequency_));
@@ -19,7 +20,7 @@ uint64_t WallTicks::counterAt(uint64_t tick) const {
     // floor((tick * per tick * f - 1) / clock) + 1 = ceil(tick * per tick * f / clock).
     const uint64_t below = mulDivFloor(tick, kTimerCountsPerTick * frequency_, kTimerClock);
     return mulDivFloor(below, kTimerClock, kTimerCountsPerTick * frequency_) >= tick ? below
-                                                                                      : below + 1;
+                                                                                     : below + 1;
 }
 
 void WallTicks::reached(uint64_t tick) {

@@ -12,8 +12,8 @@ namespace lex {
 namespace {
 
 TEST(WallTicks, CounterAtIsTheFirstCountThatReadsTheTick) {
-    for (const uint64_t frequency : {uint64_t{1000000}, uint64_t{1000000000}, kTimerClock,
-                                     uint64_t{3579545}, uint64_t{1}}) {
+    for (const uint64_t frequency :
+         {uint64_t{1000000}, uint64_t{1000000000}, kTimerClock, uint64_t{3579545}, uint64_t{1}}) {
         SCOPED_TRACE(frequency);
         WallTicks probe(frequency);
         for (const uint64_t tick : {uint64_t{1}, uint64_t{2}, uint64_t{18}, uint64_t{1000},
