@@ -103,8 +103,10 @@ bool SdlPlatform::openVideo(const SdlOptions& options, std::string* error) {
     // texture that SDL would otherwise make for it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SDL 2 takes the window class and the Wayland app id from these
-    // variables when it makes the window; one the user set is kept.
+    // variables when it starts the video; one the user set is kept. Later
+    // versions of SDL read the hint instead.
     if (!options.applicationId.empty()) {
+        SDL_SetHint("SDL_APP_ID", options.applicationId.c_str());
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.applicationId.c_str(), 0);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.applicationId.c_str(), 0);
     }
@@ -123,6 +125,7 @@ bool SdlPlatform::openVideo(const SdlOptions& options, std::string* error) {
     }
     counterFrequency_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
     counterStart_ = SDL_GetPerformanceCounter();
+    wallTicks_ = WallTicks(counterFrequency_);
 
     if (!display_.open(options.picture, options.icon, options.fullScreen, frame_.pages[0], error)) {
         shutDown();
@@ -459,10 +462,7 @@ uint64_t SdlPlatform::wallMicros() const {
 
 uint64_t SdlPlatform::ticks() {
     if (clock_) return clock_->ticks(wallMicros());
-    const uint64_t now =
-        mulDivFloor(counterNow(), kTimerClock, kTimerCountsPerTick * counterFrequency_);
-    lastTicks_ = std::max(lastTicks_, now);
-    return lastTicks_;
+    return wallTicks_.ticks(counterNow());
 }
 
 void SdlPlatform::waitUntilTick(uint64_t tick) {
@@ -483,11 +483,7 @@ void SdlPlatform::waitUntilTick(uint64_t tick) {
         pumpEvents();
         return;
     }
-    // The first counter value at which ticks() reads tick.
-    if (waitUntilCounter(mulDivFloor(tick, kTimerCountsPerTick * counterFrequency_, kTimerClock) +
-                         1)) {
-        lastTicks_ = std::max(lastTicks_, tick);
-    }
+    if (waitUntilCounter(wallTicks_.counterAt(tick))) wallTicks_.reached(tick);
 }
 
 bool SdlPlatform::waitUntilCounter(uint64_t counter) {
