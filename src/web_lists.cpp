@@ -113,12 +113,13 @@ AddedList addListFile(Files& files, std::string_view fileName, const std::vector
 
     std::string listName = target.substr(0, target.size() - 4);
     listName.resize(listfs::kNameBytes, ' ');
-    const int probe = listfs::probeListFile(files, listName);
-    if (probe == 0 && !replace) {
+    // Without replace, a list of that name (or one made meanwhile) stays.
+    const int error = listfs::writeListFile(files, listName, image, replace);
+    if (error == listfs::kFileExists) {
         added.message = std::string(fileName) + ": " + target + " is already there\n";
         return added;
     }
-    if (const int error = listfs::writeListFile(files, listName, image); error != 0) {
+    if (error != 0) {
         added.message = std::string(fileName) + ": cannot write " + target + " (error " +
                         std::to_string(error) + ")\n";
         return added;
