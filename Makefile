@@ -11,7 +11,8 @@ WEB_OUT := build/web
 # Debian's emscripten finds its optimizer's parser (acorn) only there.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: run test check deps deps-test deps-web deps-deb build build-sanitize fuzz-short deb clean web web-serve web-test
+.PHONY: run build-run install test check deps deps-test deps-web deps-deb build build-sanitize \
+  fuzz-short deb clean web web-serve web-test
 
 deps:
 	@tools/install-deps.sh run
@@ -35,14 +36,25 @@ build-sanitize: deps-test
 	  -DLEXIMORA_WERROR=ON
 	cmake --build $(SANITIZE) -j $(JOBS)
 
-# Only the program and the example lists it starts with. A first
-# configuration leaves the tests out, so that their frameworks are not
-# needed; a tree configured for the tests keeps them.
+# Only what is installed: the program, the list tool, the example lists it
+# starts with, the icons and the manual pages, so that `cmake --install
+# build/release` works after it. A first configuration leaves the tests out,
+# so that their frameworks are not needed; a tree configured for the tests
+# keeps them.
 run: deps
+	$(MAKE) build-run
+	tools/run-leximora.sh $(RELEASE)/leximora
+
+build-run:
 	@if [ -f $(RELEASE)/CMakeCache.txt ]; then cmake -S . -B $(RELEASE); \
 	else cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF; fi
-	cmake --build $(RELEASE) -j $(JOBS) --target leximora leximora-examples
-	tools/run-leximora.sh $(RELEASE)/leximora
+	cmake --build $(RELEASE) -j $(JOBS) --target leximora-install-files
+
+# Builds what is installed and installs it: into /usr/local, or under
+# PREFIX (make install PREFIX=~/.local).
+install: deps
+	$(MAKE) build-run
+	cmake --install $(RELEASE) $(if $(PREFIX),--prefix $(PREFIX))
 
 # The fuzz runs come first so that the test summaries close the output.
 test: build build-sanitize

@@ -8,8 +8,8 @@
 
 #include "bench_support.h"
 #include "opening/opening_screen.h"
+#include "platform/display/picture_scaler.h"
 #include "platform/palette.h"
-#include "platform/sdl/picture_scaler.h"
 
 namespace {
 

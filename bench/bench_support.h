@@ -71,7 +71,9 @@ inline void putFullList(Program& program, const char* name = "SESSION ") {
 inline std::string spellAnswers() {
     std::string keys;
     for (int n = 0; n < kMaxWords; ++n) {
-        keys += "s" + answerFor(n) + "{Enter}";
+        keys += 's';  // not "s" + ...: GCC 12 at -O3 warns (-Wrestrict) of it
+        keys += answerFor(n);
+        keys += "{Enter}";
         if (n + 1 < kMaxWords) keys += "n";
     }
     return keys;

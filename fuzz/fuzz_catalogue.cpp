@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lists/list_files.h"
+#include "lists/list_store.h"
 #include "platform/headless/headless_platform.h"
 #include "reliability/heap_frame_platform.h"
 #include "shell/program.h"

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "characters.h"
-#include "list_text.h"
+#include "lists/characters.h"
+#include "lists/list_text.h"
+#include "lists/separated.h"
 #include "lists/word_list.h"
-#include "separated.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ fi
 if [ $# -gt 0 ]; then
   files=("$@")
 else
-  mapfile -t files < <(git ls-files 'src/*.cpp' | grep -v '^src/platform/' | grep -v '^src/main_web.cpp$')
+  mapfile -t files < <(git ls-files 'src/*.cpp' | grep -v '^src/platform/')
 fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -39,12 +39,54 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  as_root=()
 elif command -v sudo >/dev/null 2>&1; then
-  sudo apt-get update -qq
-  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  as_root=(sudo)
 else
   echo "Please install: ${missing[*]}" >&2
   exit 1
 fi
+
+# A fresh desktop often runs its automatic updates at first boot: while
+# another package manager run holds one of its locks, wait for it (up to
+# LEXIMORA_APT_LOCK_WAIT seconds) instead of failing. apt and dpkg hold
+# these files locked while they work; /proc/locks lists every lock held, by
+# the locked file's inode, and can be read without root.
+lock_files=${LEXIMORA_APT_LOCKS:-/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock
+  /var/lib/apt/lists/lock /var/cache/apt/archives/lock}
+lock_wait=${LEXIMORA_APT_LOCK_WAIT:-300}
+held_lock() {
+  local file inode
+  for file in $lock_files; do
+    inode=$(stat -L -c %i "$file" 2>/dev/null) || continue
+    # The locked file is the field MAJOR:MINOR:INODE.
+    if grep -Eq "[0-9a-f]+:[0-9a-f]+:$inode " /proc/locks 2>/dev/null; then
+      echo "$file"
+      return 0
+    fi
+  done
+  return 1
+}
+waited=0
+told=0
+while file=$(held_lock); do
+  if [ "$waited" -ge "$lock_wait" ]; then
+    echo "install-deps: $file is still locked after $waited seconds; run this again" \
+         "when the other package manager run has finished" >&2
+    exit 1
+  fi
+  if [ "$told" -eq 0 ]; then
+    echo "install-deps: another package manager run holds $file (automatic updates?);" \
+         "waiting for it to finish, up to $lock_wait seconds..." >&2
+    told=1
+  fi
+  sleep 1
+  waited=$((waited + 1))
+done
+[ "$told" -eq 0 ] || echo "install-deps: the package manager is free after $waited seconds" >&2
+# The lock may be taken again between this look and apt-get's own: apt-get
+# then waits for the time that is left.
+timeout=(-o "DPkg::Lock::Timeout=$((lock_wait > waited ? lock_wait - waited : 1))")
+"${as_root[@]}" apt-get "${timeout[@]}" update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${timeout[@]}" install -y -qq \
+  "${missing[@]}"

@@ -8,7 +8,8 @@
 #   lists in lists/ at the top of the tree, examples from the build tree.
 # Installed (the desktop entry runs it as leximora-launcher [ARGUMENT...]):
 #   lists in $XDG_DATA_HOME/leximora (normally ~/.local/share/leximora).
-# The arguments are the program's (--full-screen, --speak, --help, --version).
+# The arguments are the program's (--full-screen, --speak, --results, --pupil,
+# --help, --version).
 # LEXIMORA_LISTS names another folder for the lists.
 set -euo pipefail
 
@@ -43,16 +44,34 @@ case ${1:-} in
   --help | --version) exec "$program" "$@" ;;
 esac
 
+# When the lists folder cannot be made or written, the program says why in
+# a message box as well as on standard error: started from the menu, a
+# pupil sees no terminal.
+cannot_start() {
+  LEXIMORA_CANNOT_START="LEXIMORA cannot start: $1" exec "$program"
+}
+# The system's reason from the last line of a command's complaint, such as
+# "mkdir: cannot create directory 'x': Permission denied".
+reason() {
+  local last=${1##*$'\n'}
+  printf '%s' "${last##*: }"
+}
+
 if [ ! -e "$folder" ]; then
   # Filled beside the final place and moved there in one step, so that a
   # run that stops half-way leaves no half-seeded folder behind.
   parent=$(dirname "$folder")
-  mkdir -p "$parent"
-  staging=$(mktemp -d "$parent/.leximora-lists.XXXXXX")
+  errors=$(mkdir -p "$parent" 2>&1) ||
+    cannot_start "the lists folder $folder cannot be made: $(reason "$errors")."
+  staging=$(mktemp -d "$parent/.leximora-lists.XXXXXX" 2>&1) ||
+    cannot_start "the lists folder $folder cannot be made: $(reason "$staging")."
   seeded=0
   for list in "$examples"/*.DTA; do
     [ -f "$list" ] || continue
-    cp -p "$list" "$staging/"
+    if ! errors=$(cp -p "$list" "$staging/" 2>&1); then
+      rm -rf "$staging"
+      cannot_start "the example lists cannot be copied into $folder: $(reason "$errors")."
+    fi
     seeded=1
   done
   [ "$seeded" -eq 1 ] || echo "leximora: no example lists in $examples" >&2
@@ -63,6 +82,16 @@ if [ ! -e "$folder" ]; then
     rm -rf "$staging"
   fi
 fi
+# Lists are saved there: a folder that cannot take a list file (not the
+# user's, a full disk) is said now rather than at the first save.
+probe=$folder/.leximora-write-test.$$
+if ! errors=$({ head -c 4224 /dev/zero >"$probe"; } 2>&1); then
+  rm -f "$probe"
+  cannot_start "the lists folder $folder cannot be written: $(reason "$errors")."
+fi
+rm -f "$probe"
+errors=$(cd "$folder" 2>&1) ||
+  cannot_start "the lists folder $folder cannot be opened: $(reason "$errors")."
 cd "$folder"
 status=0
 "$program" "$@" || status=$?

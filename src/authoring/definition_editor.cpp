@@ -104,7 +104,10 @@ void DefinitionEditor::clearDefinitionBuffer() {
 void DefinitionEditor::loadDefinitionBuffer() {
     WordGrid& g = wordGrid_;
     const std::span<const uint8_t> field = g.definitionField();
-    if (followsDefinitionLayout(field.data())) {
+    // With both breaks in their places every other byte has a cell of its
+    // own, a return or line feed typed into a line among them: shown there
+    // as its glyph, it is kept as it stands.
+    if (hasDefinitionBreaks(field.data())) {
         std::copy(field.begin(), field.end(), definitionBuffer.begin());
     } else {
         definitionBuffer = inLayout(field.data());
@@ -116,22 +119,14 @@ void DefinitionEditor::loadDefinitionBuffer() {
 void DefinitionEditor::drawDefinitionBuffer() {
     Screen& s = screen_;
     s.textColour = kTextColour;
-    for (const uint8_t b : definitionBuffer) {
-        if (b == kReturnByte) {
-            s.cursor.column = s.cursorStart.column;
-        } else if (b == kLineFeedByte) {
-            ++s.cursor.row;
-            s.cursor.column = s.cursorStart.column;
-        } else if (s.cursor.row >= kTopRow && s.cursor.row <= kTopRow + kLastDefinitionLine &&
-                   s.cursor.column >= kStartColumn && s.cursor.column <= kLastColumn) {
-            shownCodes_[(s.cursor.row - kTopRow) * kDefinitionLineCharacters +
-                        (s.cursor.column - kStartColumn)] = b;
-            s.drawChar(b);
-        } else {
-            // A definition made elsewhere may run past the area; what does
-            // not fit is passed over so nothing else on the screen is hit.
-            ++s.cursor.column;
-        }
+    // The buffer keeps its breaks in place (loadDefinitionBuffer), so each
+    // character is drawn in its own cell, where the cursor finds it; a
+    // return or line feed inside a line shows as the glyph it was typed as.
+    for (int slot = 0; slot < kDefinitionCharacters; ++slot) {
+        const uint16_t index = indexOfSlot(slot);
+        s.cursor = cellOf(index);
+        shownCodes_[slot] = definitionBuffer[index];
+        s.drawChar(definitionBuffer[index]);
     }
 }
 

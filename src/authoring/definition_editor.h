@@ -27,8 +27,9 @@ using DefinitionBuffer = std::array<uint8_t, kDefinitionFieldBytes>;
 
 // An empty definition in the stored layout: blanks and the two breaks.
 DefinitionBuffer blankDefinition();
-// A stored definition that does not follow the layout (one written by
-// another program), brought into it so that the editor shows all it keeps.
+// A stored definition without the two breaks in their places (one written
+// by another program), brought into the layout so that the editor shows
+// all it keeps.
 DefinitionBuffer inLayout(const uint8_t* field);
 
 class DefinitionEditor {
@@ -41,12 +42,13 @@ public:
     uint16_t editPosition = 0;
 
     void clearDefinitionBuffer();
-    // Copies the whole field of entry currentWord, whatever its length says;
-    // a field off the layout is brought into it (inLayout).
+    // Copies the whole field of entry currentWord, whatever its length says,
+    // byte for byte when both breaks are in their places; a field without
+    // them is brought into the layout (inLayout).
     void loadDefinitionBuffer();
-    // Draws the buffer from the cursor in light red; a return and a line feed
-    // move the cursor as line breaks. Nothing is drawn outside the definition
-    // area.
+    // Draws each character of the buffer in its cell in light red, a return
+    // or line feed inside a line as its glyph, so that the area shows the
+    // bytes F1 stores. Nothing is drawn outside the definition area.
     void drawDefinitionBuffer();
     // Stores the buffer, breaks in place, into entry currentWord with
     // length 184.
@@ -78,8 +80,7 @@ private:
     WordGrid& wordGrid_;
     // What each of the 180 cells shows, so that hiding the cursor can draw
     // the cell again whole: the underline shares its pixel row with the
-    // descenders of some glyphs. A definition drawn as it stands may show
-    // in a cell another byte than the buffer holds for it.
+    // descenders of some glyphs.
     std::array<uint8_t, kDefinitionCharacters> shownCodes_ = blankCells();
     static std::array<uint8_t, kDefinitionCharacters> blankCells();
 };

@@ -10,8 +10,9 @@ namespace lex {
 class Learning {
 public:
     Learning(Screen& screen, Graphics& graphics, Keyboard& keyboard, Sound& sound,
-             WordList& wordList, WordGrid& wordGrid)
-        : spell(screen, graphics, keyboard, sound, wordList, wordGrid),
+             WordList& wordList, WordGrid& wordGrid, std::span<const uint8_t> listName,
+             SpellResults* results)
+        : spell(screen, graphics, keyboard, sound, wordList, wordGrid, listName, results),
           study(screen, keyboard, sound, wordList, wordGrid, spell) {}
 
     void spellProcess() { spell.spellProcess(); }

@@ -308,8 +308,8 @@ void SpellTest::readAnswer() {
             sound_.errorBeep();
         } else if (s.cursor.column < kLastAnswerColumn && answerLength < kMaxAnswerLength) {
             answerBuffer[answerLength++] = key;
-            graphics_.on(s.drawPage).drawLargeGlyph(pixelOf(s.cursor), kBlack, key);
-            s.cursor.column = static_cast<uint8_t>(s.cursor.column + 2);
+            s.textColour = kBlack;
+            s.drawLargeChar(key);
         }
     }
 }
@@ -385,9 +385,30 @@ void SpellTest::showScore() {
         s.printMessage(kMissedWordsMessage);
         listMissedWords();
     }
+    keepResults();
     // Only Q leaves the score; Esc is still the key layer's to judge.
     while (foldKey(keyboard_.waitKey()) != 'Q') {
     }
+}
+
+void SpellTest::keepResults() {
+    if (results_ == nullptr) return;
+    SpellTestResult result;
+    const auto nameEnd =
+        std::find_if(listName_.rbegin(), listName_.rend(), [](uint8_t b) { return b != ' '; });
+    result.listName.assign(listName_.begin(), nameEnd.base());
+    for (int entry = 0; entry < wordCount(); ++entry) {
+        const int wordLength = std::min<int>(wordList_.wordLengths[entry], kWordFieldBytes);
+        const int definitionLength =
+            std::min<int>(wordList_.definitionLengths[entry], kDefinitionFieldBytes);
+        const auto& word = wordList_.words[entry];
+        const auto& definition = wordList_.definitions[entry];
+        result.words.push_back(
+            {std::string(word.begin(), word.begin() + wordLength),
+             std::string(definition.begin(), definition.begin() + definitionLength),
+             wordStatus[entry] == kCorrect});
+    }
+    results_->keepSpellTest(result);
 }
 
 void SpellTest::listMissedWords() {

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
+#include "learning/spell_results.h"
 #include "lists/word_list.h"
 #include "screen/graphics/geometry.h"
 
@@ -20,14 +22,19 @@ class WordGrid;
 
 class SpellTest {
 public:
+    // listName is the current list's name (eight blank-padded bytes), read
+    // when a test's results are handed on; results may be null.
     SpellTest(Screen& screen, Graphics& graphics, Keyboard& keyboard, Sound& sound,
-              WordList& wordList, WordGrid& wordGrid)
+              WordList& wordList, WordGrid& wordGrid, std::span<const uint8_t> listName,
+              SpellResults* results)
         : screen_(screen),
           graphics_(graphics),
           keyboard_(keyboard),
           sound_(sound),
           wordList_(wordList),
-          wordGrid_(wordGrid) {}
+          wordGrid_(wordGrid),
+          listName_(listName),
+          results_(results) {}
 
     void spellProcess();
 
@@ -97,6 +104,8 @@ private:
     // Moves to the next unanswered word; kEnd once every word is answered.
     Next nextQuestion();
     void showScore();
+    // Hands the answered words to results_, if the user asked for them.
+    void keepResults();
     void listMissedWords();
     void toggleGraphics();
     void showOutcome(bool correct);
@@ -110,6 +119,8 @@ private:
     Sound& sound_;
     WordList& wordList_;
     WordGrid& wordGrid_;
+    std::span<const uint8_t> listName_;
+    SpellResults* results_;
 };
 
 }  // namespace lex

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "keys/keyboard.h"
-#include "lists/list_files.h"
+#include "lists/list_store.h"
 #include "lists/lists.h"
 #include "screen/screen.h"
 #include "sound/sound.h"

@@ -5,7 +5,7 @@
 
 #include "keys/esc_scope.h"
 #include "keys/keyboard.h"
-#include "lists/list_files.h"
+#include "lists/list_store.h"
 #include "lists/lists.h"
 #include "screen/colours.h"
 #include "screen/screen.h"
@@ -115,8 +115,6 @@ void Lists::drawDirectoryField(DirectoryField field, const std::string& text) {
     }
 }
 
-void Lists::selectDrive(uint8_t) {}
-
 void Lists::changeDirectory(const std::string& path) {
     Screen& s = screen_;
     Files& files = files_;
@@ -159,7 +157,6 @@ void Lists::changeDirectoryProcess() {
     if (length < 0) return;
     typed[length] = 0;
     std::copy(typed.begin(), typed.end(), screen_.messages.field(newDirectory));
-    selectDrive(typed[0]);
     changeDirectory(std::string(typed.begin(), typed.begin() + length));
 }
 
@@ -217,7 +214,6 @@ int Lists::typeDirectory(uint8_t* typed) {
 
 void Lists::restoreStartupDirectory() {
     if (!startupRecorded()) return;
-    selectDrive(static_cast<uint8_t>(startup_.path.empty() ? '\0' : startup_.path[0]));
     changeDirectory(startup_.path);
 }
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "lists/list_files.h"
+#include "lists/list_store.h"
 #include "lists/word_list.h"
 #include "screen/message_texts.h"
 
@@ -137,8 +137,6 @@ public:
     // directory quitting returns to. If start-up never did, Lists records it
     // the first time one of its processes runs.
     void readCurrentDirectory(DirectoryField field);
-    // There are no drives here; kept so the quit sequence reads as designed.
-    void selectDrive(uint8_t driveLetter);
     // Makes path current ("~" at the front means the home directory); a
     // refusal shows message 106 in a window and waits for a key. Then reads
     // the directory back into newDirectory and rescans.

@@ -159,14 +159,25 @@ void OpeningScreen::printText(int n, bool large) {
         } else {
             if (large) {
                 graphics_.on(page_).drawLargeGlyph(pixelOf(cursor_), textColour_, b);
+                keepText(b, true);
                 cursor_.column = static_cast<uint8_t>(cursor_.column + 2);
             } else {
                 graphics_.on(page_).drawGlyph(pixelOf(cursor_), textColour_, b);
+                keepText(b, false);
                 ++cursor_.column;
             }
         }
     }
     textColour_ = savedColour;
+}
+
+void OpeningScreen::keepText(uint8_t code, bool large) {
+    if (!text_) return;
+    if (large) {
+        text_->putLarge(page_, cursor_, code);
+    } else {
+        text_->put(page_, cursor_, code);
+    }
 }
 
 void OpeningScreen::printOpeningText(int n) {
@@ -182,6 +193,7 @@ void OpeningScreen::fillOpeningRect(const OpeningRect& rect) {
 
 void OpeningScreen::fillArea(Rect area) {
     graphics_.on(page_).fillRect(area, fillColour_, fillPattern_);
+    if (text_) text_->clear(page_, area);
 }
 
 void OpeningScreen::fillCells(CellRect cells) {

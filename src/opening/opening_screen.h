@@ -13,6 +13,7 @@
 #include "screen/colours.h"
 #include "screen/graphics/geometry.h"
 #include "screen/graphics/graphics.h"
+#include "screen/screen_text.h"
 
 namespace lex {
 
@@ -64,7 +65,10 @@ inline constexpr std::array<OutlineLine, 4> outlineTable = {{
 
 class OpeningScreen {
 public:
-    explicit OpeningScreen(Graphics& graphics) : graphics_(graphics) {}
+    // With text, the characters it prints are kept there too, as the
+    // screen keeps its own.
+    explicit OpeningScreen(Graphics& graphics, ScreenText* text = nullptr)
+        : graphics_(graphics), text_(text) {}
 
     // Draws the whole screen on page (0 or 1).
     void drawOpeningScreen(uint8_t page);
@@ -83,6 +87,7 @@ public:
 private:
     void setOpeningCursor(CellPosition cell);
     void printText(int n, bool large);
+    void keepText(uint8_t code, bool large);
     void fillOpeningRect(const OpeningRect& rect);
     void fillArea(Rect area);
     void fillCells(CellRect cells);
@@ -95,6 +100,7 @@ private:
     void sweepLine(int x1, int x2, int y);
 
     Graphics& graphics_;
+    ScreenText* text_;
     uint8_t page_ = 0;
     CellPosition cursorStart_;
     CellPosition cursor_;

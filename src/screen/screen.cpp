@@ -61,7 +61,14 @@ void Screen::setCursor(uint8_t row, uint8_t column) {
 
 void Screen::drawChar(uint8_t code) {
     graphics_.on(drawPage).drawGlyph(pixelOf(cursor), textColour, code);
+    text.put(drawPage, cursor, code);
     ++cursor.column;
+}
+
+void Screen::drawLargeChar(uint8_t code) {
+    graphics_.on(drawPage).drawLargeGlyph(pixelOf(cursor), textColour, code);
+    text.putLarge(drawPage, cursor, code);
+    cursor.column = static_cast<uint8_t>(cursor.column + 2);
 }
 
 void Screen::drawMessage(bool onFill) {
@@ -183,10 +190,12 @@ void Screen::drawProcessFrame() {
 
 void Screen::fillBox(uint16_t box) {
     graphics_.on(drawPage).fillRect(screenBoxes[box].rect(), fillColour);
+    text.clear(drawPage, screenBoxes[box].rect());
 }
 
 void Screen::fillCellRect() {
     graphics_.on(drawPage).fillRect(pixelsOf(cellRect), fillColour);
+    text.clear(drawPage, pixelsOf(cellRect));
 }
 
 void Screen::drawFramedWindow() {
@@ -194,6 +203,7 @@ void Screen::drawFramedWindow() {
     Painter painter = graphics_.on(drawPage);
     painter.fillRect(framed.window, fillColour);
     for (const Rect& bar : framed.frame) painter.fillRect(bar, kBlack);
+    text.clear(drawPage, framed.window);
 }
 
 void Screen::flipPage() {

@@ -9,6 +9,7 @@
 #include "screen/colours.h"
 #include "screen/graphics/geometry.h"
 #include "screen/message_table.h"
+#include "screen/screen_text.h"
 
 namespace lex {
 
@@ -82,6 +83,8 @@ public:
     Colour fillColour;
     CellRect cellRect;
     MessageTable messages;
+    // The characters of both pages' cells, as printed.
+    ScreenText text;
 
     // Cursor and messages.
     void setCursor(uint8_t row, uint8_t column);
@@ -98,6 +101,9 @@ public:
         printMessageOnFill();
     }
     void drawChar(uint8_t code);
+    // The 16x28 glyph of code at cursor, over two rows and two columns, in
+    // textColour; the cursor moves two columns right.
+    void drawLargeChar(uint8_t code);
     // Screen BackSpace of a single-line input; inputCount and writePosition
     // are the caller's counters, stepped back together.
     void eraseLastChar(int& inputCount, int& writePosition);

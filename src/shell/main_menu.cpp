@@ -7,36 +7,45 @@ namespace lex {
 
 namespace {
 
-// Positions of messages 45..63; every help text starts at row 4, column 32.
+// The items in the order they stand, each with the message of its name, the
+// message of its help text and the row its name stands on. Names stand at
+// column 5; every help text starts at row 4, column 32.
+struct MenuEntry {
+    MenuItem item;
+    uint16_t label;
+    uint16_t help;
+    uint8_t row;
+    void (*run)(Program&);
+};
+constexpr uint8_t kLabelColumn = 5;
 constexpr MenuPosition kHelpPosition{4, 32};
-constexpr std::array<MenuPosition, 10> kItemPositions{{
-    {2, 2},   // 45 side-panel headings
-    {9, 5},   // 46 Build
-    {10, 5},  // 48 Load
-    {11, 5},  // 50 Edit
-    {14, 5},  // 52 Spell
-    {15, 5},  // 54 Study
-    {18, 5},  // 56 Change Directory
-    {19, 5},  // 58 Delete
-    {20, 5},  // 60 Setup Sound
-    {21, 5},  // 62 Quit
+constexpr std::array<MenuEntry, kMenuItemCount> kMenu{{
+    {MenuItem::Build, 46, 47, 9, [](Program& p) { p.authoring.buildProcess(); }},
+    {MenuItem::Load, 48, 49, 10, [](Program& p) { p.lists.loadProcess(); }},
+    {MenuItem::Edit, 50, 51, 11, [](Program& p) { p.authoring.editProcess(); }},
+    {MenuItem::Spell, 52, 53, 14, [](Program& p) { p.learning.spellProcess(); }},
+    {MenuItem::Study, 54, 55, 15, [](Program& p) { p.learning.studyProcess(); }},
+    {MenuItem::ChangeDirectory, 56, 57, 18, [](Program& p) { p.lists.changeDirectoryProcess(); }},
+    {MenuItem::Delete, 58, 59, 19, [](Program& p) { p.lists.deleteProcess(); }},
+    {MenuItem::SetupSound, 60, 61, 20, [](Program& p) { p.sound.setupSoundProcess(); }},
+    {MenuItem::Quit, 62, 63, 21, [](Program& p) { p.menu.quitProgram(); }},
 }};
+constexpr bool inItemOrder() {
+    for (size_t i = 0; i < kMenu.size(); ++i) {
+        if (kMenu[i].item != static_cast<MenuItem>(i)) return false;
+    }
+    return true;
+}
+static_assert(inItemOrder(), "kMenu lists the items in the order of MenuItem");
+
+const MenuEntry& entryOf(MenuItem item) {
+    return kMenu[static_cast<size_t>(item)];
+}
 
 constexpr uint16_t kTitleMessage = 0;
 constexpr uint16_t kHeadingsMessage = 45;
+constexpr MenuPosition kHeadingsPosition{2, 2};
 constexpr uint16_t kMenuOptions = 64;
-
-// The items, by the message number of their name; each help text follows
-// its item.
-constexpr uint16_t kBuildItem = MainMenu::kFirstItem;
-constexpr uint16_t kLoadItem = 48;
-constexpr uint16_t kEditItem = 50;
-constexpr uint16_t kSpellItem = 52;
-constexpr uint16_t kStudyItem = 54;
-constexpr uint16_t kChangeDirectoryItem = 56;
-constexpr uint16_t kDeleteItem = 58;
-constexpr uint16_t kSetupSoundItem = 60;
-static_assert(kSetupSoundItem + 2 == MainMenu::kQuitItem);
 
 // The fields of the status panel, after their headings.
 constexpr CellPosition kDirectoryCell{2, 13};
@@ -53,19 +62,19 @@ constexpr uint16_t kHelpPanelBox = 12;
 constexpr uint16_t kFirstFrameBox = 13;
 constexpr uint16_t kLastFrameBox = 24;
 
-MenuPosition menuPosition(uint16_t n) {
-    if (n == kHeadingsMessage) return kItemPositions[0];
-    if (n % 2 == 1) return kHelpPosition;
-    return kItemPositions[1 + (n - MainMenu::kFirstItem) / 2];
-}
-
 }  // namespace
 
-void MainMenu::printMenuMessage(uint16_t n) {
+void MainMenu::printItemLabel() {
     Screen& s = p_.screen;
-    const MenuPosition at = menuPosition(n);
-    s.setCursor(at.row, at.column);
-    s.printMessage(n);
+    const MenuEntry& entry = entryOf(selected);
+    s.setCursor(entry.row, kLabelColumn);
+    s.printMessage(entry.label);
+}
+
+void MainMenu::printItemHelp() {
+    Screen& s = p_.screen;
+    s.setCursor(kHelpPosition.row, kHelpPosition.column);
+    s.printMessage(entryOf(selected).help);
 }
 
 void MainMenu::drawMainMenu() {
@@ -84,31 +93,35 @@ void MainMenu::drawMainMenu() {
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.showOptionsLine(kMenuOptions);
-    printMenuMessage(kHeadingsMessage);
+    s.setCursor(kHeadingsPosition.row, kHeadingsPosition.column);
+    s.printMessage(kHeadingsMessage);
     s.textColour = kBlack;
-    for (uint16_t item = kFirstItem; item <= kQuitItem; item += 2) printMenuMessage(item);
+    for (const MenuEntry& entry : kMenu) {
+        s.setCursor(entry.row, kLabelColumn);
+        s.printMessage(entry.label);
+    }
     // The first highlight only draws: the help panel is still empty, and
     // filling it again would cover the upper row of its bottom frame.
-    menuSelection = kFirstItem;
+    selected = MenuItem::Build;
     s.textColour = kYellow;
-    printMenuMessage(menuSelection);
+    printItemLabel();
     s.textColour = kBlack;
-    printMenuMessage(static_cast<uint16_t>(menuSelection + 1));
+    printItemHelp();
 }
 
 void MainMenu::highlightMenuItem() {
     Screen& s = p_.screen;
     s.textColour = kYellow;
-    printMenuMessage(menuSelection);
+    printItemLabel();
     s.fillColour = kLightGreen;
     s.fillBox(kHelpPanelBox);
     s.textColour = kBlack;
-    printMenuMessage(static_cast<uint16_t>(menuSelection + 1));
+    printItemHelp();
 }
 
 void MainMenu::unhighlightMenuItem() {
     p_.screen.textColour = kBlack;
-    printMenuMessage(menuSelection);
+    printItemLabel();
 }
 
 void MainMenu::refreshStatusPanel() {
@@ -126,17 +139,13 @@ void MainMenu::refreshStatusPanel() {
 
 void MainMenu::runMainMenu() {
     refreshStatusPanel();
+    constexpr auto kLast = static_cast<int>(MenuItem::Quit);
     for (;;) {
         const uint8_t key = p_.keyboard.waitKey();
-        if (key == kKeyUp) {
-            if (menuSelection == kFirstItem) continue;
+        const int at = static_cast<int>(selected);
+        if ((key == kKeyUp && at > 0) || (key == kKeyDown && at < kLast)) {
             unhighlightMenuItem();
-            menuSelection = static_cast<uint16_t>(menuSelection - 2);
-            highlightMenuItem();
-        } else if (key == kKeyDown) {
-            if (menuSelection == kQuitItem) continue;
-            unhighlightMenuItem();
-            menuSelection = static_cast<uint16_t>(menuSelection + 2);
+            selected = static_cast<MenuItem>(key == kKeyUp ? at - 1 : at + 1);
             highlightMenuItem();
         } else if (key == kKeyEnter) {
             return;
@@ -145,34 +154,7 @@ void MainMenu::runMainMenu() {
 }
 
 void MainMenu::runSelectedItem() {
-    switch (menuSelection) {
-        case kBuildItem:
-            p_.authoring.buildProcess();
-            break;
-        case kLoadItem:
-            p_.lists.loadProcess();
-            break;
-        case kEditItem:
-            p_.authoring.editProcess();
-            break;
-        case kSpellItem:
-            p_.learning.spellProcess();
-            break;
-        case kStudyItem:
-            p_.learning.studyProcess();
-            break;
-        case kChangeDirectoryItem:
-            p_.lists.changeDirectoryProcess();
-            break;
-        case kDeleteItem:
-            p_.lists.deleteProcess();
-            break;
-        case kSetupSoundItem:
-            p_.sound.setupSoundProcess();
-            break;
-        default:
-            quitProgram();
-    }
+    entryOf(selected).run(p_);
 }
 
 void MainMenu::quitProgram() {

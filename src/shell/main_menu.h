@@ -1,5 +1,6 @@
 // The main menu: drawn once on page 1, then a highlight moved over nine
-// items whose help texts fill the right-hand panel.
+// items whose help texts fill the right-hand panel. The items, their
+// messages and their processes are one table in main_menu.cpp.
 #pragma once
 
 #include <array>
@@ -16,18 +17,29 @@ struct MenuPosition {
     uint8_t column;
 };
 
+// The items, top to bottom.
+enum class MenuItem : uint8_t {
+    Build,
+    Load,
+    Edit,
+    Spell,
+    Study,
+    ChangeDirectory,
+    Delete,
+    SetupSound,
+    Quit,
+};
+inline constexpr int kMenuItemCount = 9;
+
 class MainMenu : public QuitAction {
 public:
     explicit MainMenu(Program& program) : p_(program) {}
 
-    static constexpr uint16_t kFirstItem = 46;
-    static constexpr uint16_t kQuitItem = 62;
-
-    uint16_t menuSelection = kFirstItem;
+    // The highlighted item.
+    MenuItem selected = MenuItem::Build;
 
     void drawMainMenu();
     void runMainMenu();
-    void printMenuMessage(uint16_t n);
     void highlightMenuItem();
     void unhighlightMenuItem();
     // Runs the process of the chosen item (Quit does not return).
@@ -37,6 +49,8 @@ public:
     void quitAgain() override { quitAgain_ = true; }
 
 private:
+    void printItemLabel();
+    void printItemHelp();
     void refreshStatusPanel();
     Program& p_;
     bool quitting_ = false;

@@ -4,7 +4,7 @@
 
 namespace lex {
 
-Program::Program(Platform& platformIn)
+Program::Program(Platform& platformIn, SpellResults* results)
     : platform(platformIn),
       graphics(platformIn.frame()),
       screen(graphics, platformIn, sound, keyboard),
@@ -13,7 +13,7 @@ Program::Program(Platform& platformIn)
       wordGrid(screen, keyboard, wordList),
       lists(screen, keyboard, sound, wordList, platformIn.files(), wordGrid, *this),
       authoring(screen, keyboard, sound, wordList, wordGrid, lists),
-      learning(screen, graphics, keyboard, sound, wordList, wordGrid),
+      learning(screen, graphics, keyboard, sound, wordList, wordGrid, lists.listName(), results),
       startup(*this),
       menu(*this) {}
 
@@ -69,9 +69,9 @@ void Program::tellUnsavedWork() {
     platform.setUnsavedWork(unsaved);
 }
 
-int runLeximora(Platform& platform) {
+int runLeximora(Platform& platform, SpellResults* results) {
     try {
-        Program program(platform);
+        Program program(platform, results);
         program.run();
     } catch (const ProgramExit& exit) {
         return exit.status;

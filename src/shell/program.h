@@ -19,7 +19,8 @@ namespace lex {
 
 class Program : public UnsavedWork {
 public:
-    explicit Program(Platform& platform);
+    // results, when given, is told each Spell test's words and results.
+    explicit Program(Platform& platform, SpellResults* results = nullptr);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -55,6 +56,6 @@ private:
 };
 
 // Runs the program on platform and returns its exit status.
-int runLeximora(Platform& platform);
+int runLeximora(Platform& platform, SpellResults* results = nullptr);
 
 }  // namespace lex

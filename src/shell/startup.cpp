@@ -18,7 +18,8 @@ constexpr CellPosition kProceedCell{23, 29};
 
 }  // namespace
 
-Startup::Startup(Program& program) : p_(program), opening_(program.graphics) {}
+Startup::Startup(Program& program)
+    : p_(program), opening_(program.graphics, &program.screen.text) {}
 
 void Startup::runStartupSequence() {
     Screen& s = p_.screen;

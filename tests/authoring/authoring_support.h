@@ -14,6 +14,7 @@
 #include "authoring/definition_editor.h"
 #include "lists/word_list.h"
 #include "support/harness.h"
+#include "support/menu_keys.h"
 #include "support/startup_keys.h"
 
 namespace lex::test {
@@ -23,7 +24,7 @@ inline std::string toBuild() {
     return std::string(kPassStartup) + "{Enter}";
 }
 inline std::string toEdit() {
-    return std::string(kPassStartup) + "{Down}{Down}{Enter}";
+    return std::string(kPassStartup) + chooseItem(MenuItem::Edit);
 }
 
 // A definition in the stored layout: each line blank-filled to 60.

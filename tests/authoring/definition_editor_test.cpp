@@ -246,6 +246,33 @@ TEST(DefinitionEditor, AStoredDefinitionOffTheLayoutIsBroughtIntoIt) {
     EXPECT_EQ(list.definitions[0], layout("Xhort", "lYne two", "three"));
 }
 
+// A definition typed with a line feed (Ctrl-J) among its characters, saved
+// by Build and loaded again: Change Definition shows each byte in the cell
+// it was typed in, and F1 with Replace leaves the list file as it was.
+TEST(DefinitionEditor, ALineFeedTypedIntoALineIsShownAndSavedWhereItWasTyped) {
+    ProgramRun run;
+    const std::string build = toBuild() + "w{Enter}a {224} b{Tab}c{Ctrl-J}d{F1}{F2}ylf{Enter}n";
+    const std::string load = "{Down}{Enter}{Enter}{Enter}";
+    const std::string edit = "{Down}{Enter}{Enter}cd";
+    run.run(build + load + edit);
+    const std::vector<uint8_t> saved = fileBytes(run.dir() / "LF.DTA");
+    ASSERT_EQ(saved.size(), 4224u);
+    const std::string typed = "a \xE0 b\tc\nd";
+    EXPECT_EQ(lineOf(run.program().wordList.definitions[0], 0),
+              typed + std::string(60 - typed.size(), ' '));
+    const Page& page = run.shownPage();
+    ASSERT_TRUE(hasText(page, 10, 2, "Edit definition:"));
+    expectGlyph(page, 10, 19 + 7, '\n', 12, 8);
+    expectGlyph(page, 10, 19 + 8, 'd', 12, 8);
+    EXPECT_EQ(textAt(page, 11, 19, 60), std::string(60, ' '));
+
+    for (const std::string change : {"", "x{Left}a"}) {
+        run.restart();
+        run.run(std::string(kPassStartup) + load + edit + change + "{F1}qr");
+        EXPECT_EQ(fileBytes(run.dir() / "LF.DTA"), saved) << change;
+    }
+}
+
 // Shows the three rows of the editor's area.
 std::vector<std::string> editorRows(const Page& page) {
     return {textAt(page, 10, 19, 60), textAt(page, 11, 19, 60), textAt(page, 12, 19, 60)};

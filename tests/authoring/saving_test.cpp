@@ -6,13 +6,14 @@
 #include <string>
 
 #include "authoring_support.h"
+#include "support/menu_keys.h"
 
 namespace lex::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kLoadFirst = "{Down}{Enter}{Enter}{Enter}";  // Load, pick, accept
+const std::string kLoadFirst = chooseItem(MenuItem::Load) + "{Enter}{Enter}";  // Load, pick, accept
 
 // A list of count entries old1, old2, ... with a one-line definition each.
 FileImage oldList(int count) {

@@ -14,14 +14,14 @@
 #include "screen/graphics/fonts.h"
 #include "sound/tunes.h"
 #include "support/harness.h"
+#include "support/menu_keys.h"
 #include "support/startup_keys.h"
 
 namespace lex::test {
 
-// Spell is the fourth menu item, Study the fifth; Build is highlighted at start.
 inline const std::string kToMenu{kPassStartup};
-inline const std::string kToSpell = kToMenu + "{Down}{Down}{Down}{Enter}";
-inline const std::string kToStudy = kToMenu + "{Down}{Down}{Down}{Down}{Enter}";
+inline const std::string kToSpell = kToMenu + chooseItem(MenuItem::Spell);
+inline const std::string kToStudy = kToMenu + chooseItem(MenuItem::Study);
 
 struct Entry {
     std::string word;

@@ -6,15 +6,16 @@
 #include <string>
 
 #include "learning_support.h"
+#include "support/menu_keys.h"
 
 namespace lex::test {
 namespace {
 
 // Load is the second menu item; its picker starts on the first list, and
 // Enter twice loads it and accepts it. The menu then stands on Load.
-const std::string kLoadFirstList = kToMenu + "{Down}{Enter}{Enter}{Enter}";
-const std::string kSpellAfterLoad = kLoadFirstList + "{Down}{Down}{Enter}";
-const std::string kStudyAfterLoad = kLoadFirstList + "{Down}{Down}{Down}{Enter}";
+const std::string kLoadFirstList = kToMenu + chooseItem(MenuItem::Load) + "{Enter}{Enter}";
+const std::string kSpellAfterLoad = kLoadFirstList + chooseItem(MenuItem::Spell, MenuItem::Load);
+const std::string kStudyAfterLoad = kLoadFirstList + chooseItem(MenuItem::Study, MenuItem::Load);
 
 void writeListFile(const std::filesystem::path& path, const WordList& list) {
     const ListImage image = toImage(list);

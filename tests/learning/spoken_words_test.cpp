@@ -9,6 +9,7 @@
 
 #include "learning_support.h"
 #include "shell/command_line.h"
+#include "support/menu_keys.h"
 
 namespace lex::test {
 namespace {
@@ -125,14 +126,14 @@ TEST(SpokenWords, TheSpellingSoundsSwitchSilencesThem) {
         Words saidWhileOff;
         Words saidOnAgain;
     };
-    const std::string kSetupFromMenu = "{Down}{Down}{Down}{Enter}";  // from Study
-    const std::string kStudyFromMenu = "{Up}{Up}{Up}{Enter}";        // from Setup Sound
+    const std::string kSetupFromMenu = chooseItem(MenuItem::SetupSound, MenuItem::Study);
+    const std::string kStudyFromMenu = "{Up}{Up}{Up}{Enter}";  // from Setup Sound
     const std::vector<Case> cases = {
         // Spell says its first question before A is pressed.
         {"Spell's A", kToSpell + "an", "an", Words{"cat"}, Words{"ice cream"}},
         {"Study's S", kToStudy + "sd", "sd", Words{}, Words{"cat"}},
         {"Setup Sound's S",
-         kToMenu + "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}sq" + kStudyFromMenu + "d",
+         kToMenu + chooseItem(MenuItem::SetupSound) + "sq" + kStudyFromMenu + "d",
          "q" + kSetupFromMenu + "sq" + kStudyFromMenu + "d", Words{}, Words{"cat"}},
     };
     for (const Case& c : cases) {

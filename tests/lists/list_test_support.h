@@ -16,6 +16,7 @@
 
 #include "platform/files.h"
 #include "support/harness.h"
+#include "support/menu_keys.h"
 #include "support/startup_keys.h"
 
 namespace lex::test {
@@ -24,13 +25,10 @@ namespace fs = std::filesystem;
 
 // Keys from a fresh start to each process (the menu opens on Build).
 std::string atMenu(std::string_view keys);
-inline constexpr std::string_view kLoad = "{Down}{Enter}";
-inline constexpr std::string_view kChangeDirectory = "{Down}{Down}{Down}{Down}{Down}{Enter}";
-inline constexpr std::string_view kDelete = "{Down}{Down}{Down}{Down}{Down}{Down}{Enter}";
-inline constexpr std::string_view kQuitFromMenu =
-    "{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Up}"
-    "{Down}{Down}{Down}{Down}{Down}{Down}{Down}"
-    "{Down}{Enter}";
+inline const std::string kLoad = chooseItem(MenuItem::Load);
+inline const std::string kChangeDirectory = chooseItem(MenuItem::ChangeDirectory);
+inline const std::string kDelete = chooseItem(MenuItem::Delete);
+inline const std::string kQuitFromMenu = chooseItemFromAnywhere(MenuItem::Quit);
 std::string repeat(std::string_view keys, int times);
 
 // One entry of a list file: its word and, when not empty, a definition of up

@@ -58,7 +58,8 @@ private:
 // Like ProgramRun: a fresh temporary directory that the program starts in.
 class FaultRun {
 public:
-    FaultRun() : program_(std::make_unique<Program>(platform_)) {}
+    explicit FaultRun(SpellResults* results = nullptr)
+        : program_(std::make_unique<Program>(platform_, results)) {}
 
     // Runs the program through the steps; returns the exit status, or
     // nullopt when the keys ran out first.

@@ -8,6 +8,7 @@
 
 #include "lists/list_test_support.h"
 #include "reliability/fault_run.h"
+#include "support/menu_keys.h"
 
 namespace lex::test {
 namespace {
@@ -17,7 +18,7 @@ const std::string kRefusedX = "   ERROR 11/X       .DTA" + kErrorTail;
 const std::string kNotFoundX = "X        Word List Not Found. Press ENTER to continue";
 
 // From Build, where the menu stands after Build, to Delete.
-const std::string kBuildToDelete = "{Down}{Down}{Down}{Down}{Down}{Down}{Enter}";
+const std::string kBuildToDelete = chooseItem(MenuItem::Delete);
 const std::string kQuit = std::string(kQuitFromMenu);
 // A one-word list "sun" typed in Build, ended and asked to be saved.
 const std::string kTypeSun = "sun{Enter}{F1}{F2}y";

@@ -7,17 +7,15 @@
 #include <random>
 #include <string>
 
+#include "support/menu_keys.h"
+
 namespace lex::test {
 
-inline constexpr int kMenuItems = 9;  // Build, Load, Edit, Spell, Study, Change
-                                      // Directory, Delete, Setup Sound, Quit
+inline constexpr int kMenuItems = kMenuItemCount;
 
-// From anywhere on the main menu: up to Build, down to item (0..8), Enter.
+// From anywhere on the main menu: item (0..8), chosen.
 inline std::string menuChoice(int item) {
-    std::string keys;
-    for (int i = 0; i < kMenuItems - 1; ++i) keys += "{Up}";
-    for (int i = 0; i < item; ++i) keys += "{Down}";
-    return keys + "{Enter}";
+    return chooseItemFromAnywhere(static_cast<MenuItem>(item));
 }
 
 // keys picks, each one key or (for a menu choice) the few keys of one.

@@ -222,7 +222,7 @@ StormFigures storm(uint32_t seed, const std::string& script) {
         } catch (const LeftSandbox&) {
             ++figures.leftSandbox;
         }
-        if (status && program->menu.menuSelection == MainMenu::kQuitItem &&
+        if (status && program->menu.selected == MenuItem::Quit &&
             platform.lastKey == KeyEvent{kKeyEnter, false}) {
             ++platform.visits[kMenuItems - 1];
         }

@@ -63,6 +63,48 @@ TEST(CommandLine, EachSetOfArguments) {
     }
 }
 
+TEST(CommandLine, ResultsAndThePupilsName) {
+    struct Case {
+        std::vector<std::string_view> args;
+        bool run;
+        bool keep;
+        std::string file;
+        std::string pupil;
+    };
+    const std::vector<Case> cases = {
+        {{"--results"}, true, true, "", ""},
+        {{"--results=class/3b.csv"}, true, true, "class/3b.csv", ""},
+        {{"--results", "--pupil", "Zoë Smith"}, true, true, "", "Zoë Smith"},
+        {{"--pupil=Ann", "--results", "--speak", "--full-screen"}, true, true, "", "Ann"},
+        {{"--results=a.csv", "--results"}, true, true, "", ""},
+        {{"--results="}, false, false, "", ""},
+        {{"--results", "--pupil"}, false, false, "", ""},
+        {{"--results", "--pupil", ""}, false, false, "", ""},
+        {{"--results", "--pupil", "Ann\nBob"}, false, false, "", ""},
+        {{"--results", "--pupil",
+          std::string_view("0123456789012345678901234567890123456789"
+                           "0123456789012345678901234")},
+         false,
+         false,
+         "",
+         ""},
+        // A name kept nowhere would look kept.
+        {{"--pupil", "Ann"}, false, false, "", ""},
+        {{"--resultsx"}, false, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto arg : c.args) shown += std::string(arg) + " ";
+        SCOPED_TRACE(shown);
+        const CommandLine line = parseCommandLine(c.args);
+        EXPECT_EQ(line.action == CommandLine::Action::kRun, c.run);
+        if (!c.run) continue;
+        EXPECT_EQ(line.keepResults, c.keep);
+        EXPECT_EQ(line.resultsFile, c.file);
+        EXPECT_EQ(line.pupil, c.pupil);
+    }
+}
+
 TEST(CommandLine, ARefusalNamesTheArgumentRefused) {
     const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
         {{"--speak", "extra"}, "unexpected argument 'extra'"},

@@ -39,7 +39,7 @@ void expectHighlighted(ProgramRun& run, int index) {
         EXPECT_EQ(glyphColourAt(page, item.row, 5), i == index ? 14 : 0) << item.name;
     }
     EXPECT_TRUE(hasText(page, 4, 32, kItems[index].helpStart)) << kItems[index].name;
-    EXPECT_EQ(run.program().menu.menuSelection, 46 + 2 * index);
+    EXPECT_EQ(run.program().menu.selected, static_cast<MenuItem>(index));
 }
 
 TEST(MainMenu, FirstShownWithBuildHighlightedAndTheStatusPanel) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lists/list_test_support.h"
+#include "support/menu_keys.h"
 
 namespace lex::test {
 namespace {
@@ -15,9 +16,9 @@ const std::string kToBuild = std::string(kPassStartup) + "{Enter}";
 // Load the first list (APPLE) and accept it: the menu then stands on Load.
 const std::string kLoadApple = atMenu(kLoad) + "{Enter}{Enter}";
 // From Load to Edit, and Edit's change of the first word to "new".
-const std::string kEditNewWord = "{Down}{Enter}{Enter}cwnew{Enter}";
+const std::string kEditNewWord = chooseItem(MenuItem::Edit, MenuItem::Load) + "{Enter}cwnew{Enter}";
 // From Edit to Delete.
-const std::string kEditToDelete = "{Down}{Down}{Down}{Down}{Enter}";
+const std::string kEditToDelete = chooseItem(MenuItem::Delete, MenuItem::Edit);
 
 TEST(UnsavedWork, FollowsTheCurrentListThroughBuildEditSaveLoadAndDelete) {
     struct Case {

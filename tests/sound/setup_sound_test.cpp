@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/menu_keys.h"
 #include "support/startup_keys.h"
 
 namespace lex {
@@ -19,8 +20,7 @@ using test::textAt;
 
 // Keys that bring a fresh run to the main menu with Build highlighted.
 const std::string kToMenu(test::kPassStartup);
-// Setup Sound is the eighth menu item.
-const std::string kToSetupItem = kToMenu + "{Down}{Down}{Down}{Down}{Down}{Down}{Down}";
+const std::string kToSetupItem = kToMenu + test::highlightItem(MenuItem::SetupSound);
 const std::string kToSetup = kToSetupItem + "{Enter}";
 
 constexpr uint16_t kAttentionDivisor = 3009;

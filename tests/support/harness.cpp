@@ -30,13 +30,14 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ignored);
 }
 
-ProgramRun::ProgramRun() : program_(std::make_unique<Program>(platform_)) {}
+ProgramRun::ProgramRun(SpellResults* results)
+    : results_(results), program_(std::make_unique<Program>(platform_, results)) {}
 
 ProgramRun::~ProgramRun() = default;
 
 void ProgramRun::restart() {
     program_.reset();
-    program_ = std::make_unique<Program>(platform_);
+    program_ = std::make_unique<Program>(platform_, results_);
 }
 
 std::optional<int> ProgramRun::run(std::string_view script) {

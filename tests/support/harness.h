@@ -31,7 +31,8 @@ private:
 // directory it ran in. Each run() starts in that directory.
 class ProgramRun {
 public:
-    ProgramRun();
+    // results, when given, is told each Spell test's results (--results).
+    explicit ProgramRun(SpellResults* results = nullptr);
     ~ProgramRun();
 
     // Runs the program entry with the key script until it exits or asks
@@ -51,6 +52,7 @@ public:
 private:
     TempDir dir_;
     HeadlessPlatform platform_;
+    SpellResults* results_;
     std::unique_ptr<Program> program_;
 };
 

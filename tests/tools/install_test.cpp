@@ -104,8 +104,10 @@ TEST(Installation, PutsEveryFileInItsPlace) {
     EXPECT_NE(entry.find("\nExec=\"" + launcher.string() + "\"\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=" + id + "\n"), std::string::npos);
     EXPECT_NE(entry.find("\nTerminal=false\n"), std::string::npos);
+    // The program's window has this class, so docks group it with the entry.
+    EXPECT_NE(entry.find("\nStartupWMClass=" + id + "\n"), std::string::npos);
     // An action that starts it full screen.
-    EXPECT_NE(entry.find("\nActions=full-screen;speak;\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nActions=full-screen;speak;keep-results;\n"), std::string::npos);
     EXPECT_NE(entry.find("\n[Desktop Action full-screen]\nName=LEXIMORA (full screen)\nExec=\"" +
                          launcher.string() + "\" --full-screen\n"),
               std::string::npos)
@@ -113,6 +115,11 @@ TEST(Installation, PutsEveryFileInItsPlace) {
     // And one that starts it with the words spoken.
     EXPECT_NE(entry.find("\n[Desktop Action speak]\nName=LEXIMORA (words spoken)\nExec=\"" +
                          launcher.string() + "\" --speak\n"),
+              std::string::npos)
+        << entry;
+    // And one that keeps the Spell tests' results.
+    EXPECT_NE(entry.find("\n[Desktop Action keep-results]\nName=LEXIMORA (keep results)\nExec=\"" +
+                         launcher.string() + "\" --results\n"),
               std::string::npos)
         << entry;
     if (runCommand({"sh", "-c", "command -v desktop-file-validate"}).status == 0) {
@@ -135,10 +142,37 @@ TEST(Installation, PutsEveryFileInItsPlace) {
     // The installed launcher hands its arguments to the program.
     const CommandResult help = runCommand({launcher.string(), "--help"});
     EXPECT_EQ(help.status, 0) << help.err;
-    EXPECT_EQ(help.out.rfind(
-                  "usage: leximora [--full-screen] [--speak[=LANG]] | --help | --version\n", 0),
-              0u)
+    EXPECT_EQ(
+        help.out.rfind(
+            "usage: leximora [--full-screen] [--speak[=LANG]] [--results[=FILE] [--pupil NAME]]\n",
+            0),
+        0u)
         << help.out;
+}
+
+// The README's install step works after `make run`, which builds only what
+// is installed: here into a fresh tree of its own, as on a fresh machine.
+TEST(Installation, WorksAfterTheBuildOfMakeRun) {
+    if (LEXIMORA_SANITIZED) GTEST_SKIP() << "the same build as in the release tree's run";
+    if (!LEXIMORA_INSTALLS_PROGRAM) GTEST_SKIP() << "built without the windowed program";
+    TempDir dir;
+    const fs::path tree = dir.path() / "build";
+    const fs::path root = dir.path() / "prefix";
+    const CommandResult build =
+        runCommand({"make", "--no-print-directory", "-C", LEXIMORA_SOURCE_DIR, "build-run",
+                    "RELEASE=" + tree.string(), "JOBS=2"});
+    ASSERT_EQ(build.status, 0) << build.out << build.err;
+    const CommandResult install =
+        runCommand({LEXIMORA_CMAKE, "--install", tree.string(), "--prefix", root.string()});
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
+    for (const fs::path& file :
+         {kBin / "leximora", kBin / "leximora-list", kMan / "man1" / "leximora.1.gz",
+          kData / "icons" / "hicolor" / "48x48" / "apps" / (std::string(LEXIMORA_APP_ID) + ".png"),
+          kData / "leximora" / "examples" / "SOLAR.DTA"}) {
+        EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
+    }
+    // Nothing but what is installed was built: no test program.
+    EXPECT_FALSE(fs::exists(tree / "leximora_tests"));
 }
 
 TEST(Program, RefusesAnyArgumentButOneOption) {

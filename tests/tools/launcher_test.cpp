@@ -2,6 +2,7 @@
 // program in a lists folder that holds the example lists the first time and
 // is left alone afterwards. A stand-in program records where it was started.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -160,6 +161,55 @@ TEST_F(Launcher, OptionsGoOnToTheProgram) {
     r = launch(installed, {"--speak", "two words"}, {lists});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(startedIn(), "--speak\ntwo words\n");
+}
+
+// With the real program: a lists folder that cannot be made or written
+// stops the start with the reason on standard error and in a message box
+// (here requested on SDL's dummy driver with no display, and seen in the
+// trace).
+TEST_F(Launcher, AFolderThatCannotBeUsedIsShownInAMessageBox) {
+#ifndef LEXIMORA_PROGRAM
+    GTEST_SKIP() << "built without the windowed program";
+#else
+    const fs::path file = dir.path() / "file";
+    writeText(file, "not a folder\n");
+    const fs::path locked = dir.path() / "locked";
+    fs::create_directories(locked / "lists");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(locked / "lists", fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case {
+        fs::path folder;
+        std::string why;
+        bool evenForRoot;  // root writes anywhere the permissions forbid
+    };
+    const std::vector<Case> cases = {
+        {file / "lists", "cannot be made: File exists", true},
+        {file, "cannot be written: Not a directory", true},
+        {locked / "new" / "lists", "cannot be made: Permission denied", false},
+        {locked / "lists", "cannot be written: Permission denied", false},
+    };
+    const fs::path trace = dir.path() / "trace";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        if (!c.evenForRoot && geteuid() == 0) continue;
+        const CommandResult r = launch(kScript, {LEXIMORA_PROGRAM},
+                                       {{"LEXIMORA_LISTS", c.folder.string()},
+                                        {"LEXIMORA_TRACE", trace.string()},
+                                        {"SDL_VIDEODRIVER", "dummy"},
+                                        {"SDL_AUDIODRIVER", "dummy"},
+                                        {"DISPLAY", ""},
+                                        {"WAYLAND_DISPLAY", ""}});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "leximora: LEXIMORA cannot start: the lists folder " + c.folder.string() +
+                             " " + c.why + ".\n");
+        const std::string events = readText(trace);
+        EXPECT_NE(events.find(" message-box\n"), std::string::npos) << events;
+        EXPECT_NE(events.find(" exit 1\n"), std::string::npos) << events;
+        fs::remove(trace);
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+    fs::permissions(locked / "lists", fs::perms::owner_all);
+#endif
 }
 
 }  // namespace

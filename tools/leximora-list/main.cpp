@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "characters.h"
 #include "files.h"
-#include "list_text.h"
-#include "lists/list_files.h"
+#include "lists/characters.h"
+#include "lists/list_store.h"
+#include "lists/list_text.h"
+#include "lists/separated.h"
 #include "lists/word_list.h"
-#include "separated.h"
 
 namespace {
 
@@ -310,7 +310,10 @@ int importList(const Options& options) {
     std::vector<SourceError> errors = source.errors;
     if (errors.empty()) errors = built.errors;
     for (const SourceError& e : errors) {
-        error(sourcePath + (e.line > 0 ? ":" + std::to_string(e.line) : "") + ": " + e.message);
+        // Not ":" + std::to_string(...): GCC 12 at -O3 warns (-Wrestrict) of it.
+        std::string where = sourcePath;
+        if (e.line > 0) where += ':' + std::to_string(e.line);
+        error(where + ": " + e.message);
     }
     if (!errors.empty()) {
         error(target + ": not written");

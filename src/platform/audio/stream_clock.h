@@ -77,7 +77,6 @@ public:
     uint64_t microsUntilIdle(int64_t silentSamples) const;
     void deviceStopped(uint64_t wallMicros);
     void deviceStarted(uint64_t wallMicros);
-    bool deviceRunning() const { return running_; }
 
     // How far ahead of the device's position events are queued.
     int64_t leadSamples() const { return lead_; }

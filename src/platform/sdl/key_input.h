@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/keys/key_table.h"
+#include "platform/pc_keys/key_table.h"
 
 namespace lex {
 

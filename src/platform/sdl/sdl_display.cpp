@@ -13,8 +13,8 @@
 #include <unistd.h>
 #endif
 
+#include "platform/display/display_layout.h"
 #include "platform/palette.h"
-#include "platform/sdl/display_layout.h"
 
 namespace lex {
 

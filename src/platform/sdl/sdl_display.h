@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/display_layout.h"
+#include "platform/display/picture_scaler.h"
 #include "platform/image.h"
 #include "platform/platform.h"
-#include "platform/sdl/display_layout.h"
-#include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/trace.h"
 
 struct SDL_Window;
@@ -51,7 +51,6 @@ public:
               std::string* error);
     void close();
 
-    bool usesRenderer() const { return renderer_ != nullptr; }
     // The window, for questions asked over it.
     SDL_Window* window() const { return window_; }
 

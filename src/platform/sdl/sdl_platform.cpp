@@ -13,9 +13,9 @@
 #include <unistd.h>
 #endif
 
-#include "platform/keys/cp437.h"
-#include "platform/keys/key_table.h"
 #include "platform/palette.h"
+#include "platform/pc_keys/cp437.h"
+#include "platform/pc_keys/key_table.h"
 #include "platform/sdl/key_input.h"
 
 namespace lex {
@@ -109,6 +109,12 @@ bool SdlPlatform::openVideo(const SdlOptions& options, std::string* error) {
     // The window surface goes to the display as it is, not through an OpenGL
     // texture that SDL would otherwise make for it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL 2 takes the window class and the Wayland app id from these
+    // variables when it makes the window; one the user set is kept.
+    if (!options.applicationId.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.applicationId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.applicationId.c_str(), 0);
+    }
     int initResult = 0;
     {
         const QuietStandardError quiet;

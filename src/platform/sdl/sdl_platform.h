@@ -35,6 +35,11 @@ struct SdlOptions {
     bool fullScreen = false;
     // The voice's language (--speak): words are said only when it is set.
     std::string speechLanguage;
+    // The desktop's name of the program (its desktop entry's): the window's
+    // class on X11 and its app id on Wayland, so that docks and task bars
+    // put the window with the entry's icon. SDL's own (the executable's
+    // name) when empty.
+    std::string applicationId;
 };
 
 // Opens the window and the audio device. Returns nullptr, with a one-line

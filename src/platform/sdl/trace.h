@@ -21,6 +21,7 @@
 //   close-question      a close request with unsaved work asks the user
 //   audio-stop          the audio device closed after a silence
 //   audio-start         ... and opened again for a sound
+//   message-box         the program cannot start and shows why in a box
 //   exit S              the program ends with status S
 // Lines are buffered and written when the program ends.
 #pragma once

@@ -9,20 +9,16 @@ set(WEB_DIR ${PROJECT_SOURCE_DIR}/src/platform/web)
 option(LEXIMORA_WEB_CHECKS "Build the page with the runtime's own checks (for finding faults)" OFF)
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
-add_executable(leximora-web
-  # The entry, beside the desktop's main.cpp, and the toolbar's list files.
-  ${PROJECT_SOURCE_DIR}/src/main_web.cpp
-  ${PROJECT_SOURCE_DIR}/src/web_lists.cpp
-  ${WEB_SOURCES}
-  # The SDL-free layout of the window's backend and the list tool's import code.
-  ${PROJECT_SOURCE_DIR}/src/platform/sdl/display_layout.cpp
-  ${PROJECT_SOURCE_DIR}/tools/leximora-list/list_text.cpp
-  ${PROJECT_SOURCE_DIR}/tools/leximora-list/separated.cpp
-  ${PROJECT_SOURCE_DIR}/tools/leximora-list/characters.cpp
-  ${WEB_DIR}/csv/csv.cpp)
-target_include_directories(leximora-web PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools
-  ${PROJECT_SOURCE_DIR}/tools/leximora-list ${WEB_DIR}/csv)
-target_link_libraries(leximora-web PRIVATE leximora_core leximora_audio leximora_keys leximora_posix)
+# The backend, its entry (main_web.cpp, the browser's main.cpp) and the
+# toolbar's list files (web_lists.cpp) are the .cpp files beside this file;
+# web/csv/ stands in for libcsv under the shared list-text readers.
+add_library(leximora_web_csv STATIC ${WEB_DIR}/csv/csv.cpp)
+target_include_directories(leximora_web_csv PUBLIC ${WEB_DIR}/csv)
+target_link_libraries(leximora_list_text PUBLIC leximora_core leximora_web_csv)
+add_executable(leximora-web ${WEB_SOURCES})
+target_include_directories(leximora-web PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(leximora-web PRIVATE leximora_core leximora_list_text leximora_display
+  leximora_audio leximora_keys leximora_posix)
 set_target_properties(leximora-web PROPERTIES OUTPUT_NAME leximora SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${LEXIMORA_WEB_OUT})
 
@@ -31,7 +27,8 @@ set_target_properties(leximora-web PROPERTIES OUTPUT_NAME leximora SUFFIX .js
 # clang allows by default. Clang's -Wconversion also warns of sign changes,
 # which GCC's (the desktop build's) does not, and of 64-bit sizes into the
 # 32-bit size_t of WebAssembly (only in the WAV writer, unused here).
-foreach(target leximora_core leximora_audio leximora_keys leximora_posix leximora-web)
+foreach(target leximora_core leximora_audio leximora_keys leximora_posix leximora_display
+    leximora_list_text leximora_web_csv leximora-web)
   target_compile_options(${target} PRIVATE -fexceptions -fconstexpr-steps=100000000 -Wno-sign-conversion
     -Wno-shorten-64-to-32)
 endforeach()

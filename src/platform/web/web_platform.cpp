@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/keys/cp437.h"
+#include "platform/pc_keys/cp437.h"
 
 // The page side of each call is in page/page.js (the global leximoraPage).
 

@@ -1,8 +1,8 @@
 // The real program on a real X server (Xvfb): from its start to its end it
-// maps exactly one window, that window carries the program's icon from the
-// moment it is mapped, and a close request ends the program through that
-// same window. For each picture path, the OpenGL ones included, since SDL
-// makes a window anew when a renderer needs one of another kind.
+// maps exactly one window, that window carries the program's icon and its
+// desktop entry's class from the moment it is mapped, and a close request
+// ends the program through that same window. For each picture path, the OpenGL ones included, since
+// SDL makes a window anew when a renderer needs one of another kind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -24,6 +24,7 @@
 // Last: Xlib's macros (None, Bool, Status) would clash with names above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace lex {
 namespace {
@@ -92,6 +93,7 @@ private:
 struct Observed {
     std::vector<Window> mapped;  // one entry per MapNotify of a top-level window
     std::vector<uint32_t> icon;  // _NET_WM_ICON of the first mapped window as first seen
+    std::string className;       // its WM_CLASS: instance and class, as "name/class"
     int exitStatus = -1;
 };
 
@@ -112,6 +114,16 @@ std::vector<uint32_t> iconOf(Display* display, Window window) {
     }
     if (data) XFree(data);
     return icon;
+}
+
+std::string classOf(Display* display, Window window) {
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint) == 0) return "";
+    const std::string name = std::string(hint.res_name ? hint.res_name : "") + "/" +
+                             (hint.res_class ? hint.res_class : "");
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return name;
 }
 
 // A window that is gone by the time it is asked about is no reason to end
@@ -139,6 +151,7 @@ Observed runProgram(const std::string& display_name, const char* picture_path, c
         if (chdir(dir.path().c_str()) != 0) _exit(126);
         setenv("DISPLAY", display_name.c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
+        unsetenv("SDL_VIDEO_X11_WMCLASS");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("LEXIMORA_PICTURE", picture_path, 1);
         // Under the sanitizers: the X, D-Bus and OpenGL libraries keep some
@@ -165,7 +178,10 @@ Observed runProgram(const std::string& display_name, const char* picture_path, c
             if (event.type == MapNotify && !event.xmap.override_redirect &&
                 event.xmap.event == root) {
                 seen.mapped.push_back(event.xmap.window);
-                if (seen.mapped.size() == 1) seen.icon = iconOf(display, event.xmap.window);
+                if (seen.mapped.size() == 1) {
+                    seen.icon = iconOf(display, event.xmap.window);
+                    seen.className = classOf(display, event.xmap.window);
+                }
             }
         }
         // Past the opening screen's first moments: ask the window to close.
@@ -223,6 +239,8 @@ TEST(OneWindow, FromStartToEndWithTheProgramsIcon) {
         ASSERT_EQ(seen.mapped.size(), 1u) << "windows mapped";
         EXPECT_TRUE(seen.icon == expected_icon)
             << "icon property of " << seen.icon.size() << " values";
+        // Docks group it with the desktop entry (StartupWMClass).
+        EXPECT_EQ(seen.className, LEXIMORA_APP_ID "/" LEXIMORA_APP_ID);
         // The close request reached the program through its one window.
         EXPECT_EQ(seen.exitStatus, 3);
     }

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/picture_scaler.h"
 #include "platform/palette.h"
-#include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/sdl_platform.h"
 #include "support/harness.h"
 #include "support/startup_keys.h"

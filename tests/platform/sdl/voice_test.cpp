@@ -20,7 +20,7 @@
 
 #include "platform/audio/speaker_synth.h"
 #include "platform/audio/voice_mix.h"
-#include "platform/keys/cp437.h"
+#include "platform/pc_keys/cp437.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_voice.h"
 #include "platform/speech/espeak_voice.h"

@@ -1,4 +1,4 @@
-#include "separated.h"
+#include "lists/separated.h"
 
 #include <csv.h>
 

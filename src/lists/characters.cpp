@@ -1,4 +1,4 @@
-#include "characters.h"
+#include "lists/characters.h"
 
 #include <iconv.h>
 #include <locale.h>

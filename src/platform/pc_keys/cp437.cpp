@@ -1,4 +1,4 @@
-#include "platform/keys/cp437.h"
+#include "platform/pc_keys/cp437.h"
 
 #include <array>
 

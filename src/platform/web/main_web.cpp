@@ -9,16 +9,16 @@
 #include <string_view>
 #include <vector>
 
-#include "lists/list_files.h"
-#include "platform/keys/cp437.h"
-#include "platform/keys/key_table.h"
+#include "lists/list_store.h"
+#include "platform/display/display_layout.h"
 #include "platform/palette.h"
-#include "platform/sdl/display_layout.h"
+#include "platform/pc_keys/cp437.h"
+#include "platform/pc_keys/key_table.h"
+#include "platform/web/web_lists.h"
 #include "platform/web/web_platform.h"
 #include "screen/colours.h"
 #include "screen/graphics/graphics.h"
 #include "shell/program.h"
-#include "web_lists.h"
 
 // The bodies are JavaScript.
 // clang-format off

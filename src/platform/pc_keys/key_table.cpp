@@ -1,4 +1,4 @@
-#include "platform/keys/key_table.h"
+#include "platform/pc_keys/key_table.h"
 
 namespace lex {
 

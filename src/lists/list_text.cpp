@@ -1,9 +1,9 @@
-#include "list_text.h"
+#include "lists/list_text.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "characters.h"
+#include "lists/characters.h"
 
 namespace lex::listtool {
 
@@ -147,7 +147,14 @@ std::string lowerCase(std::string_view s) {
 }
 
 std::string quoted(std::string_view word) {
-    return "\"" + std::string(word) + "\"";
+    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, falsely) of
+    // "literal" + std::string.
+    std::string out;
+    out.reserve(word.size() + 2);
+    out += '"';
+    out += word;
+    out += '"';
+    return out;
 }
 
 std::string printableWord(const WordList& list, int i, std::vector<std::string>& notes) {

@@ -1,13 +1,13 @@
-#include "web_lists.h"
+#include "platform/web/web_lists.h"
 
 #include <algorithm>
 #include <cctype>
 #include <optional>
 
-#include "leximora-list/characters.h"
-#include "leximora-list/list_text.h"
-#include "leximora-list/separated.h"
-#include "lists/list_files.h"
+#include "lists/characters.h"
+#include "lists/list_store.h"
+#include "lists/list_text.h"
+#include "lists/separated.h"
 #include "lists/word_list.h"
 
 namespace lex {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "list_text.h"
+#include "lists/list_text.h"
 #include "lists/word_list.h"
 
 namespace lex::listtool {

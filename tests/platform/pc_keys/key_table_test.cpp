@@ -1,10 +1,10 @@
-#include "platform/keys/key_table.h"
+#include "platform/pc_keys/key_table.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/keys/cp437.h"
+#include "platform/pc_keys/cp437.h"
 
 namespace lex {
 namespace {

@@ -1,4 +1,4 @@
-#include "lists/list_files.h"
+#include "lists/list_store.h"
 
 #include <cerrno>
 #include <set>

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "keys/keyboard.h"
-#include "lists/list_files.h"
+#include "lists/list_store.h"
 #include "lists/lists.h"
 #include "screen/screen.h"
 #include "sound/sound.h"

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/display/display_layout.h"
 #include "platform/platform.h"
-#include "platform/sdl/display_layout.h"
 
 namespace lex {
 
