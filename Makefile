@@ -4,6 +4,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 SANITIZE := build/sanitize
+TSAN := build/tsan
 PACKAGE := build/package
 FUZZ_SECONDS ?= 60
 WEB_BUILD := build/web-build
@@ -12,7 +13,7 @@ WEB_OUT := build/web
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 .PHONY: run build-run install test check deps deps-test deps-web deps-deb build build-sanitize \
-  fuzz-short deb clean web web-serve web-test
+  build-tsan fuzz-short deb clean web web-serve web-test
 
 deps:
 	@tools/install-deps.sh run
@@ -36,6 +37,15 @@ build-sanitize: deps-test
 	  -DLEXIMORA_WERROR=ON
 	cmake --build $(SANITIZE) -j $(JOBS)
 
+# ThreadSanitizer, for the tests of the threads (the audio callback, the
+# voice's worker, the window's events): only their test binary and the
+# program they start are built. Its tests run with tests/tsan.supp, which the
+# programs they start inherit.
+build-tsan: deps-test
+	cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXIMORA_TSAN=ON -DBUILD_TESTING=ON \
+	  -DLEXIMORA_WERROR=ON
+	cmake --build $(TSAN) -j $(JOBS) --target leximora_sdl_tests
+
 # Only what is installed: the program, the list tool, the example lists it
 # starts with, the icons and the manual pages, so that `cmake --install
 # build/release` works after it. A first configuration leaves the tests out,
@@ -57,11 +67,13 @@ install: deps
 	cmake --install $(RELEASE) $(if $(PREFIX),--prefix $(PREFIX))
 
 # The fuzz runs come first so that the test summaries close the output.
-test: build build-sanitize
+test: build build-sanitize build-tsan
 	$(MAKE) check
 	$(MAKE) fuzz-short
 	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+	TSAN_OPTIONS=suppressions=$(abspath tests/tsan.supp) \
+	  ctest --test-dir $(TSAN) --output-on-failure -j $(JOBS)
 	$(MAKE) web-test
 
 # The source checks: formatting, clang-tidy, and the order of the folders.

@@ -81,6 +81,9 @@ std::vector<std::string_view> splitLines(std::string_view text);
 std::string_view trimmed(std::string_view s);
 std::string lowerCase(std::string_view s);
 std::string quoted(std::string_view word);
+// A word as a message names it: quoted, safe to print (characters.h), and
+// cut to a length a message line can show.
+std::string shownWord(std::string_view word);
 // The number of entries in use, at most 20 whatever the count says.
 int listCount(const WordList& list);
 // The word of entry i as it can be written, with bytes that no text line

@@ -268,6 +268,35 @@ TEST(ListFile, ASaveOverAnotherUsersListKeepsItsOwnerAndGainsNoRights) {
     EXPECT_EQ(now.st_mode & 07777, 0660u);
 }
 
+// A directory named ABC.DTA and the list abc.dta beside it: the list is the
+// one found, loaded, asked about, saved over and deleted; the directory is
+// never touched.
+TEST(ListFile, ADirectoryNamedLikeAListDoesNotHideTheList) {
+    DirectRun r;
+    fs::create_directory(r.dir() / "ABC.DTA");
+    fs::create_directory(r.dir() / "ABC.DTA" / "inside");
+    const std::vector<uint8_t> list = listFileBytes(sampleEntries("abc", 3));
+    writeBytes(r.dir() / "abc.dta", list);
+
+    r.setListName("ABC");
+    bool loaded = false;
+    EXPECT_EQ(r.call("", [&] { loaded = r.program().lists.loadWordList(); }), "done");
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(r.program().wordList.wordCount, 3);
+
+    r.program().wordList.wordCount = 1;
+    EXPECT_EQ(r.save("abc{Enter}"), "waiting");
+    EXPECT_EQ(bottomLine(r.shownPage()).substr(0, 51),
+              "ABC      already exists. Shall I overwrite? (Y/N): ");
+    EXPECT_EQ(r.save("abc{Enter}y"), "done");
+    EXPECT_EQ(readBytes(r.dir() / "abc.dta")[0], 1);
+
+    r.setListName("ABC");
+    EXPECT_EQ(r.program().lists.deleteListFile(), 0);
+    EXPECT_EQ(namesIn(r.dir()), std::set<std::string>{"ABC.DTA"});
+    EXPECT_TRUE(fs::is_directory(r.dir() / "ABC.DTA" / "inside"));
+}
+
 TEST(ListFile, FileErrorLines) {
     struct Case {
         const char* what;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "lists/list_store.h"
 #include "platform/posix/safe_write.h"
 
 namespace lex::listtool {
@@ -84,7 +85,7 @@ bool readWholeFile(const fs::path& path, size_t limit, std::vector<uint8_t>& byt
 }
 
 bool writeFileSafely(const fs::path& target, const std::vector<uint8_t>& bytes, bool replace,
-                     std::string& error) {
+                     const struct timespec& runStarted, std::string& error, std::string& note) {
     struct stat info {};
     if (::lstat(target.c_str(), &info) == 0) {
         if (!replace) {
@@ -102,12 +103,21 @@ bool writeFileSafely(const fs::path& target, const std::vector<uint8_t>& bytes, 
         error = "cannot be written in " + directory.string() + ": " + reason();
         return false;
     }
-    // A list is an ordinary file, readable as the umask allows.
+    posix::removeStaleTemporariesAt(dir.get(), runStarted, listfs::isListFileName);
+    // A new list is an ordinary file, readable as the umask allows.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     const WriteOutcome outcome = posix::writeFileSafelyAt(dir.get(), target.filename().string(),
                                                           bytes, 0666 & ~mask, replace);
-    if (outcome.error == 0) return true;
+    if (outcome.error == 0) {
+        if (outcome.otherLinks > 0) {
+            note = "written as a new file; " + std::to_string(outcome.otherLinks) +
+                   (outcome.otherLinks == 1 ? " other hard link to the old file still shows"
+                                            : " other hard links to the old file still show") +
+                   " the old content";
+        }
+        return true;
+    }
     if (outcome.error == EEXIST) {
         error = "exists already; use --force to replace it";
     } else if (outcome.stage == WriteStage::create) {

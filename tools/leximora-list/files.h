@@ -2,6 +2,8 @@
 // written so that a reader never sees half of one.
 #pragma once
 
+#include <time.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -17,8 +19,13 @@ bool readWholeFile(const std::filesystem::path& path, size_t limit, std::vector<
 
 // Writes bytes to target through a temporary file in the same directory,
 // flushed to disk and then renamed into place. Without replace, an existing
-// target is never touched, even one that appears while writing.
+// target is never touched, even one that appears while writing. A replaced
+// file passes on its owner and group where that may be set and its read and
+// write bits; when other hard links keep its old content, note says so.
+// Temporary files that killed saves of lists left in the directory before
+// runStarted are removed first.
 bool writeFileSafely(const std::filesystem::path& target, const std::vector<uint8_t>& bytes,
-                     bool replace, std::string& error);
+                     bool replace, const struct timespec& runStarted, std::string& error,
+                     std::string& note);
 
 }  // namespace lex::listtool

@@ -15,6 +15,7 @@
 #include "lists/list_text.h"
 #include "lists/separated.h"
 #include "lists/word_list.h"
+#include "platform/posix/safe_write.h"
 
 namespace {
 
@@ -68,8 +69,16 @@ constexpr const char* kHelpText =
     "\n"
     "Exit status: 0 done, 1 bad input or a file that is not sound, 2 usage.\n";
 
+// A file name as the messages show it: safe to print, and cut where it
+// would no longer fit a line.
+constexpr size_t kShownNameCharacters = 60;
+std::string shown(const std::string& name) {
+    return safeToPrint(name, kShownNameCharacters);
+}
+
+// Every message is safe to print, whatever input bytes it quotes.
 void error(const std::string& message) {
-    std::fprintf(stderr, "leximora-list: %s\n", message.c_str());
+    std::fprintf(stderr, "leximora-list: %s\n", safeToPrint(message).c_str());
 }
 
 int usageError(const std::string& message) {
@@ -87,6 +96,8 @@ struct Options {
     bool force = false;
     std::optional<char> separator;
     std::optional<std::string> output;
+    // Temporary files older than the run were left by others before it.
+    struct timespec started = posix::fileTimeNow();
 };
 
 bool endsWith(std::string_view name, std::string_view end) {
@@ -110,9 +121,9 @@ std::optional<char> importSeparator(const Options& options, const std::string& p
 // Refuses text that is not UTF-8, saying what it probably is and how to
 // convert it; true when the text may be read.
 bool isUtf8Text(const std::string& path, std::string_view text) {
-    const std::string name = path == "-" ? "FILE" : path;
+    const std::string name = path == "-" ? "FILE" : shown(path);
     if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
-        error(path +
+        error(shown(path) +
               ": is UTF-16 text (\"Unicode text\"); save it as UTF-8 or convert it: iconv "
               "-f UTF-16 -t UTF-8 " +
               name + " > converted.txt");
@@ -123,7 +134,7 @@ bool isUtf8Text(const std::string& path, std::string_view text) {
     const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + bad, '\n'));
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(text[bad]));
-    error(path + ":" + std::to_string(line) + ": is not UTF-8 text (byte " + byte +
+    error(shown(path) + ":" + std::to_string(line) + ": is not UTF-8 text (byte " + byte +
           "); a file saved as Windows-1252 (Latin-1) can be converted with: iconv -f "
           "WINDOWS-1252 -t UTF-8 " +
           name + " > converted.txt");
@@ -154,14 +165,14 @@ std::optional<WordList> readList(const std::string& path, bool warn) {
     std::vector<uint8_t> bytes;
     std::string why;
     if (!readWholeFile(path, kListReadLimit, bytes, why)) {
-        error(path + ": " + why);
+        error(shown(path) + ": " + why);
         return std::nullopt;
     }
     const ListProblems problems = checkListImage(bytes);
-    for (const std::string& refusal : problems.refusals) error(path + ": " + refusal);
+    for (const std::string& refusal : problems.refusals) error(shown(path) + ": " + refusal);
     if (!problems.refusals.empty()) return std::nullopt;
     if (warn) {
-        for (const std::string& note : problems.layout) error(path + ": warning: " + note);
+        for (const std::string& note : problems.layout) error(shown(path) + ": warning: " + note);
     }
     ListImage image{};
     std::copy(bytes.begin(), bytes.end(), image.begin());
@@ -172,7 +183,8 @@ int show(const Options& options) {
     const std::string& path = options.operands[0];
     const std::optional<WordList> list = readList(path, true);
     if (!list) return kBadInput;
-    std::string out = fs::path(path).filename().string() + ": " + std::to_string(list->wordCount) +
+    std::string out = shown(fs::path(path).filename().string()) + ": " +
+                      std::to_string(list->wordCount) +
                       (list->wordCount == 1 ? " word\n" : " words\n");
     for (int i = 0; i < list->wordCount; ++i) {
         char number[8];
@@ -198,20 +210,20 @@ int check(const Options& options) {
         std::string why;
         if (!readWholeFile(path, kListReadLimit, bytes, why)) {
             if (why.rfind("is ", 0) == 0) {
-                out +=
-                    path + ": refused: " + why + ", not " + std::to_string(kListFileBytes) + "\n";
+                out += shown(path) + ": refused: " + why + ", not " +
+                       std::to_string(kListFileBytes) + "\n";
             } else {
-                error(path + ": " + why);
+                error(shown(path) + ": " + why);
             }
             allSound = false;
             continue;
         }
         const ListProblems problems = checkListImage(bytes);
         for (const std::string& refusal : problems.refusals) {
-            out += path + ": refused: " + refusal + "\n";
+            out += shown(path) + ": refused: " + refusal + "\n";
         }
         for (const std::string& note : problems.layout) {
-            out += path + ": not as the editor stores it: " + note + "\n";
+            out += shown(path) + ": not as the editor stores it: " + note + "\n";
         }
         // The program never reads the trailer but always writes "xx": any
         // other says the file was made or changed elsewhere.
@@ -219,14 +231,14 @@ int check(const Options& options) {
         if (problems.refusals.empty() &&
             (bytes[kListFileBytes - 2] != 'x' || bytes[kListFileBytes - 1] != 'x')) {
             const std::string trailer(bytes.end() - 2, bytes.end());
-            out += path + ": not as LEXIMORA writes it: the trailer is \"" + encodeRow(trailer) +
-                   "\", not \"xx\"\n";
+            out += shown(path) + ": not as LEXIMORA writes it: the trailer is \"" +
+                   encodeRow(trailer) + "\", not \"xx\"\n";
             trailerWritten = false;
         }
         if (problems.refusals.empty() && problems.layout.empty() && trailerWritten) {
             const int count = bytes[0] | (bytes[1] << 8);
-            out +=
-                path + ": sound, " + std::to_string(count) + (count == 1 ? " word\n" : " words\n");
+            out += shown(path) + ": sound, " + std::to_string(count) +
+                   (count == 1 ? " word\n" : " words\n");
         } else {
             allSound = false;
         }
@@ -241,11 +253,12 @@ int check(const Options& options) {
 bool mayExportTo(const std::string& output, const std::string& input) {
     std::error_code failed;
     if (fs::exists(output, failed) && fs::equivalent(output, input, failed)) {
-        error(output + ": is the list being exported; export writes text, give another name");
+        error(shown(output) +
+              ": is the list being exported; export writes text, give another name");
         return false;
     }
     if (endsWith(output, ".dta")) {
-        error(output +
+        error(shown(output) +
               ": is the name of a list file; export writes text, give a name such as "
               "list.txt");
         return false;
@@ -254,7 +267,7 @@ bool mayExportTo(const std::string& output, const std::string& input) {
     std::string why;
     if (fs::is_regular_file(output, failed) && readWholeFile(output, kListReadLimit, bytes, why) &&
         isLoadable(bytes)) {
-        error(output + ": holds a word list; export does not write text over a list file");
+        error(shown(output) + ": holds a word list; export does not write text over a list file");
         return false;
     }
     return true;
@@ -274,64 +287,92 @@ int exportList(const Options& options) {
     const std::string text = separator
                                  ? writeSeparated(*list, *separator, notes)
                                  : writeText(*list, fs::path(path).filename().string(), notes);
-    for (const std::string& note : notes) error(path + ": warning: " + note);
+    for (const std::string& note : notes) error(shown(path) + ": warning: " + note);
     if (!options.output || *options.output == "-") return writeOut(text) ? kOk : kBadInput;
     std::string why;
+    std::string note;
     if (!writeFileSafely(*options.output, std::vector<uint8_t>(text.begin(), text.end()),
-                         options.force, why)) {
-        error(*options.output + ": " + why);
+                         options.force, options.started, why, note)) {
+        error(shown(*options.output) + ": " + why);
         return kBadInput;
     }
+    if (!note.empty()) error(shown(*options.output) + ": " + note);
     return kOk;
 }
 
-int importList(const Options& options) {
-    const std::string& sourcePath = options.operands[0];
-    const std::string& target = options.operands[1];
+// Import writes a list, so it never goes over its own text, whatever
+// --force says (export refuses the same).
+bool mayImportTo(const std::string& target, const std::string& source) {
+    std::error_code failed;
+    if (source != "-" && fs::exists(target, failed) && fs::equivalent(source, target, failed)) {
+        error(shown(target) +
+              ": is the text being imported; import writes a list, give another "
+              "name");
+        return false;
+    }
+    return true;
+}
+
+// The entries of the text to import, read and parsed (and made plain with
+// --ascii); nullopt after saying why there are none.
+std::optional<Source> readImportSource(const Options& options, const std::string& sourcePath,
+                                       const std::string& target) {
     std::vector<uint8_t> bytes;
     std::string why;
     if (!readWholeFile(sourcePath, kTextReadLimit, bytes, why)) {
-        error(sourcePath + ": " + why);
-        return kBadInput;
+        error(shown(sourcePath) + ": " + why);
+        return std::nullopt;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!isUtf8Text(sourcePath, text)) {
-        error(target + ": not written");
-        return kBadInput;
+        error(shown(target) + ": not written");
+        return std::nullopt;
     }
     const std::optional<char> separator = importSeparator(options, sourcePath, text);
     Source source = separator ? parseSeparated(text, *separator) : parseText(text);
     if (options.ascii) {
         const int changed = toPlainCharacters(source);
-        error(sourcePath + ": --ascii changed " + std::to_string(changed) +
+        error(shown(sourcePath) + ": --ascii changed " + std::to_string(changed) +
               (changed == 1 ? " character" : " characters") + " into plain ones");
     }
-    const Built built = buildWordList(source.entries);
-    std::vector<SourceError> errors = source.errors;
+    return source;
+}
+
+int importList(const Options& options) {
+    const std::string& sourcePath = options.operands[0];
+    const std::string& target = options.operands[1];
+    if (!mayImportTo(target, sourcePath)) return kBadInput;
+    const std::optional<Source> source = readImportSource(options, sourcePath, target);
+    if (!source) return kBadInput;
+    const Built built = buildWordList(source->entries);
+    std::vector<SourceError> errors = source->errors;
     if (errors.empty()) errors = built.errors;
     for (const SourceError& e : errors) {
         // Not ":" + std::to_string(...): GCC 12 at -O3 warns (-Wrestrict) of it.
-        std::string where = sourcePath;
+        std::string where = shown(sourcePath);
         if (e.line > 0) where += ':' + std::to_string(e.line);
         error(where + ": " + e.message);
     }
     if (!errors.empty()) {
-        error(target + ": not written");
+        error(shown(target) + ": not written");
         return kBadInput;
     }
     const ListImage image = toImage(built.list);
     const std::vector<uint8_t> out(image.begin(), image.end());
     if (!isLoadable(out) || !checkListImage(out).layout.empty()) {
-        error(target + ": the list came out unsound; not written");
+        error(shown(target) + ": the list came out unsound; not written");
         return kBadInput;
     }
-    if (!writeFileSafely(target, out, options.force, why)) {
-        error(target + ": " + why);
+    std::string why;
+    std::string note;
+    if (!writeFileSafely(target, out, options.force, options.started, why, note)) {
+        error(shown(target) + ": " + why);
         return kBadInput;
     }
+    if (!note.empty()) error(shown(target) + ": " + note);
     if (!listfs::listFileBase(fs::path(target).filename().string())) {
         error("warning: LEXIMORA lists only files named with 1 to 8 characters and .DTA; " +
-              target + " will not appear in its catalogue");
+              shown(target) + " will not appear in its catalogue");
     }
     return kOk;
 }
@@ -348,7 +389,8 @@ std::optional<int> parseSeparator(int argc, char** argv, int& i, Options& option
         name = arg.substr(12);
     }
     options.separator = separatorFromName(name);
-    if (!options.separator) return usageError("unknown separator '" + name + "' (, or ; or tab)");
+    if (!options.separator)
+        return usageError("unknown separator '" + shown(name) + "' (, or ; or tab)");
     return std::nullopt;
 }
 
@@ -390,7 +432,7 @@ std::optional<int> parseArguments(int argc, char** argv, Options& options) {
         } else if (arg.rfind("--output=", 0) == 0) {
             options.output = arg.substr(9);
         } else {
-            return usageError("unknown option '" + arg + "'");
+            return usageError("unknown option '" + shown(arg) + "'");
         }
     }
     return std::nullopt;
@@ -404,7 +446,7 @@ std::optional<int> checkCommand(const Options& options) {
     if (command.empty()) return usageError("no command given");
     const bool known =
         command == "show" || command == "check" || command == "export" || command == "import";
-    if (!known) return usageError("unknown command '" + command + "'");
+    if (!known) return usageError("unknown command '" + shown(command) + "'");
     const bool convert = command == "export" || command == "import";
     if (options.csv && !convert) return usageError("--csv is for export and import");
     if ((options.tsv || options.separator) && !convert) {

@@ -65,7 +65,7 @@ bool isReadOnly(const struct stat& info) {
 
 PosixFiles::PosixFiles() : PosixFiles(".") {}
 
-PosixFiles::PosixFiles(const std::string& directory) : madeAt_(posix::wallClockNow()) {
+PosixFiles::PosixFiles(const std::string& directory) : madeAt_(posix::fileTimeNow()) {
     dirFd_ = enterDirectory(AT_FDCWD, directory);
     if (dirFd_ >= 0) {
         path_ = pathOfDescriptor(dirFd_);
@@ -198,9 +198,8 @@ WriteOutcome PosixFiles::writeFileSafely(const std::string& name, std::span<cons
 }
 
 int PosixFiles::removeStaleTemporaries(const std::function<bool(std::string_view target)>& isOurs) {
-    std::vector<std::string> names;
-    if (listNames(names) != 0) return 0;
-    return posix::removeStaleTemporariesAt(dirFd_, names, madeAt_, isOurs);
+    if (checkPresent() != 0) return 0;
+    return posix::removeStaleTemporariesAt(dirFd_, madeAt_, isOurs);
 }
 
 int PosixFiles::removeFile(const std::string& name) {

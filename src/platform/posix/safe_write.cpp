@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 namespace lex::posix {
 
@@ -18,6 +19,9 @@ namespace {
 
 constexpr size_t kRandomLetters = 6;
 constexpr mode_t kReadWriteBits = 0666;
+// A file system may keep its times this coarsely (FAT: two seconds), so a
+// file made just after a moment can seem older than it.
+constexpr time_t kCoarsestFileTimeSeconds = 2;
 
 // A fresh temporary name beside name; O_EXCL makes a clash harmless. The
 // lock, taken at once, is held until the file is in place or gone.
@@ -209,19 +213,31 @@ std::string_view temporaryTarget(std::string_view name) {
     return name.substr(1, dot - 1);
 }
 
-int removeStaleTemporariesAt(int dirFd, const std::vector<std::string>& names,
-                             const struct timespec& since,
+int removeStaleTemporariesAt(int dirFd, const struct timespec& since,
                              const std::function<bool(std::string_view target)>& isOurs) {
+    std::vector<std::string> names;
+    const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (dir == nullptr) {
+        if (fd >= 0) ::close(fd);
+        return 0;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!temporaryTarget(entry->d_name).empty()) names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    struct timespec before = since;
+    before.tv_sec -= kCoarsestFileTimeSeconds;
     int removed = 0;
     for (const std::string& name : names) {
         const std::string_view target = temporaryTarget(name);
         if (target.empty() || !isOurs(target)) continue;
-        if (removeIfStale(dirFd, name, since)) ++removed;
+        if (removeIfStale(dirFd, name, before)) ++removed;
     }
     return removed;
 }
 
-struct timespec wallClockNow() {
+struct timespec fileTimeNow() {
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return now;

@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/files.h"
 
@@ -35,14 +34,14 @@ WriteOutcome writeFileSafelyAt(int dirFd, const std::string& name, std::span<con
 std::string_view temporaryTarget(std::string_view name);
 
 // Removes the temporary files a writer left in the directory when it was
-// killed: those among names whose target isOurs accepts, last written before
-// since, that no writer holds locked and no process (that may be looked at)
-// holds open. Returns how many went.
-int removeStaleTemporariesAt(int dirFd, const std::vector<std::string>& names,
-                             const struct timespec& since,
+// killed: those whose target isOurs accepts, last written before since (by
+// more than the coarsest file times, FAT's two seconds), that no writer
+// holds locked and no process (that may be looked at) holds open. Returns
+// how many went.
+int removeStaleTemporariesAt(int dirFd, const struct timespec& since,
                              const std::function<bool(std::string_view target)>& isOurs);
 
-// The wall-clock time now, as file times are kept.
-struct timespec wallClockNow();
+// The time now, in the clock file times are kept in.
+struct timespec fileTimeNow();
 
 }  // namespace lex::posix
