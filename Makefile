@@ -13,7 +13,7 @@ WEB_OUT := build/web
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 .PHONY: run build-run install test check deps deps-test deps-web deps-deb build build-sanitize \
-  build-tsan fuzz-short deb clean web web-serve web-test
+  build-tsan fuzz-short deb clean web web-serve web-test $(TEST_TREES) $(TEST_RUNS) $(TEST_LAST)
 
 deps:
 	@tools/install-deps.sh run
@@ -29,22 +29,13 @@ deps-deb:
 
 # The test builds turn every compiler warning into an error.
 build: deps-test
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DLEXIMORA_WERROR=ON
-	cmake --build $(RELEASE) -j $(JOBS)
+	@$(MAKE) --no-print-directory tree-release
 
 build-sanitize: deps-test
-	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DLEXIMORA_SANITIZE=ON -DBUILD_TESTING=ON \
-	  -DLEXIMORA_WERROR=ON
-	cmake --build $(SANITIZE) -j $(JOBS)
+	@$(MAKE) --no-print-directory tree-sanitize
 
-# ThreadSanitizer, for the tests of the threads (the audio callback, the
-# voice's worker, the window's events): only their test binary and the
-# program they start are built. Its tests run with tests/tsan.supp, which the
-# programs they start inherit.
 build-tsan: deps-test
-	cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXIMORA_TSAN=ON -DBUILD_TESTING=ON \
-	  -DLEXIMORA_WERROR=ON
-	cmake --build $(TSAN) -j $(JOBS) --target leximora_sdl_tests
+	@$(MAKE) --no-print-directory tree-tsan
 
 # Only what is installed: the program, the list tool, the example lists it
 # starts with, the icons and the manual pages, so that `cmake --install
@@ -66,25 +57,83 @@ install: deps
 	$(MAKE) build-run
 	cmake --install $(RELEASE) $(if $(PREFIX),--prefix $(PREFIX))
 
-# The fuzz runs come first so that the test summaries close the output.
-test: build build-sanitize build-tsan
-	$(MAKE) check
-	$(MAKE) fuzz-short
-	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
-	TSAN_OPTIONS=suppressions=$(abspath tests/tsan.supp) \
-	  ctest --test-dir $(TSAN) --output-on-failure -j $(JOBS)
-	$(MAKE) web-test
+# make test: every tree is configured and built once, one after the other
+# (each build uses every core); then the checks that need nothing of each
+# other run side by side, TEST_LANES at a time, each one's output held back
+# until it ends so that it reads in one piece, and all of them run even when
+# one fails; then the browser tests, alone, because the sound test measures
+# timing. Each step ends with "== STEP: N s". To add a build, add its
+# tree-NAME target to TEST_TREES; to add a check that needs only the trees,
+# its run-NAME target to TEST_RUNS; one that must run alone, to TEST_LAST.
+TEST_TREES := tree-release tree-web tree-sanitize tree-tsan tree-fuzz
+TEST_RUNS := run-sources run-ctest-release run-ctest-sanitize run-ctest-tsan run-fuzz
+TEST_LAST := run-web
+TEST_LANES ?= $(words $(TEST_RUNS))
+# $(call timed,COMMANDS): runs them in one shell and says how long they took.
+timed = start=$$(date +%s); ( set -e; $(1) ); status=$$?; \
+  echo "== $@: $$(( $$(date +%s) - start )) s$$( [ $$status = 0 ] || echo ", FAILED")"; exit $$status
+
+test: deps-test deps-web
+	@start=$$(date +%s); \
+	for step in $(TEST_TREES); do $(MAKE) --no-print-directory $$step || exit 1; done; \
+	$(MAKE) --no-print-directory -k -O -j $(TEST_LANES) $(TEST_RUNS) || exit 1; \
+	for step in $(TEST_LAST); do $(MAKE) --no-print-directory $$step || exit 1; done; \
+	echo "== make test: $$(( $$(date +%s) - start )) s"
+
+tree-release:
+	@$(call timed,cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+	  -DLEXIMORA_WERROR=ON; cmake --build $(RELEASE) -j $(JOBS))
+
+tree-sanitize:
+	@$(call timed,cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DLEXIMORA_SANITIZE=ON \
+	  -DBUILD_TESTING=ON -DLEXIMORA_WERROR=ON; cmake --build $(SANITIZE) -j $(JOBS))
+
+# ThreadSanitizer, for the tests of the threads (the audio callback, the
+# voice's worker, the window's events): only their test binary and the
+# program they start are built.
+tree-tsan:
+	@$(call timed,cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXIMORA_TSAN=ON \
+	  -DBUILD_TESTING=ON -DLEXIMORA_WERROR=ON; cmake --build $(TSAN) -j $(JOBS) --target leximora_sdl_tests)
+
+# The browser edition; it takes the example lists and icons from tree-release.
+tree-web:
+	@$(call timed,$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DLEXIMORA_WEB_OUT=$(abspath $(WEB_OUT)) -DLEXIMORA_NATIVE_BUILD=$(abspath $(RELEASE)); \
+	  $(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS))
+
+tree-fuzz:
+	@$(call timed,JOBS=$(JOBS) fuzz/run-fuzzers.sh --build-only)
 
 # The source checks: formatting, clang-tidy, and the order of the folders.
-check: build
-	tools/check-format.sh
-	tools/check-layers.py
-	JOBS=$(JOBS) tools/check-tidy.sh $(RELEASE)
+run-sources:
+	@$(call timed,tools/check-format.sh; tools/check-layers.py; JOBS=$(JOBS) tools/check-tidy.sh $(RELEASE))
+
+run-ctest-release:
+	@$(call timed,ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS))
+
+run-ctest-sanitize:
+	@$(call timed,ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS))
+
+# With tests/tsan.supp, which the programs the tests start inherit.
+run-ctest-tsan:
+	@$(call timed,TSAN_OPTIONS=suppressions=$(abspath tests/tsan.supp) \
+	  ctest --test-dir $(TSAN) --output-on-failure -j $(JOBS))
 
 # Every fuzz target for FUZZ_SECONDS (clang, libFuzzer and the sanitizers).
+run-fuzz:
+	@$(call timed,JOBS=$(JOBS) fuzz/run-fuzzers.sh $(FUZZ_SECONDS))
+
+# The browser tests: the page in headless Chromium through playwright-core,
+# one file after the other (the sound test measures timing).
+run-web:
+	@$(call timed,cd tests/web && npm ci --no-audit --no-fund --loglevel=error; \
+	  for test in *.test.mjs; do echo "node --test tests/web/$$test"; node --test $$test; done)
+
+check: build
+	@$(MAKE) --no-print-directory run-sources
+
 fuzz-short: deps-test
-	JOBS=$(JOBS) fuzz/run-fuzzers.sh $(FUZZ_SECONDS)
+	@$(MAKE) --no-print-directory run-fuzz
 
 # The Debian package, built with Debian's hardening flags and without the
 # tests: build/package/leximora_VERSION_ARCH.deb.
@@ -99,18 +148,13 @@ deb: deps-deb
 # The browser edition as a static folder, build/web/ (it takes the example
 # lists and the icon from the desktop build's tools).
 web: deps-web build
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
-	  -DLEXIMORA_WEB_OUT=$(abspath $(WEB_OUT)) -DLEXIMORA_NATIVE_BUILD=$(abspath $(RELEASE))
-	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@$(MAKE) --no-print-directory tree-web
 
 web-serve: web
 	node tools/web-serve.mjs $(WEB_OUT) 8080
 
-# The browser tests: the page in headless Chromium through playwright-core,
-# one file after the other (the sound test measures timing).
 web-test: web
-	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	@for test in tests/web/*.test.mjs; do echo "node --test $$test"; node --test $$test || exit 1; done
+	@$(MAKE) --no-print-directory run-web
 
 clean:
 	rm -rf build

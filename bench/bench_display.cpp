@@ -9,6 +9,7 @@
 #include "bench_support.h"
 #include "opening/opening_screen.h"
 #include "platform/display/picture_scaler.h"
+#include "platform/headless/script_run.h"
 #include "platform/palette.h"
 
 namespace {
@@ -62,10 +63,7 @@ BENCHMARK(BM_ScaleWholeWindow)
 lex::Page screenAfter(const std::string& keys) {
     lex::bench::BenchDir dir;
     lex::HeadlessPlatform platform(keys);
-    try {
-        lex::runLeximora(platform);
-    } catch (const lex::ScriptExhausted&) {
-    }
+    lex::runUntilScriptEnds([&] { lex::runLeximora(platform); });
     return platform.frame().pages[static_cast<size_t>(platform.shownPage())];
 }
 

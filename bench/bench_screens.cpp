@@ -82,7 +82,7 @@ void BM_Screen_Load50(benchmark::State& state) {
         s.setCursor(2, 22);
         s.printMessage(44);
         s.fillColour = lex::kWhite;
-        s.fillBox(32);
+        s.fillBox(lex::kLoadWindowTextBox);
         s.setCursor(2, 22);
         s.printMessage(44);
         p.lists.drawCatalogue();
@@ -142,7 +142,7 @@ void BM_Screen_Build20(benchmark::State& state) {
         s.textColour = lex::kBlack;
         s.printMessage(72);
         s.fillColour = lex::kBlack;
-        s.fillBox(6);
+        s.fillBox(lex::kEntryAreaBox);
         p.wordGrid.drawWordGrid();
         p.wordGrid.currentWord = lex::kMaxWords - 1;
         untilKeyWait([&] { p.wordGrid.enterWord(); });

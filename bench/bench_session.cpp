@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
+#include "platform/headless/script_run.h"
 
 namespace {
 
@@ -17,14 +18,10 @@ void BM_Session_PerKey(benchmark::State& state) {
         lex::HeadlessPlatform platform;
         platform.addKeys(keys);
         platform.files().changeDirectory(dir.path());
-        int status = -1;
-        try {
-            lex::Program program(platform);
-            program.run();
-        } catch (const lex::ProgramExit& exit) {
-            status = exit.status;
-        } catch (const lex::ScriptExhausted&) {
-        }
+        const int status = lex::runUntilScriptEnds([&] {
+                               lex::Program program(platform);
+                               program.run();
+                           }).value_or(-1);
         state.PauseTiming();
         std::error_code ignored;
         const bool saved = std::filesystem::remove(dir.path() / "SESSION.DTA", ignored);

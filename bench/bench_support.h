@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/script_run.h"
 #include "shell/program.h"
 
 namespace lex::bench {
@@ -146,10 +147,7 @@ struct BenchProgram {
 // used-up) script does not have: that is where a screen stands complete.
 template <typename Body>
 void untilKeyWait(Body&& body) {
-    try {
-        body();
-    } catch (const ScriptExhausted&) {
-    }
+    runUntilScriptEnds(std::forward<Body>(body));
 }
 
 }  // namespace lex::bench

@@ -1,5 +1,5 @@
 // Any bytes as a list's text, read by the list tool's readers: the text
-// format and the records of each separator. Whatever they hold, reading
+// format, the records of each separator and flash-card exports. Whatever they hold, reading
 // must not fail, and a list built without errors must come back the same
 // through the text and the separated forms the tool writes.
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lists/characters.h"
+#include "lists/list_import.h"
 #include "lists/list_text.h"
 #include "lists/separated.h"
 #include "lists/word_list.h"
@@ -46,6 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)detectSeparator(text);
     (void)looksSeparated(text);
     (void)looksTabSeparated(text);
+    (void)spreadsheetProblem(text);
+    (void)textFromHtml(text);
+    std::vector<SourceError> settingErrors;
+    if (const auto format = flashCardFormat(text, settingErrors)) {
+        check(parseSeparated(text, *format));
+    }
+    check(readSource(text, "fuzz.txt", {}));
     if (firstNonUtf8(text) == std::string_view::npos) {
         Source source = parseText(text);
         for (SourceEntry& entry : source.entries) transliterateToAscii(entry.word.text);

@@ -5,12 +5,21 @@
 # report or a hang (over 10 s for one input) fails the run; the input that
 # did it is kept under build/fuzz/findings/.
 # Usage: fuzz/run-fuzzers.sh [SECONDS] [TARGET...]
+#        fuzz/run-fuzzers.sh --build-only [TARGET...]   (builds, runs nothing)
 # LEXIMORA_FUZZ_BUILD names another build directory (default build/fuzz); JOBS
 # the number of compile jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
-shift || true
+build_only=0
+if [ "${1:-}" = --build-only ]; then
+  build_only=1
+  shift
+fi
+seconds=60
+if [ $build_only = 0 ]; then
+  seconds=${1:-60}
+  shift || true
+fi
 build=${LEXIMORA_FUZZ_BUILD:-build/fuzz}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # Coverage for libFuzzer in the program core too, except for the pixel
@@ -27,6 +36,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   for f in fuzz/fuzz_*.cpp; do targets+=("$(basename "$f" .cpp)"); done
 fi
 cmake --build "$build" -j "$jobs" --target "${targets[@]}" >/dev/null
+[ $build_only = 1 ] && exit 0
 findings=$build/findings
 mkdir -p "$findings"
 status=0

@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
-"""Generate src/screen/graphics/font_data.cpp from an 8x14 console font.
+"""Generate src/screen/graphics/font_data.cpp from an 8x14 Terminus font.
 
 Usage (from the repository root):
 
     python3 tools/convert_font.py \
-        [/usr/share/consolefonts/Uni2-Terminus14.psf.gz] \
+        [/usr/share/fonts/truetype/terminus/TerminusTTF-4.46.0.ttf] \
         > src/screen/graphics/font_data.cpp
 
 or with "-o src/screen/graphics/font_data.cpp" instead of the redirection.
-The input defaults to the Terminus 14 console font of Debian's
-console-setup-linux package (see src/screen/graphics/FONT-ORIGIN.md).
-The output depends only on the input file: no dates, no paths of the
-machine, glyphs chosen by a fixed rule, so running it twice gives the same
-bytes. The build does not run this script; the generated file is committed.
+The input defaults to the Terminus font of Debian's fonts-terminus package,
+whose 14-pixel embedded bitmaps are read (see
+src/screen/graphics/FONT-ORIGIN.md); an 8x14 PSF console font with a
+Unicode table (console-setup-linux's Uni2-Terminus14.psf.gz) gives the same
+glyphs. The output depends only on the input file: no dates, no paths of
+the machine, glyphs chosen by a fixed rule, so running it twice gives the
+same bytes. The build runs this script when fonts-terminus is installed and
+compiles its output; the committed file, made the same way, is the
+fallback where the font is missing.
 
 What it writes: both fonts as rows of characters ('.' clear, 'X' set), one
 string per pixel row, 128 glyphs each (codes 0..126, then the placeholder
@@ -20,18 +24,20 @@ drawn for codes 127..255):
 
   * normal font, 8x14: codes 33..125 are the font's glyphs for the ASCII
     characters of those codes, 24..27 its arrows (U+2191, U+2193, U+2192,
-    U+2190), chosen through the font's Unicode table; 126 is solid; all
-    other codes below 127 are blank; index 127 is the placeholder below.
+    U+2190), chosen through the font's Unicode table (cmap); 126 is solid;
+    all other codes below 127 are blank; index 127 is the placeholder below.
   * large font, 16x28: every normal glyph doubled in both directions and
     then emboldened by ORing each row with itself shifted one pixel to the
     right (within the 16 columns), which turns 1-pixel strokes into
     3-pixel ones.
 
-Reads PSF version 1 and 2 files, gzip-compressed or not.
+Reads TrueType fonts with embedded bitmaps (EBLC/EBDT) and PSF version 1
+and 2 files, gzip-compressed or not.
 """
 
 import argparse
 import gzip
+import struct
 import sys
 
 NORMAL_WIDTH = 8
@@ -42,7 +48,7 @@ GLYPH_COUNT = 128  # codes 0..126 and the placeholder
 PLACEHOLDER = 127
 BLOCK_CODE = 126
 
-DEFAULT_FONT = "/usr/share/consolefonts/Uni2-Terminus14.psf.gz"
+DEFAULT_FONT = "/usr/share/fonts/truetype/terminus/TerminusTTF-4.46.0.ttf"
 
 ARROWS = {
     24: (0x2191, "up arrow"),
@@ -131,6 +137,116 @@ def read_psf(path):
                 elif not in_sequence:
                     table.setdefault(u, g)
     return height, glyphs, table
+
+
+def read_ttf_strike(path, height=NORMAL_HEIGHT, width=NORMAL_WIDTH):
+    """Return (height, glyph bitmaps, {codepoint: glyph index}) from the
+    embedded bitmaps (EBLC/EBDT) of a TrueType font's 14-pixel strike, the
+    cell placed by the strike's ascender, chosen through the cmap."""
+    d = open(path, 'rb').read()
+    n = struct.unpack('>H', d[4:6])[0]
+    tables = {}
+    for i in range(n):
+        tag, _, off, ln = struct.unpack('>4sIII', d[12 + 16 * i:28 + 16 * i])
+        tables[tag.decode('latin-1')] = off
+    # cmap: the Unicode BMP subtable (format 4).
+    cm = tables['cmap']
+    count = struct.unpack('>H', d[cm + 2:cm + 4])[0]
+    table = {}
+    for i in range(count):
+        pid, eid, off = struct.unpack('>HHI', d[cm + 4 + 8 * i:cm + 12 + 8 * i])
+        sub = cm + off
+        if struct.unpack('>H', d[sub:sub + 2])[0] != 4 or (pid, eid) not in ((3, 1), (0, 3), (0, 4)):
+            continue
+        segx2 = struct.unpack('>H', d[sub + 6:sub + 8])[0]
+        seg = segx2 // 2
+        ends = struct.unpack('>%dH' % seg, d[sub + 14:sub + 14 + segx2])
+        starts = struct.unpack('>%dH' % seg, d[sub + 16 + segx2:sub + 16 + 2 * segx2])
+        deltas = struct.unpack('>%dh' % seg, d[sub + 16 + 2 * segx2:sub + 16 + 3 * segx2])
+        ro_pos = sub + 16 + 3 * segx2
+        ranges = struct.unpack('>%dH' % seg, d[ro_pos:ro_pos + segx2])
+        for s in range(seg):
+            for c in range(starts[s], ends[s] + 1):
+                if c == 0xFFFF:
+                    continue
+                if ranges[s] == 0:
+                    g = (c + deltas[s]) & 0xFFFF
+                else:
+                    at = ro_pos + 2 * s + ranges[s] + 2 * (c - starts[s])
+                    g = struct.unpack('>H', d[at:at + 2])[0]
+                    if g:
+                        g = (g + deltas[s]) & 0xFFFF
+                if g:
+                    table.setdefault(c, g)
+        break
+    eblc, ebdt = tables['EBLC'], tables['EBDT']
+    strikes = struct.unpack('>I', d[eblc + 4:eblc + 8])[0]
+    for s in range(strikes):
+        b = eblc + 8 + 48 * s
+        array_off, _, subs, _ = struct.unpack('>IIII', d[b:b + 16])
+        ascender = struct.unpack('>b', d[b + 16:b + 17])[0]
+        ppem_y = d[b + 45]
+        if ppem_y == height:
+            break
+    else:
+        sys.exit('no %d-pixel strike' % height)
+    glyph_data = {}  # glyph id -> (image format, offset, length, metrics or None)
+    for i in range(subs):
+        first, last, add = struct.unpack('>HHI', d[eblc + array_off + 8 * i:eblc + array_off + 8 * i + 8])
+        h = eblc + array_off + add
+        index_format, image_format, image_off = struct.unpack('>HHI', d[h:h + 8])
+        base = ebdt + image_off
+        if index_format in (1, 3):
+            size, fmt = (4, '>I') if index_format == 1 else (2, '>H')
+            offs = [struct.unpack(fmt, d[h + 8 + size * k:h + 8 + size * (k + 1)])[0] for k in range(last - first + 2)]
+            for k in range(last - first + 1):
+                glyph_data[first + k] = (image_format, base + offs[k], offs[k + 1] - offs[k], None)
+        elif index_format == 2:
+            image_size = struct.unpack('>I', d[h + 8:h + 12])[0]
+            metrics = d[h + 12:h + 20]
+            for k in range(last - first + 1):
+                glyph_data[first + k] = (image_format, base + image_size * k, image_size, metrics)
+        elif index_format == 4:
+            num = struct.unpack('>I', d[h + 8:h + 12])[0]
+            pairs = [struct.unpack('>HH', d[h + 12 + 4 * k:h + 16 + 4 * k]) for k in range(num + 1)]
+            for k in range(num):
+                glyph_data[pairs[k][0]] = (image_format, base + pairs[k][1], pairs[k + 1][1] - pairs[k][1], None)
+        elif index_format == 5:
+            image_size = struct.unpack('>I', d[h + 8:h + 12])[0]
+            metrics = d[h + 12:h + 20]
+            num = struct.unpack('>I', d[h + 20:h + 24])[0]
+            for k in range(num):
+                g = struct.unpack('>H', d[h + 24 + 2 * k:h + 26 + 2 * k])[0]
+                glyph_data[g] = (image_format, base + image_size * k, image_size, metrics)
+        else:
+            sys.exit('index format %d' % index_format)
+    def bitmap(g):
+        image_format, off, length, metrics = glyph_data[g]
+        if image_format in (1, 2):
+            gh, gw, bx, by = d[off], d[off + 1], struct.unpack('>b', d[off + 2:off + 3])[0], struct.unpack('>b', d[off + 3:off + 4])[0]
+            data, aligned = d[off + 5:off + length], image_format == 1
+        elif image_format in (6, 7):
+            gh, gw, bx, by = d[off], d[off + 1], struct.unpack('>b', d[off + 2:off + 3])[0], struct.unpack('>b', d[off + 3:off + 4])[0]
+            data, aligned = d[off + 8:off + length], image_format == 6
+        elif image_format == 5:
+            gh, gw, bx, by = metrics[0], metrics[1], struct.unpack('>b', metrics[2:3])[0], struct.unpack('>b', metrics[3:4])[0]
+            data, aligned = d[off:off + length], False
+        else:
+            sys.exit('image format %d' % image_format)
+        rows = [0] * height
+        stride = (gw + 7) // 8
+        for y in range(gh):
+            for x in range(gw):
+                bit = y * stride * 8 + x if aligned else y * gw + x
+                if data[bit // 8] & (0x80 >> (bit % 8)):
+                    row, col = ascender - by + y, bx + x
+                    if 0 <= row < height and 0 <= col < width:
+                        rows[row] |= 0x80 >> col
+        return rows
+    ids = sorted(set(table.values()) & set(glyph_data))
+    index = {g: i for i, g in enumerate(ids)}
+    glyphs = [bitmap(g) for g in ids]
+    return height, glyphs, {c: index[g] for c, g in table.items() if g in index}
 
 
 def rows_to_bits(rows):
@@ -287,11 +403,17 @@ const std::array<uint8_t, kGlyphCount * kLargeGlyphBytes> largeFont =
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("font", nargs="?", default=DEFAULT_FONT,
-                        help="8x14 PSF font with a Unicode table")
+                        help="Terminus TrueType font with a 14-pixel bitmap strike, or an 8x14 "
+                             "PSF font with a Unicode table")
     parser.add_argument("-o", "--output", help="output file (default stdout)")
     args = parser.parse_args()
 
-    _, glyphs, table = read_psf(args.font)
+    with open(args.font, "rb") as f:
+        magic = f.read(4)
+    if magic in (b"\x00\x01\x00\x00", b"true"):
+        _, glyphs, table = read_ttf_strike(args.font)
+    else:
+        _, glyphs, table = read_psf(args.font)
     normal = build_normal(glyphs, table)
     large = [enlarge(bits) for bits in normal]
 

@@ -9,13 +9,19 @@
 #   deb   also what building the Debian package needs (make deb)
 set -euo pipefail
 purpose=${1:-run}
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcsv-dev libespeak-ng-dev espeak-ng-data)
+# libqrencode-dev draws the QR codes of the list tool's links; cairo and
+# pango draw its printed sheets.
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcsv-dev libespeak-ng-dev espeak-ng-data
+          libqrencode-dev libcairo2-dev libpango1.0-dev)
 # Emscripten's optimizer runs on Node.js; the browser tests install their
 # driver with npm. A Node.js that is there already (with its own npm) is
 # kept: Debian's npm would conflict with it.
 web_packages=(emscripten)
 command -v node >/dev/null 2>&1 || web_packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || web_packages+=(npm)
+# The build makes the fonts from Debian's Terminus font with a Python
+# script (without them it uses the committed fonts, which are the same).
+font_packages=(fonts-terminus python3)
 case $purpose in
   run) ;;
   web) packages+=("${web_packages[@]}") ;;
@@ -25,12 +31,18 @@ case $purpose in
   # binaries with; pulseaudio and pulseaudio-utils run a private sound server
   # that the sound tests record the program through; libx11-dev and xvfb let
   # the window test watch the real program on an X server; chromium is the
-  # browser the browser tests drive.
+  # browser the browser tests drive; zlib1g-dev and zbar-tools decode the
+  # list links and read their QR codes back; poppler-utils reads the printed
+  # sheets back and fonts-opendyslexic is a font they are printed in;
+  # debhelper builds the package from debian/ in the package test, and
+  # bash-completion runs the completions in theirs.
   test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-                   clang-format clang-tidy python3
+                   clang-format clang-tidy python3 zlib1g-dev zbar-tools
                    file lintian mandoc appstream desktop-file-utils pulseaudio pulseaudio-utils
-                   libx11-dev xvfb "${web_packages[@]}" chromium) ;;
-  deb) packages+=(file) ;;
+                   libx11-dev xvfb "${web_packages[@]}" chromium poppler-utils fonts-opendyslexic
+                   "${font_packages[@]}" debhelper bash-completion) ;;
+  # debhelper for dpkg-buildpackage with debian/.
+  deb) packages+=(file "${font_packages[@]}" debhelper) ;;
   *) echo "usage: $0 [run|web|test|deb]" >&2; exit 2 ;;
 esac
 missing=()

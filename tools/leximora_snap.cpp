@@ -14,6 +14,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/png_writer.h"
+#include "platform/headless/script_run.h"
 #include "shell/program.h"
 
 namespace {
@@ -81,13 +82,7 @@ std::optional<int> parseArguments(int argc, char** argv, SnapOptions& options) {
 // ended with, or -1 when the script ran out first.
 int runProgram(lex::HeadlessPlatform& platform) {
     auto program = std::make_unique<lex::Program>(platform);
-    try {
-        program->run();
-    } catch (const lex::ProgramExit& exit) {
-        return exit.status;
-    } catch (const lex::ScriptExhausted&) {
-    }
-    return -1;
+    return lex::runUntilScriptEnds([&] { program->run(); }).value_or(-1);
 }
 
 }  // namespace

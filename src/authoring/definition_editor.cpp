@@ -149,11 +149,10 @@ void DefinitionEditor::showCursor() {
     // Past the end of line 3 the cursor's cell is the screen frame, which
     // is left alone.
     if (editPosition == kPastTheEnd) return;
-    const Colour savedColour = s.textColour;
+    const SavedDrawingState saved(s, SavedDrawingState::kTextColour);
     s.textColour = kCursorColour;
     s.drawChar(kInputCursorGlyph);
     --s.cursor.column;
-    s.textColour = savedColour;
 }
 
 void DefinitionEditor::hideCursor() {
@@ -170,8 +169,7 @@ void DefinitionEditor::moveCursorTo(uint16_t position) {
 
 void DefinitionEditor::drawCell(uint16_t index, uint8_t code) {
     Screen& s = screen_;
-    const CellPosition savedCursor = s.cursor;
-    const Colour savedColour = s.textColour;
+    const SavedDrawingState saved(s, SavedDrawingState::kTextColour | SavedDrawingState::kCursor);
     s.cursor = cellOf(index);
     s.textColour = kAreaColour;
     s.drawChar(kBlockGlyph);
@@ -179,8 +177,6 @@ void DefinitionEditor::drawCell(uint16_t index, uint8_t code) {
     s.textColour = kTextColour;
     s.drawChar(code);
     shownCodes_[slotOf(index)] = code;
-    s.cursor = savedCursor;
-    s.textColour = savedColour;
 }
 
 DefinitionEditor::Next DefinitionEditor::typeCharacter(uint8_t code) {

@@ -34,11 +34,10 @@ std::span<uint8_t, kDefinitionFieldBytes> WordGrid::definitionField() {
 
 void WordGrid::drawBlocks(uint8_t row, uint8_t column, int count, Colour colour) {
     Screen& s = screen_;
-    const Colour savedColour = s.textColour;
+    const SavedDrawingState saved(s, SavedDrawingState::kTextColour);
     s.setCursor(row, column);
     s.textColour = colour;
     for (int i = 0; i < count; ++i) s.drawChar(kBlockGlyph);
-    s.textColour = savedColour;
 }
 
 void WordGrid::drawNumberCell() {

@@ -27,13 +27,14 @@ bool isBlankLine(std::string_view line) {
     return trimmed(line).empty();
 }
 
-// A word as written on its line: blanks around it dropped, unless it is
-// given in double quotes, which keep everything between them.
-std::string wordFromLine(std::string_view line) {
+// A word as written on its line: blanks around it dropped (and noted),
+// unless it is given in double quotes, which keep everything between them.
+std::string wordFromLine(std::string_view line, int number, std::vector<SourceError>& notes) {
     const std::string_view word = trimmed(line);
     if (word.size() >= 2 && word.front() == '"' && word.back() == '"') {
         return std::string(word.substr(1, word.size() - 2));
     }
+    if (word.size() != line.size()) notes.push_back({number, trimmedWordNote(line)});
     return std::string(word);
 }
 
@@ -163,6 +164,10 @@ std::string quoted(std::string_view word) {
     return out;
 }
 
+std::string trimmedWordNote(std::string_view word) {
+    return "the blanks around the word " + quoted(word) + " are removed: " + quoted(trimmed(word));
+}
+
 std::string printableWord(const WordList& list, int i, std::vector<std::string>& notes) {
     const int length = std::min<int>(list.wordLengths[i], kWordFieldBytes);
     std::string word(list.words[i].begin(), list.words[i].begin() + length);
@@ -202,7 +207,7 @@ Source parseText(std::string_view text) {
                 source.entries.back().definition.push_back({std::string(line), number});
             }
         } else if (!isBlankLine(line) && line.front() != '#') {
-            source.entries.push_back({{wordFromLine(line), number}, {}});
+            source.entries.push_back({{wordFromLine(line, number, source.notes), number}, {}});
             inEntry = true;
         }
     }

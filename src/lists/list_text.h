@@ -43,12 +43,15 @@ struct SourceError {
 struct Source {
     std::vector<SourceEntry> entries;
     std::vector<SourceError> errors;
+    // What was changed or left out on the way, such as blanks around a word;
+    // the list is still made.
+    std::vector<SourceError> notes;
 };
 
 // Text: entries separated by empty lines; an entry's first line is its
 // word, the lines up to the next empty line its definition; lines starting
 // with '#' where a word is expected are comments. A word is trimmed unless
-// written in double quotes. (Separated records: separated.h.)
+// written in double quotes, with a note. (Separated records: separated.h.)
 Source parseText(std::string_view text);
 
 // Checks every entry and lays the list out. Errors are in source order; the
@@ -84,6 +87,8 @@ std::string quoted(std::string_view word);
 // A word as a message names it: quoted, safe to print (characters.h), and
 // cut to a length a message line can show.
 std::string shownWord(std::string_view word);
+// The note that the blanks around a word were removed.
+std::string trimmedWordNote(std::string_view word);
 // The number of entries in use, at most 20 whatever the count says.
 int listCount(const WordList& list);
 // The word of entry i as it can be written, with bytes that no text line

@@ -15,6 +15,33 @@ namespace lex::listtool {
 
 // The separator named on the command line: "," ";" or "tab" (also "\t").
 std::optional<char> separatorFromName(std::string_view name);
+
+// How the records of a file are read.
+struct SeparatedFormat {
+    char separator = ',';
+    // The file says so itself (flash-card settings): its separator is not
+    // second-guessed, blanks around a word go even in quotes, and columns
+    // that are neither the word nor the definition are ignored with a note.
+    bool declared = false;
+    // The fields are HTML: tags removed, entities decoded, <br> a line break.
+    bool html = false;
+    // Columns (from 0) that are not the word or the definition: the tags,
+    // the note's id, its type, its deck; each with its name for the note.
+    std::vector<std::pair<int, std::string>> otherColumns;
+};
+
+// The settings that flash-card programs write on the first lines of their
+// plain-text exports ("#separator:Semicolon", "#html:true",
+// "#tags column:3", "#deck:...", "#columns:..."); nullopt when the text
+// does not start with them. A setting that cannot be followed (an unknown
+// separator) goes to errors.
+std::optional<SeparatedFormat> flashCardFormat(std::string_view text,
+                                               std::vector<SourceError>& errors);
+
+// A field of an HTML flash card as plain text: tags dropped, <br> and a
+// block tag inside the field as a line break, the character entities
+// decoded (&nbsp; as a blank).
+std::string textFromHtml(std::string_view html);
 // How messages name a separator: ',' ';' or a tab.
 std::string separatorName(char separator);
 
@@ -36,10 +63,11 @@ bool looksSeparated(std::string_view text);
 // The records of a separated file as entries. Lines such as
 // "#separator:tab" before the first record are settings that flash-card
 // programs write, and skipped; a first record such as "word;definition" is
-// a heading. A word written without quotes that holds
-// one of the three separators is refused, since a file that mixes them
-// would otherwise store two fields as one word.
+// a heading. A word written without quotes loses the blanks around it
+// (noted); one that holds one of the three separators is refused, since a
+// file that mixes them would otherwise store two fields as one word.
 Source parseSeparated(std::string_view text, char separator);
+Source parseSeparated(std::string_view text, const SeparatedFormat& format);
 
 // The list as separated text: a heading, then one record per entry with
 // every field quoted and the lines of a definition on lines of its field.

@@ -72,7 +72,8 @@ void Screen::drawLargeChar(uint8_t code) {
 }
 
 void Screen::drawMessage(bool onFill) {
-    const Colour savedColour = textColour;
+    // Colour bytes inside a message change the text colour for its rest only.
+    const SavedDrawingState saved(*this, SavedDrawingState::kTextColour);
     for (const uint8_t b : messages.text(messageNumber)) {
         if (b == kReturnByte) {
             cursor.column = cursorStart.column;
@@ -91,7 +92,6 @@ void Screen::drawMessage(bool onFill) {
             drawChar(b);
         }
     }
-    textColour = savedColour;
 }
 
 void Screen::printMessage() {
@@ -135,9 +135,9 @@ void Screen::printTwoDigits(uint8_t row, uint8_t column, int number, Colour colo
 
 uint8_t Screen::showMessageLine() {
     cues_.errorBeep();
-    const CellPosition savedCursor = cursor;
-    const CellPosition savedStart = cursorStart;
-    const Colour savedColour = textColour;
+    // The line goes again with its key; the fill colour stays black.
+    const SavedDrawingState saved(*this,
+                                  SavedDrawingState::kTextColour | SavedDrawingState::kCursor);
     fillColour = kLightRed;
     fillBox(kMessageLineBox);
     setCursor(kMessageLineText);
@@ -146,9 +146,6 @@ uint8_t Screen::showMessageLine() {
     const uint8_t key = keys_.waitKey();
     fillColour = kBlack;
     fillBox(kMessageLineBox);
-    textColour = savedColour;
-    cursor = savedCursor;
-    cursorStart = savedStart;
     return key;
 }
 
@@ -188,9 +185,9 @@ void Screen::drawProcessFrame() {
     fillBox(kBottomLineBox);
 }
 
-void Screen::fillBox(uint16_t box) {
-    graphics_.on(drawPage).fillRect(screenBoxes[box].rect(), fillColour);
-    text.clear(drawPage, screenBoxes[box].rect());
+void Screen::fillBox(BoxId box) {
+    graphics_.on(drawPage).fillRect(screenBoxes[box.index].rect(), fillColour);
+    text.clear(drawPage, screenBoxes[box.index].rect());
 }
 
 void Screen::fillCellRect() {

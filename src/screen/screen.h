@@ -30,6 +30,21 @@ public:
     virtual uint8_t waitKey() = 0;
 };
 
+// A screen box: its number in screenBoxes. A type of its own, so that a box
+// never stands for a message number, nor a plain number for a box.
+struct BoxId {
+    uint16_t index;
+    constexpr explicit BoxId(uint16_t number) : index(number) {}
+    friend constexpr bool operator==(BoxId, BoxId) = default;
+};
+
+// A message: its number in the message table. Made from a plain number (the
+// screens name their messages by number), never from a box.
+struct MessageId {
+    uint16_t number;
+    constexpr MessageId(uint16_t n) : number(n) {}  // NOLINT: numbers are messages' names
+};
+
 struct ScreenBox {
     uint16_t y2, x2, y1, x1;  // stored bottom, right, top, left; corners inclusive
     constexpr Rect rect() const { return {{x1, y1}, {x2, y2}}; }
@@ -37,32 +52,32 @@ struct ScreenBox {
 
 inline constexpr int kScreenBoxCount = 37;
 // The boxes the screen routines fill by name; the table below names them all.
-inline constexpr uint16_t kWholeScreenBox = 0;
-inline constexpr uint16_t kTitleBarBox = 2;
-inline constexpr uint16_t kMessageLineBox = 3;
-inline constexpr uint16_t kBottomLineBox = 5;
-inline constexpr uint16_t kWorkAreaBox = 7;
-inline constexpr uint16_t kLeftEdgeBox = 8;
-inline constexpr uint16_t kRightEdgeBox = 9;
+inline constexpr BoxId kWholeScreenBox{0};
+inline constexpr BoxId kTitleBarBox{2};
+inline constexpr BoxId kMessageLineBox{3};
+inline constexpr BoxId kBottomLineBox{5};
+inline constexpr BoxId kWorkAreaBox{7};
+inline constexpr BoxId kLeftEdgeBox{8};
+inline constexpr BoxId kRightEdgeBox{9};
 // Rows 7-12 between the edges, where Build and Edit take a word and its
 // definition.
-inline constexpr uint16_t kEntryAreaBox = 6;
+inline constexpr BoxId kEntryAreaBox{6};
 // Spell's question: rows 14-19 hold the answer, the word and the note; rows
 // 9-11 inside the definition window its text; rows 20-23 the figures, or the
 // words missed.
-inline constexpr uint16_t kAnswerAreaBox = 28;
-inline constexpr uint16_t kDefinitionTextBox = 29;
-inline constexpr uint16_t kFigureAreaBox = 31;
+inline constexpr BoxId kAnswerAreaBox{28};
+inline constexpr BoxId kDefinitionTextBox{29};
+inline constexpr BoxId kFigureAreaBox{31};
 // Rows 9-23 between the edges: all below a window of rows 1-6 and the row
 // under it.
-inline constexpr uint16_t kLowerWorkAreaBox = 30;
+inline constexpr BoxId kLowerWorkAreaBox{30};
 // Rows 2-4, columns 17-62: the inside of Load's window at the top.
-inline constexpr uint16_t kLoadWindowTextBox = 32;
+inline constexpr BoxId kLoadWindowTextBox{32};
 // Rows 6-23 between the edges: all below Load's window.
-inline constexpr uint16_t kBelowLoadWindowBox = 33;
+inline constexpr BoxId kBelowLoadWindowBox{33};
 // The typing fields: a definition's rows 10-12 from column 19, and a word's.
-inline constexpr uint16_t kDefinitionFieldBox = 35;
-inline constexpr uint16_t kWordEntryBox = 36;
+inline constexpr BoxId kDefinitionFieldBox{35};
+inline constexpr BoxId kWordEntryBox{36};
 extern const std::array<ScreenBox, kScreenBoxCount> screenBoxes;
 
 inline constexpr uint8_t kBlockGlyph = 126;
@@ -92,12 +107,12 @@ public:
     void printMessage();
     void printMessageOnFill();
     // Convenience: messageNumber = n, then print.
-    void printMessage(uint16_t n) {
-        messageNumber = n;
+    void printMessage(MessageId n) {
+        messageNumber = n.number;
         printMessage();
     }
-    void printMessageOnFill(uint16_t n) {
-        messageNumber = n;
+    void printMessageOnFill(MessageId n) {
+        messageNumber = n.number;
         printMessageOnFill();
     }
     void drawChar(uint8_t code);
@@ -115,34 +130,34 @@ public:
     // Message 65 with number, on brown in colour at (row, column).
     void printTwoDigits(uint8_t row, uint8_t column, int number, Colour colour);
     uint8_t showMessageLine();
-    uint8_t showMessageLine(uint16_t n) {
-        messageNumber = n;
+    uint8_t showMessageLine(MessageId n) {
+        messageNumber = n.number;
         return showMessageLine();
     }
     void showOptionsLine();
-    void showOptionsLine(uint16_t n) {
-        messageNumber = n;
+    void showOptionsLine(MessageId n) {
+        messageNumber = n.number;
         showOptionsLine();
     }
     void showOptionsLineFront();
-    void showOptionsLineFront(uint16_t n) {
-        messageNumber = n;
+    void showOptionsLineFront(MessageId n) {
+        messageNumber = n.number;
         showOptionsLineFront();
     }
     void clearScreen();
     void showTitleBar();
-    void showTitleBar(uint16_t n) {
-        messageNumber = n;
+    void showTitleBar(MessageId n) {
+        messageNumber = n.number;
         showTitleBar();
     }
     void drawProcessFrame();
-    void drawProcessFrame(uint16_t n) {
-        messageNumber = n;
+    void drawProcessFrame(MessageId n) {
+        messageNumber = n.number;
         drawProcessFrame();
     }
 
     // Boxes and rectangles.
-    void fillBox(uint16_t box);
+    void fillBox(BoxId box);
     void fillCellRect();
     void fillCellRect(uint8_t top, uint8_t left, uint8_t height, uint8_t width) {
         cellRect = {top, left, height, width};
@@ -171,6 +186,44 @@ private:
     Platform& display_;
     ScreenCues& cues_;
     KeyWait& keys_;
+};
+
+// Gives back, when it goes, the parts of the drawing state that a routine
+// changes only for itself, as a painter's save and restore does: the text
+// colour, the fill colour, the cursor with its start.
+class SavedDrawingState {
+public:
+    enum Parts : uint8_t {
+        kTextColour = 1,
+        kFillColour = 2,
+        kCursor = 4,
+        kAll = kTextColour | kFillColour | kCursor,
+    };
+    explicit SavedDrawingState(Screen& screen, uint8_t parts = kAll)
+        : screen_(screen),
+          parts_(parts),
+          textColour_(screen.textColour),
+          fillColour_(screen.fillColour),
+          cursor_(screen.cursor),
+          cursorStart_(screen.cursorStart) {}
+    ~SavedDrawingState() {
+        if ((parts_ & kTextColour) != 0) screen_.textColour = textColour_;
+        if ((parts_ & kFillColour) != 0) screen_.fillColour = fillColour_;
+        if ((parts_ & kCursor) != 0) {
+            screen_.cursor = cursor_;
+            screen_.cursorStart = cursorStart_;
+        }
+    }
+    SavedDrawingState(const SavedDrawingState&) = delete;
+    SavedDrawingState& operator=(const SavedDrawingState&) = delete;
+
+private:
+    Screen& screen_;
+    uint8_t parts_;
+    Colour textColour_;
+    Colour fillColour_;
+    CellPosition cursor_;
+    CellPosition cursorStart_;
 };
 
 }  // namespace lex

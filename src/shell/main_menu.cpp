@@ -12,8 +12,8 @@ namespace {
 // column 5; every help text starts at row 4, column 32.
 struct MenuEntry {
     MenuItem item;
-    uint16_t label;
-    uint16_t help;
+    MessageId label;
+    MessageId help;
     uint8_t row;
     void (*run)(Program&);
 };
@@ -54,13 +54,13 @@ constexpr CellPosition kWordCountCell{4, 19};
 
 // Screen boxes of the menu: the edges, the divider and the strip at row 6;
 // the help panel; the 2-pixel black frames of the three panels.
-constexpr uint16_t kDividerBox = 10;
-constexpr uint16_t kStripBox = 11;
-constexpr std::array<uint16_t, 4> kEdgeAndDividerBoxes{kLeftEdgeBox, kRightEdgeBox, kDividerBox,
-                                                       kStripBox};
-constexpr uint16_t kHelpPanelBox = 12;
-constexpr uint16_t kFirstFrameBox = 13;
-constexpr uint16_t kLastFrameBox = 24;
+constexpr BoxId kDividerBox{10};
+constexpr BoxId kStripBox{11};
+constexpr std::array<BoxId, 4> kEdgeAndDividerBoxes{kLeftEdgeBox, kRightEdgeBox, kDividerBox,
+                                                    kStripBox};
+constexpr BoxId kHelpPanelBox{12};
+constexpr BoxId kFirstFrameBox{13};
+constexpr BoxId kLastFrameBox{24};
 
 }  // namespace
 
@@ -85,11 +85,13 @@ void MainMenu::drawMainMenu() {
     s.clearScreen();
     s.showTitleBar(kTitleMessage);
     s.fillColour = kLightCyan;
-    for (const uint16_t box : kEdgeAndDividerBoxes) s.fillBox(box);
+    for (const BoxId box : kEdgeAndDividerBoxes) s.fillBox(box);
     s.fillColour = kLightGreen;
     s.fillBox(kHelpPanelBox);
     s.fillColour = kBlack;
-    for (uint16_t box = kFirstFrameBox; box <= kLastFrameBox; ++box) s.fillBox(box);
+    for (uint16_t box = kFirstFrameBox.index; box <= kLastFrameBox.index; ++box) {
+        s.fillBox(BoxId{box});
+    }
     s.fillColour = kWhite;
     s.textColour = kBlack;
     s.showOptionsLine(kMenuOptions);

@@ -13,6 +13,7 @@
 
 #include "authoring/definition_editor.h"
 #include "lists/word_list.h"
+#include "shell/program.h"
 #include "support/harness.h"
 #include "support/menu_keys.h"
 #include "support/startup_keys.h"

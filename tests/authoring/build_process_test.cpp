@@ -5,6 +5,7 @@
 #include <string>
 
 #include "authoring_support.h"
+#include "shell/program.h"
 
 namespace lex::test {
 namespace {

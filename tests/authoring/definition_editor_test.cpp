@@ -6,6 +6,7 @@
 
 #include "authoring_support.h"
 #include "screen/graphics/fonts.h"
+#include "shell/program.h"
 #include "tools/command.h"
 
 namespace lex::test {

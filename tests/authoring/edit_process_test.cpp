@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "authoring_support.h"
+#include "shell/program.h"
 
 namespace lex::test {
 namespace {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "shell/program.h"
 #include "support/harness.h"
 
 namespace lex::test {

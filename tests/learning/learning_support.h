@@ -11,7 +11,9 @@
 
 #include "lists/word_list.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/script_run.h"
 #include "screen/graphics/fonts.h"
+#include "shell/program.h"
 #include "sound/tunes.h"
 #include "support/harness.h"
 #include "support/menu_keys.h"
@@ -217,14 +219,7 @@ public:
     std::optional<int> run(std::string_view script) {
         platform_.addScript(script);
         platform_.files().changeDirectory(dir_.path());
-        std::optional<int> status;
-        try {
-            program_->run();
-        } catch (const ProgramExit& exit) {
-            status = exit.status;
-        } catch (const ScriptExhausted&) {
-        }
-        return status;
+        return runUntilScriptEnds([&] { program_->run(); });
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "learning_support.h"
+#include "shell/program.h"
 #include "support/menu_keys.h"
 
 namespace lex::test {

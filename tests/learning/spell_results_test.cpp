@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "learning_support.h"
+#include "platform/headless/script_run.h"
 #include "platform/posix/posix_files.h"
 #include "reliability/fault_run.h"
+#include "shell/program.h"
 #include "shell/results_file.h"
 
 namespace lex::test {
@@ -212,10 +214,7 @@ TEST(SpellResults, ARunKilledAtAnyMomentLeavesOnlyWholeRows) {
                 program.wordList = threeWords();
                 program.lists.setListName("ANIMALS");
                 platform.addScript(kSpellThree);
-                try {
-                    program.run();
-                } catch (const ScriptExhausted&) {
-                }
+                runUntilScriptEnds([&] { program.run(); });
             }
             return 0;
         });

@@ -9,6 +9,7 @@
 
 #include "learning_support.h"
 #include "shell/command_line.h"
+#include "shell/program.h"
 #include "support/menu_keys.h"
 
 namespace lex::test {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "learning_support.h"
+#include "shell/program.h"
 
 namespace lex::test {
 namespace {

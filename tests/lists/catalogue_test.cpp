@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "lists/list_test_support.h"
+#include "shell/program.h"
 
 namespace lex::test {
 namespace {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "lists/list_test_support.h"
+#include "shell/program.h"
 
 namespace lex::test {
 namespace {

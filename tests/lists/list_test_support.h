@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "shell/program.h"
 #include "support/harness.h"
 #include "support/menu_keys.h"
 #include "support/startup_keys.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lists/list_test_support.h"
+#include "shell/program.h"
 
 namespace lex::test {
 namespace {

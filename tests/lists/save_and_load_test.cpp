@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "lists/list_test_support.h"
+#include "shell/program.h"
 
 namespace lex::test {
 namespace {

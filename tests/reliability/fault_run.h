@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/headless/script_run.h"
 #include "reliability/heap_frame_platform.h"
+#include "shell/program.h"
 #include "support/harness.h"
 
 namespace lex::test {
@@ -66,14 +68,7 @@ public:
     std::optional<int> run(std::vector<Step> steps) {
         platform_.setSteps(std::move(steps));
         platform_.files().changeDirectory(dir());
-        std::optional<int> status;
-        try {
-            program_->run();
-        } catch (const ProgramExit& exit) {
-            status = exit.status;
-        } catch (const ScriptExhausted&) {
-        }
-        return status;
+        return runUntilScriptEnds([&] { program_->run(); });
     }
 
     const std::filesystem::path& dir() const { return dir_.path(); }

@@ -17,6 +17,7 @@
 #include "lists/list_test_support.h"
 #include "platform/posix/safe_write.h"
 #include "reliability/fault_run.h"
+#include "shell/program.h"
 #include "support/menu_keys.h"
 
 namespace lex::test {

@@ -20,6 +20,7 @@
 
 #include "lists/word_list.h"
 #include "reliability/heap_frame_platform.h"
+#include "shell/program.h"
 #include "support/harness.h"
 #include "support/startup_keys.h"
 

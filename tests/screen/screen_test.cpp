@@ -1,6 +1,7 @@
 // Text output rules, the warning line, boxes, windows and the page flip.
 #include <gtest/gtest.h>
 
+#include "shell/program.h"
 #include "support/harness.h"
 
 namespace lex::test {

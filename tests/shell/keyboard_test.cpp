@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/script_run.h"
 #include "shell/program.h"
 
 namespace lex::test {
@@ -34,15 +35,15 @@ Outcome waitKeys(std::string_view script, uint8_t escReturns) {
     Keyboard& k = program->keyboard;
     k.escReturns = escReturns;
     Outcome outcome;
-    try {
+    const std::optional<int> status = runUntilScriptEnds([&] {
         for (;;) {
             k.waitKey();
             outcome.reads.push_back({k.lastKey, k.extendedKey});
         }
-    } catch (const ProgramExit& exit) {
-        EXPECT_EQ(exit.status, 3) << script;
+    });
+    if (status) {
+        EXPECT_EQ(*status, 3) << script;
         outcome.ended = true;
-    } catch (const ScriptExhausted&) {
     }
     outcome.escReturnsAfter = k.escReturns;
     return outcome;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "shell/program.h"
 #include "support/harness.h"
 #include "support/startup_keys.h"
 

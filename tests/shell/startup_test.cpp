@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/program.h"
 #include "sound/tunes.h"
 #include "support/harness.h"
 #include "support/startup_keys.h"

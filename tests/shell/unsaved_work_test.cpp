@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lists/list_test_support.h"
+#include "shell/program.h"
 #include "support/menu_keys.h"
 
 namespace lex::test {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/program.h"
 #include "support/harness.h"
 #include "support/menu_keys.h"
 #include "support/startup_keys.h"

@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "platform/headless/png_writer.h"
+#include "platform/headless/script_run.h"
 #include "screen/graphics/fonts.h"
+#include "shell/program.h"
 
 namespace lex::test {
 
@@ -43,14 +45,7 @@ void ProgramRun::restart() {
 std::optional<int> ProgramRun::run(std::string_view script) {
     platform_.addScript(script);
     platform_.files().changeDirectory(dir_.path());
-    std::optional<int> status;
-    try {
-        program_->run();
-    } catch (const ProgramExit& exit) {
-        status = exit.status;
-    } catch (const ScriptExhausted&) {
-    }
-    return status;
+    return runUntilScriptEnds([&] { program_->run(); });
 }
 
 fs::path currentDirectoryOf(Platform& platform) {

@@ -10,7 +10,11 @@
 #include <string_view>
 
 #include "platform/headless/headless_platform.h"
-#include "shell/program.h"
+
+namespace lex {
+class Program;
+class SpellResults;
+}  // namespace lex
 
 namespace lex::test {
 

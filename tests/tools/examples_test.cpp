@@ -7,6 +7,7 @@
 
 #include "lists/list_test_support.h"
 #include "lists/word_list.h"
+#include "shell/program.h"
 #include "tools/command.h"
 
 namespace lex::test {

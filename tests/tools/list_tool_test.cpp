@@ -56,6 +56,34 @@ WordList loaded(const std::vector<uint8_t>& file) {
     return fromImage(image);
 }
 
+// Line number (from 1) of text, without its line break.
+std::string splitLine(const std::string& text, int number, const char* source) {
+    std::string line;
+    int at = 0;
+    for (const char c : text) {
+        if (c == '\n') {
+            if (++at == number) break;
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    // A tab-separated line: the word is its first field.
+    if (std::string_view(source).find(".tsv") != std::string_view::npos) {
+        line = line.substr(0, line.find('\t'));
+    }
+    if (std::string_view(source).find(".csv") != std::string_view::npos) {
+        line = line.substr(0, line.find(','));
+    }
+    return line;
+}
+
+std::string_view trimmedView(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
 class ListTool : public ::testing::Test {
 protected:
     fs::path at(const std::string& name) const { return dir.path() / name; }
@@ -143,7 +171,13 @@ TEST_F(ListTool, WordsEntriesAndUnusedBytes) {
         "\n"
         "# another comment\n"
         "Z\n";
-    const std::vector<uint8_t> file = imported("words.txt", text);
+    writeText(at("words.txt"), text);
+    const CommandResult r = tool({"import", "words.txt", "LIST.DTA"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "leximora-list: words.txt:2: note: the blanks around the word \"  Plum tree  \" are "
+              "removed: \"Plum tree\"\n");
+    const std::vector<uint8_t> file = readBytes(at("LIST.DTA"));
     const WordList list = loaded(file);
     ASSERT_EQ(list.wordCount, 4);
     EXPECT_EQ(storedWord(list, 0), "Plum tree");
@@ -274,6 +308,161 @@ TEST_F(ListTool, ASemicolonFileFromAEuropeanSpreadsheet) {
     EXPECT_EQ(storedRows(file, 0)[0], padded("The star"));
     EXPECT_EQ(storedWord(list, 1), "Moon");
     EXPECT_EQ(storedRows(file, 1)[0], padded("Goes round the Earth, and it shines."));
+}
+
+// Plain-text exports of flash-card programs: settings lines first, then
+// the notes' fields. Written by hand after such exports.
+struct FlashCardCase {
+    const char* what;
+    std::string text;
+    std::vector<std::string> words;
+    std::vector<std::string> firstDefinition;  // rows of the first word's definition
+    std::string notes;                         // standard error, in full
+};
+
+TEST_F(ListTool, FlashCardExportsAreReadAsTheirSettingsSay) {
+    const std::vector<FlashCardCase> cases = {
+        {"semicolons, HTML, a tags column",
+         "#separator:Semicolon\n#html:true\n#notetype:Basic\n#deck:Fruit\n#tags column:3\n"
+         "#columns:Front;Back;Tags\n"
+         "<b>apple</b>;\"A round fruit&nbsp;&amp; tasty.<br>Red or &quot;green&quot;.\";food\n"
+         "pear;<div>Sweet</div><div>and soft</div>;food autumn\n"
+         "fig;;\n",
+         {"apple", "pear", "fig"},
+         {"A round fruit & tasty.", "Red or \"green\"."},
+         "leximora-list: deck.txt:7: note: column 3 (the tags) is ignored: a list keeps a word "
+         "and its definition\n"},
+        {"commas, HTML off: tags are text",
+         "#separator:Comma\n#html:false\nsun,\"The star, <b>ours</b>\"\nmoon,Round\n",
+         {"sun", "moon"},
+         {"The star, <b>ours</b>"},
+         ""},
+        {"pipes, with more columns than two",
+         "#separator:Pipe\n#html:false\nsun|The star|x|y\nmoon|Round|z\n",
+         {"sun", "moon"},
+         {"The star"},
+         "leximora-list: deck.txt:3: note: the columns after the word and the definition are "
+         "ignored: a list keeps a word and its definition\n"},
+        {"blanks between the fields",
+         "#separator:Space\n#html:false\nsun \"The star we see\"\nmoon Round\n",
+         {"sun", "moon"},
+         {"The star we see"},
+         ""},
+        {"the note's id, type and deck before its fields; tabs",
+         "#separator:tab\n#html:true\n#guid column:1\n#notetype column:2\n#deck column:3\n"
+         "f8Ks;Basic\tBasic\tFruit\tkiwi\tGreen <i>inside</i>\n",
+         {"kiwi"},
+         {"Green inside"},
+         "leximora-list: deck.txt:6: note: column 1 (the note id) is ignored: a list keeps a "
+         "word and its definition\n"
+         "leximora-list: deck.txt:6: note: column 2 (the note type) is ignored: a list keeps a "
+         "word and its definition\n"
+         "leximora-list: deck.txt:6: note: column 3 (the deck) is ignored: a list keeps a word "
+         "and its definition\n"},
+    };
+    for (const FlashCardCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeText(at("deck.txt"), c.text);
+        const CommandResult r = tool({"import", "--force", "deck.txt", "DECK.DTA"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.notes);
+        const std::vector<uint8_t> file = readBytes(at("DECK.DTA"));
+        const WordList list = loaded(file);
+        ASSERT_EQ(list.wordCount, c.words.size());
+        for (size_t i = 0; i < c.words.size(); ++i) {
+            EXPECT_EQ(storedWord(list, static_cast<int>(i)), c.words[i]);
+        }
+        std::vector<std::string> rows;
+        for (const std::string& row : c.firstDefinition) rows.push_back(padded(row));
+        rows.resize(3, padded(""));
+        EXPECT_EQ(storedRows(file, 0), rows);
+    }
+    // A separator the reader does not know is refused by its line.
+    writeText(at("deck.txt"), "#html:false\n#separator:Slash\nsun/The star\n");
+    const CommandResult r = tool({"import", "--force", "deck.txt", "ODD.DTA"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("deck.txt:2: #separator:Slash names no separator this reader knows"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(at("ODD.DTA")));
+}
+
+// A cell "apple " would never match the "apple" a pupil types.
+TEST_F(ListTool, BlanksAroundAWordAreRemovedWithANoteNamingTheLine) {
+    struct Case {
+        const char* source;
+        std::string text;
+        std::vector<std::string> words;
+        std::vector<int> noted;  // lines of the notes
+    };
+    const std::vector<Case> cases = {
+        {"sheet.csv",
+         "word,definition\napple ,A fruit\n  ice cream,Cold\nfig,Sweet\n",
+         {"apple", "ice cream", "fig"},
+         {2, 3}},
+        {"sheet.tsv", "apple \tA fruit\nfig\tSweet\n", {"apple", "fig"}, {1}},
+        {"words.txt", "apple \nA fruit\n\n fig\n", {"apple", "fig"}, {1, 4}},
+        // Quotes keep them, as export writes them.
+        {"sheet.csv", "\" apple \",A fruit\nfig,Sweet\n", {" apple ", "fig"}, {}},
+        {"words.txt", "\" apple \"\nA fruit\n", {" apple "}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeText(at(c.source), c.text);
+        const CommandResult r = tool({"import", "--force", c.source, "LIST.DTA"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const WordList list = loaded(readBytes(at("LIST.DTA")));
+        ASSERT_EQ(list.wordCount, c.words.size());
+        std::string notes;
+        for (size_t i = 0; i < c.words.size(); ++i) {
+            EXPECT_EQ(storedWord(list, static_cast<int>(i)), c.words[i]);
+        }
+        for (const int line : c.noted) {
+            const std::string untrimmed = splitLine(c.text, line, c.source);
+            notes += "leximora-list: " + std::string(c.source) + ":" + std::to_string(line) +
+                     ": note: the blanks around the word \"" + untrimmed + "\" are removed: \"" +
+                     std::string(trimmedView(untrimmed)) + "\"\n";
+        }
+        EXPECT_EQ(r.err, notes);
+        fs::remove(at(c.source));
+    }
+}
+
+// Spreadsheet programs' own files are no text: the tool says how to save
+// them as CSV, whatever their name. Hand-made files with the signatures
+// those formats start with (a ZIP container, an OLE compound file).
+TEST_F(ListTool, SpreadsheetFilesAreRefusedWithHowToSaveThemAsCsv) {
+    const std::string zip = std::string("PK\x03\x04\x14\x00\x06\x00", 8);
+    const std::string ole = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(8, '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* kind;
+    };
+    const std::vector<Case> cases = {
+        {"marks.xlsx", zip + "[Content_Types].xml", "(.xlsx or .ods)"},
+        {"marks.ods", zip + "mimetypeapplication/vnd.oasis.opendocument.spreadsheet",
+         "(.xlsx or .ods)"},
+        {"marks.xls", ole, "(.xls)"},
+        {"marks.csv", zip + "xl/workbook.xml", "(.xlsx or .ods)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(at(c.name), c.bytes);
+        const CommandResult r = tool({"import", c.name, "MARKS.DTA"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(
+            r.err.rfind("leximora-list: " + std::string(c.name) + ": is a spreadsheet " + c.kind +
+                            " in its program's own format, not text; save it as "
+                            "CSV UTF-8 and use that file: in Excel File > Save As",
+                        0),
+            0u)
+            << r.err;
+        EXPECT_NE(r.err.find("in LibreOffice Calc File > Save As > \"Text CSV (.csv)\""),
+                  std::string::npos);
+        EXPECT_EQ(r.err.find("iconv"), std::string::npos);
+        EXPECT_FALSE(fs::exists(at("MARKS.DTA")));
+    }
 }
 
 // ---- Characters ---------------------------------------------------------------

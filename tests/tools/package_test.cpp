@@ -77,8 +77,8 @@ TEST(DebianPackage, HoldsTheInstallationAndPassesLintian) {
     EXPECT_EQ(field("Section"), "education");
     // dpkg-shlibdeps found the libraries the programs load.
     const std::string depends = field("Depends");
-    for (const char* library :
-         {"libc6", "libsdl2-2.0-0", "libcsv3", "libstdc++6", "libespeak-ng1"}) {
+    for (const char* library : {"libc6", "libsdl2-2.0-0", "libcsv3", "libstdc++6", "libespeak-ng1",
+                                "libqrencode4", "libpng16-16"}) {
         EXPECT_NE(depends.find(library), std::string::npos) << depends;
     }
 

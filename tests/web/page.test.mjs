@@ -88,7 +88,7 @@ describe('the page around the program', () => {
     });
     await page.waitForFunction(() => document.getElementById('status').textContent.includes('SKY'));
     assert.equal(await page.textContent('#status'), 'Added SKY.DTA');
-    const size = await page.evaluate(() => Module.FS.stat(leximoraPage.listsDir + '/SKY.DTA').size);
+    const size = await page.evaluate(async () => (await leximoraLists.read('SKY.DTA')).length);
     assert.equal(size, 4224);
   });
 

@@ -21,7 +21,7 @@ let page;
 let work;
 
 async function readListFile(name) {
-  return Buffer.from(await page.evaluate(n => Array.from(Module.FS.readFile(leximoraPage.listsDir + '/' + n)), name));
+  return Buffer.from(await page.evaluate(async n => Array.from(await leximoraLists.read(n)), name));
 }
 
 // Runs script key by key in the page and compares each screen with the
@@ -65,11 +65,10 @@ describe('the page', () => {
   it('keeps the lists over a reload, and Load finds the saved list', async () => {
     // Back to the menu, then give the page a moment to write its storage.
     await press(page, '{Esc}');
-    await page.waitForFunction(() => !leximoraPage.syncing);
     await page.reload();
     await page.waitForFunction(() => leximoraPage.platform !== 0 && leximoraPage.stats.draws > 0);
     await page.click('#screen');
-    const names = await page.evaluate(() => Module.FS.readdir(leximoraPage.listsDir).filter(n => n.endsWith('.DTA')).sort());
+    const names = await page.evaluate(() => leximoraLists.names());
     assert.deepEqual(names, ['COMPUTER.DTA', 'PETS.DTA', 'SOLAR.DTA']);
     // The headless folder holds the saved list from the session's own run.
     const pets = readFileSync(join(headlessScreen(SESSION, work).dir, 'PETS.DTA'));
@@ -90,14 +89,19 @@ describe('the page', () => {
       'semi.csv': 'cat;A small pet\ndog;"A pet; it barks"\n',
       'notes.tsv': 'owl\tA bird of the night\nbat\tIt flies too\n',
       'words.txt': '# my words\n\nsun\nThe star we see by day\n\nmoon\n',
+      // A flash-card program's export: its settings, HTML and a tags column.
+      'deck.txt': '#separator:Semicolon\n#html:true\n#tags column:3\napple ;"A fruit&nbsp;&amp; a tree<br>Red";food\n',
     };
     for (const [name, text] of Object.entries(texts)) writeFileSync(join(files, name), text);
     writeFileSync(join(files, 'BROKEN.DTA'), Buffer.alloc(100, 65));
-    const chosen = ['planets.dta', ...Object.keys(texts), 'BROKEN.DTA'];
+    // A spreadsheet's own file (a ZIP container, made by hand) is no text.
+    writeFileSync(join(files, 'marks.xlsx'), Buffer.from('PK\x03\x04\x14\x00\x06\x00[Content_Types].xml', 'latin1'));
+    const chosen = ['planets.dta', ...Object.keys(texts), 'marks.xlsx', 'BROKEN.DTA'];
     await page.setInputFiles('#chooser', chosen.map(n => join(files, n)));
     await page.waitForFunction(() => document.getElementById('status').textContent.includes('BROKEN'));
     const status = await page.textContent('#status');
     assert.match(status, /^BROKEN\.DTA: /m);
+    assert.match(status, /^marks\.xlsx: is a spreadsheet \(\.xlsx or \.ods\) in its program's own format, not text; save it as CSV UTF-8 /m);
     assert.deepEqual(await readListFile('PLANETS.DTA'), readFileSync(join(files, 'planets.dta')));
     for (const name of Object.keys(texts)) {
       const target = name.split('.')[0].toUpperCase() + '.DTA';
@@ -105,7 +109,7 @@ describe('the page', () => {
       execFileSync(join(NATIVE_BUILD, 'leximora-list'), ['import', join(files, name), join(files, target)]);
       assert.deepEqual(await readListFile(target), readFileSync(join(files, target)), name);
     }
-    const names = await page.evaluate(() => Module.FS.readdir(leximoraPage.listsDir));
+    const names = await page.evaluate(() => leximoraLists.names());
     assert.ok(!names.includes('BROKEN.DTA'));
     // The README's picture of the page.
     mkdirSync(join(SOURCE_DIR, 'build', 'web-test'), {recursive: true});
@@ -114,6 +118,7 @@ describe('the page', () => {
 
   it('downloads the current list as its 4,224 bytes', async () => {
     await page.click('#download');
+    await page.waitForSelector('#download-dialog[open]');
     const choice = await page.inputValue('#download-choice');
     assert.equal(choice, 'PETS.DTA');
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-ok')]);

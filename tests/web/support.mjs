@@ -40,18 +40,29 @@ export async function startBrowser() {
   };
 }
 
-// Opens the page and passes the start notice with a click. With listsDir
-// the page keeps its lists at that path, so that the screens showing the
-// directory match a headless run there.
-export async function openStarted(browser, {capture = false, listsDir = null} = {}) {
-  const page = browser.context.pages()[0] || await browser.context.newPage();
+// Opens the page and passes the start notice with a click (unless start is
+// false). With listsDir the page keeps its lists at that path, so that the
+// screens showing the directory match a headless run there; with tab, in a
+// page (tab) of its own; init runs in the page before its scripts.
+export async function openStarted(browser, {capture = false, listsDir = null, tab = false, start = true,
+  init = null} = {}) {
+  const page = (!tab && browser.context.pages()[0]) || await browser.context.newPage();
   if (capture) await page.addInitScript(() => { window.leximoraCaptureSound = true; });
   if (listsDir) await page.addInitScript(dir => { window.leximoraListsDir = dir; }, listsDir);
+  if (init) await page.addInitScript(init);
   await page.goto(browser.url);
-  await page.waitForFunction(() => typeof leximoraPage !== 'undefined' && leximoraPage.platform !== 0 && leximoraPage.stats.draws > 0);
-  await page.click('#screen');
-  await page.waitForFunction(() => leximoraPage.started);
+  await shownNotice(page);
+  if (start) {
+    await page.click('#screen');
+    await page.waitForFunction(() => leximoraPage.started);
+  }
   return page;
+}
+
+// Waits until the page shows its start notice.
+export async function shownNotice(page) {
+  await page.waitForFunction(() => typeof leximoraPage !== 'undefined' && leximoraPage.platform !== 0 &&
+    leximoraPage.stats.draws > 0);
 }
 
 // Resolves once the program waits for a key with none left to read.
@@ -121,13 +132,17 @@ export function scriptTokens(script) {
 
 // The screen the headless backend shows when the program waits for a key
 // after script, run in work/lists on a fresh copy of the example lists and
-// the files of extra ({name: bytes}); and the folder it ran in.
+// the files of extra ({name: bytes}, a directory where bytes is null); and
+// the folder it ran in.
 export function headlessScreen(script, work, extra = {}) {
   const dir = join(work, 'lists');
   rmSync(dir, {recursive: true, force: true});
   mkdirSync(dir);
   for (const name of ['SOLAR.DTA', 'COMPUTER.DTA']) copyFileSync(join(NATIVE_BUILD, 'examples', name), join(dir, name));
-  for (const [name, bytes] of Object.entries(extra)) writeFileSync(join(dir, name), bytes);
+  for (const [name, bytes] of Object.entries(extra)) {
+    if (bytes === null) mkdirSync(join(dir, name));
+    else writeFileSync(join(dir, name), bytes);
+  }
   const out = join(work, 'screen.png');
   execFileSync(join(NATIVE_BUILD, 'leximora-snap'), ['--dir', dir, '--keys', script, '--out', out]);
   return {rgb: readRgbPng(readFileSync(out)).rgb, dir};

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "lists/characters.h"
 #include "lists/list_store.h"
 #include "platform/posix/safe_write.h"
 
@@ -15,6 +17,9 @@ namespace lex::listtool {
 namespace fs = std::filesystem;
 
 namespace {
+
+// How much of a file name a message shows.
+constexpr size_t kShownNameCharacters = 60;
 
 std::string reason() {
     return std::strerror(errno);
@@ -85,7 +90,7 @@ bool readWholeFile(const fs::path& path, size_t limit, std::vector<uint8_t>& byt
 }
 
 bool writeFileSafely(const fs::path& target, const std::vector<uint8_t>& bytes, bool replace,
-                     const struct timespec& runStarted, std::string& error, std::string& note) {
+                     std::string& error) {
     struct stat info {};
     if (::lstat(target.c_str(), &info) == 0) {
         if (!replace) {
@@ -103,7 +108,7 @@ bool writeFileSafely(const fs::path& target, const std::vector<uint8_t>& bytes, 
         error = "cannot be written in " + directory.string() + ": " + reason();
         return false;
     }
-    posix::removeStaleTemporariesAt(dir.get(), runStarted, listfs::isListFileName);
+    posix::removeStaleTemporariesAt(dir.get(), posix::processStartTime(), listfs::isListFileName);
     // A new list is an ordinary file, readable as the umask allows.
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -111,10 +116,13 @@ bool writeFileSafely(const fs::path& target, const std::vector<uint8_t>& bytes, 
                                                           bytes, 0666 & ~mask, replace);
     if (outcome.error == 0) {
         if (outcome.otherLinks > 0) {
-            note = "written as a new file; " + std::to_string(outcome.otherLinks) +
-                   (outcome.otherLinks == 1 ? " other hard link to the old file still shows"
-                                            : " other hard links to the old file still show") +
-                   " the old content";
+            const std::string note =
+                safeToPrint(target.string(), kShownNameCharacters) + ": written as a new file; " +
+                std::to_string(outcome.otherLinks) +
+                (outcome.otherLinks == 1 ? " other hard link to the old file still shows"
+                                         : " other hard links to the old file still show") +
+                " the old content";
+            std::fprintf(stderr, "leximora-list: %s\n", note.c_str());
         }
         return true;
     }

@@ -2,8 +2,6 @@
 // written so that a reader never sees half of one.
 #pragma once
 
-#include <time.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -21,11 +19,10 @@ bool readWholeFile(const std::filesystem::path& path, size_t limit, std::vector<
 // flushed to disk and then renamed into place. Without replace, an existing
 // target is never touched, even one that appears while writing. A replaced
 // file passes on its owner and group where that may be set and its read and
-// write bits; when other hard links keep its old content, note says so.
-// Temporary files that killed saves of lists left in the directory before
-// runStarted are removed first.
+// write bits; when other hard links keep its old content, that is said on
+// standard error. Temporary files that killed saves of lists left in the
+// directory before this run are removed first.
 bool writeFileSafely(const std::filesystem::path& target, const std::vector<uint8_t>& bytes,
-                     bool replace, const struct timespec& runStarted, std::string& error,
-                     std::string& note);
+                     bool replace, std::string& error);
 
 }  // namespace lex::listtool

@@ -11,11 +11,13 @@
 
 #include "files.h"
 #include "lists/characters.h"
+#include "lists/list_import.h"
 #include "lists/list_store.h"
 #include "lists/list_text.h"
 #include "lists/separated.h"
 #include "lists/word_list.h"
-#include "platform/posix/safe_write.h"
+#include "share.h"
+#include "teacher_commands.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ constexpr const char* kUsageText =
     "       leximora-list export [--csv | --tsv] [--separator SEP] [-o OUT [--force]] FILE.DTA\n"
     "       leximora-list import [--csv | --tsv] [--separator SEP] [--ascii] [--force]\n"
     "                            TEXT NAME.DTA\n"
+    "       leximora-list link [--base URL] [--qr FILE.svg|FILE.png [--force]] FILE.DTA\n"
+    "       leximora-list publish [--force] -o FOLDER FILE.DTA...\n"
     "       leximora-list --help | --version\n";
 
 constexpr const char* kHelpText =
@@ -50,6 +54,9 @@ constexpr const char* kHelpText =
     "                       CSV (--csv, or a TEXT ending in .csv, .tsv or .tab,\n"
     "                       or whose lines are all records with a separator);\n"
     "                       TEXT - reads standard input\n"
+    "  link FILE.DTA        print a link to the browser page that carries the list;\n"
+    "                       --qr writes its QR code too (SVG or PNG)\n"
+    "  publish FILE.DTA...  write the class folder FOLDER: the lists and index.json\n"
     "\n"
     "  --csv        word and definition in two fields, the separator found in\n"
     "               the file: a tab, else ';' or ',' (whichever comes first)\n"
@@ -59,6 +66,10 @@ constexpr const char* kHelpText =
     "\"\n"
     "  -o, --output OUT  where export writes (- for standard output); never a\n"
     "               list file\n"
+    "  --base URL   link: the page's address (else $LEXIMORA_PAGE, else\n"
+    "               " LEXIMORA_PAGE_ADDRESS
+    ")\n"
+    "  --qr FILE    link: write the link's QR code to FILE.svg or FILE.png\n"
     "  --force      replace a file that exists\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
@@ -96,26 +107,10 @@ struct Options {
     bool force = false;
     std::optional<char> separator;
     std::optional<std::string> output;
-    // Temporary files older than the run were left by others before it.
-    struct timespec started = posix::fileTimeNow();
 };
 
 bool endsWith(std::string_view name, std::string_view end) {
     return name.size() >= end.size() && lowerCase(name.substr(name.size() - end.size())) == end;
-}
-
-// Import reads separated records when asked to, when the name says so,
-// when the first entry's line has a tab (tab-separated notes are often
-// saved as .txt) or when every line is a record with a separator; otherwise
-// the text format. nullopt: the text format.
-std::optional<char> importSeparator(const Options& options, const std::string& path,
-                                    std::string_view text) {
-    if (options.separator) return options.separator;
-    if (options.tsv || endsWith(path, ".tsv") || endsWith(path, ".tab")) return '\t';
-    if (options.csv || endsWith(path, ".csv")) return detectSeparator(text);
-    if (looksTabSeparated(text)) return '\t';
-    if (looksSeparated(text)) return detectSeparator(text);
-    return std::nullopt;
 }
 
 // Refuses text that is not UTF-8, saying what it probably is and how to
@@ -290,14 +285,51 @@ int exportList(const Options& options) {
     for (const std::string& note : notes) error(shown(path) + ": warning: " + note);
     if (!options.output || *options.output == "-") return writeOut(text) ? kOk : kBadInput;
     std::string why;
-    std::string note;
     if (!writeFileSafely(*options.output, std::vector<uint8_t>(text.begin(), text.end()),
-                         options.force, options.started, why, note)) {
+                         options.force, why)) {
         error(shown(*options.output) + ": " + why);
         return kBadInput;
     }
-    if (!note.empty()) error(shown(*options.output) + ": " + note);
     return kOk;
+}
+
+// "FILE:LINE" for a message, or FILE for one of no line.
+std::string where(const std::string& path, int line) {
+    // Not ":" + std::to_string(...): GCC 12 at -O3 warns (-Wrestrict) of it.
+    std::string at = shown(path);
+    if (line > 0) at += ':' + std::to_string(line);
+    return at;
+}
+
+// The entries of the file import reads, its notes said; nullopt when it is
+// no text to read (after saying why).
+std::optional<Source> readImportSource(const Options& options, const std::string& sourcePath,
+                                       const std::string& target) {
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!readWholeFile(sourcePath, kTextReadLimit, bytes, why)) {
+        error(shown(sourcePath) + ": " + why);
+        return std::nullopt;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (const std::optional<std::string> spreadsheet = spreadsheetProblem(text)) {
+        error(shown(sourcePath) + ": " + *spreadsheet);
+        error(shown(target) + ": not written");
+        return std::nullopt;
+    }
+    if (!isUtf8Text(sourcePath, text)) {
+        error(shown(target) + ": not written");
+        return std::nullopt;
+    }
+    ImportChoice choice;
+    choice.separator = options.separator;
+    if (!choice.separator && options.tsv) choice.separator = '\t';
+    choice.csv = options.csv;
+    Source source = readSource(text, sourcePath, choice);
+    for (const SourceError& note : source.notes) {
+        error(where(sourcePath, note.line) + ": note: " + note.message);
+    }
+    return source;
 }
 
 // Import writes a list, so it never goes over its own text, whatever
@@ -313,46 +345,23 @@ bool mayImportTo(const std::string& target, const std::string& source) {
     return true;
 }
 
-// The entries of the text to import, read and parsed (and made plain with
-// --ascii); nullopt after saying why there are none.
-std::optional<Source> readImportSource(const Options& options, const std::string& sourcePath,
-                                       const std::string& target) {
-    std::vector<uint8_t> bytes;
+int importList(const Options& options) {
+    const std::string& sourcePath = options.operands[0];
+    const std::string& target = options.operands[1];
+    if (!mayImportTo(target, sourcePath)) return kBadInput;
+    std::optional<Source> read = readImportSource(options, sourcePath, target);
+    if (!read) return kBadInput;
+    Source& source = *read;
     std::string why;
-    if (!readWholeFile(sourcePath, kTextReadLimit, bytes, why)) {
-        error(shown(sourcePath) + ": " + why);
-        return std::nullopt;
-    }
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!isUtf8Text(sourcePath, text)) {
-        error(shown(target) + ": not written");
-        return std::nullopt;
-    }
-    const std::optional<char> separator = importSeparator(options, sourcePath, text);
-    Source source = separator ? parseSeparated(text, *separator) : parseText(text);
     if (options.ascii) {
         const int changed = toPlainCharacters(source);
         error(shown(sourcePath) + ": --ascii changed " + std::to_string(changed) +
               (changed == 1 ? " character" : " characters") + " into plain ones");
     }
-    return source;
-}
-
-int importList(const Options& options) {
-    const std::string& sourcePath = options.operands[0];
-    const std::string& target = options.operands[1];
-    if (!mayImportTo(target, sourcePath)) return kBadInput;
-    const std::optional<Source> source = readImportSource(options, sourcePath, target);
-    if (!source) return kBadInput;
-    const Built built = buildWordList(source->entries);
-    std::vector<SourceError> errors = source->errors;
+    const Built built = buildWordList(source.entries);
+    std::vector<SourceError> errors = source.errors;
     if (errors.empty()) errors = built.errors;
-    for (const SourceError& e : errors) {
-        // Not ":" + std::to_string(...): GCC 12 at -O3 warns (-Wrestrict) of it.
-        std::string where = shown(sourcePath);
-        if (e.line > 0) where += ':' + std::to_string(e.line);
-        error(where + ": " + e.message);
-    }
+    for (const SourceError& e : errors) error(where(sourcePath, e.line) + ": " + e.message);
     if (!errors.empty()) {
         error(shown(target) + ": not written");
         return kBadInput;
@@ -363,13 +372,10 @@ int importList(const Options& options) {
         error(shown(target) + ": the list came out unsound; not written");
         return kBadInput;
     }
-    std::string why;
-    std::string note;
-    if (!writeFileSafely(target, out, options.force, options.started, why, note)) {
+    if (!writeFileSafely(target, out, options.force, why)) {
         error(shown(target) + ": " + why);
         return kBadInput;
     }
-    if (!note.empty()) error(shown(target) + ": " + note);
     if (!listfs::listFileBase(fs::path(target).filename().string())) {
         error("warning: LEXIMORA lists only files named with 1 to 8 characters and .DTA; " +
               shown(target) + " will not appear in its catalogue");
@@ -409,7 +415,7 @@ std::optional<int> parseArguments(int argc, char** argv, Options& options) {
         } else if (arg == "--") {
             optionsEnd = true;
         } else if (arg == "--help" || arg == "-h") {
-            std::printf("%s\n%s", kUsageText, kHelpText);
+            std::printf("%s%s\n%s\n%s", kUsageText, kTeacherUsage, kHelpText, kTeacherHelp);
             return kOk;
         } else if (arg == "--version") {
             std::printf("leximora-list %s\n", LEXIMORA_VERSION);
@@ -472,6 +478,9 @@ std::optional<int> checkCommand(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && isShareCommand(argv[1])) return runShareCommand(argc, argv);
+    // review and print have their own options (teacher_commands.h).
+    if (const std::optional<int> status = runTeacherCommand(argc, argv)) return *status;
     Options options;
     if (const std::optional<int> status = parseArguments(argc, argv, options)) return *status;
     if (const std::optional<int> status = checkCommand(options)) return *status;

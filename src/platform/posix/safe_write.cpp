@@ -9,7 +9,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -235,6 +237,42 @@ int removeStaleTemporariesAt(int dirFd, const struct timespec& since,
         if (removeIfStale(dirFd, name, before)) ++removed;
     }
     return removed;
+}
+
+struct timespec processStartTime() {
+    // Linux: the start in clock ticks after boot, and the boot's time.
+    long long bootSeconds = -1;
+    unsigned long long startTicks = 0;
+    if (FILE* stat = std::fopen("/proc/stat", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, stat) != nullptr) {
+            if (std::sscanf(line, "btime %lld", &bootSeconds) == 1) break;
+        }
+        std::fclose(stat);
+    }
+    bool known = false;
+    if (FILE* self = std::fopen("/proc/self/stat", "re")) {
+        char text[1024];
+        const size_t got = std::fread(text, 1, sizeof text - 1, self);
+        std::fclose(self);
+        text[got] = '\0';
+        // Field 22; the fields after the name (in parentheses) count from 3.
+        const char* after = std::strrchr(text, ')');
+        int field = 2;
+        for (const char* p = after; p != nullptr && *p != '\0' && field < 22; ++p) {
+            if (*p == ' ') {
+                ++field;
+                if (field == 22) known = std::sscanf(p + 1, "%llu", &startTicks) == 1;
+            }
+        }
+    }
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    if (!known || bootSeconds < 0 || ticksPerSecond <= 0) return fileTimeNow();
+    struct timespec start {};
+    start.tv_sec =
+        static_cast<time_t>(bootSeconds) +
+        static_cast<time_t>(startTicks / static_cast<unsigned long long>(ticksPerSecond));
+    return start;
 }
 
 struct timespec fileTimeNow() {

@@ -43,5 +43,8 @@ int removeStaleTemporariesAt(int dirFd, const struct timespec& since,
 
 // The time now, in the clock file times are kept in.
 struct timespec fileTimeNow();
+// When this process started, in the same clock (to the second; where the
+// system does not say, now).
+struct timespec processStartTime();
 
 }  // namespace lex::posix

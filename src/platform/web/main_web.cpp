@@ -1,8 +1,9 @@
 // leximora in a web page: the program on the page's platform, and the calls
-// the page makes into it (keys, audio, the picture's layout, list files).
+// the page makes into it (keys, audio, the picture's layout, lists added).
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,27 +11,33 @@
 #include <vector>
 
 #include "lists/list_store.h"
+#include "lists/list_text.h"
+#include "lists/review.h"
 #include "platform/display/display_layout.h"
 #include "platform/palette.h"
 #include "platform/pc_keys/cp437.h"
 #include "platform/pc_keys/key_table.h"
+#include "platform/posix/user_data.h"
 #include "platform/web/web_lists.h"
 #include "platform/web/web_platform.h"
 #include "screen/colours.h"
 #include "screen/graphics/graphics.h"
 #include "shell/program.h"
+#include "shell/results_file.h"
 
 // The bodies are JavaScript.
 // clang-format off
 EM_JS(void, web_attach_program, (void* program), { leximoraPage.attachProgram(program); });
 EM_JS(void, web_ended, (int status), { leximoraPage.ended(status); });
-// The next file the page wants added: its name, bytes and whether it may
-// replace a list of that name; false when there is none.
-EM_JS(int, web_next_file, (char** name, uint8_t** data, int* length, int* replace),
-      { return leximoraPage.nextFile(name, data, length, replace); });
-// The answer for that file: its first line is "ok NAME.DTA", "exists
-// NAME.DTA" or "refused", the lines after it say what is wrong.
-EM_JS(void, web_file_done, (const char* answer), { leximoraPage.fileDone(answer); });
+// The toolbar's Keep results switch and name field (results.js).
+EM_JS(int, web_results_wanted, (), { return leximoraResults.keeping() ? 1 : 0; });
+EM_JS(char*, web_results_pupil, (), { return leximoraPage.newString(leximoraResults.pupil()); });
+EM_JS(void, web_keep_results, (const char* time, const char* pupil, const char* list, int right,
+                               int asked, const char* missed, const char* rows), {
+  leximoraResults.keep({time: UTF8ToString(time), pupil: UTF8ToString(pupil), list: UTF8ToString(list),
+    right, asked, missed: UTF8ToString(missed).split('\n').filter(word => word.length > 0),
+    rows: UTF8ToString(rows)});
+});
 // clang-format on
 
 namespace {
@@ -40,33 +47,6 @@ char* toPage(const std::string& text) {
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
     if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
     return copy;
-}
-
-// Adds the files the page was given (chooser, drag and drop) as list files
-// in the current directory. This runs on the program's thread: a written
-// list is flushed, and the flush waits for the browser's storage.
-void addPageFiles(lex::Files& files) {
-    char* name = nullptr;
-    uint8_t* data = nullptr;
-    int length = 0;
-    int replace = 0;
-    while (web_next_file(&name, &data, &length, &replace)) {
-        const std::vector<uint8_t> bytes(data, data + (length > 0 ? length : 0));
-        const std::string target = lex::listFileNameFor(name);
-        std::string answer;
-        std::string listName = target.empty() ? "" : target.substr(0, target.size() - 4);
-        listName.resize(lex::listfs::kNameBytes, ' ');
-        if (!replace && !target.empty() && lex::listfs::probeListFile(files, listName) == 0) {
-            answer = "exists " + target + "\n";
-        } else {
-            const lex::AddedList added = lex::addListFile(files, name, bytes, replace != 0);
-            answer =
-                (added.ok ? "ok " + added.stored : std::string("refused")) + "\n" + added.message;
-        }
-        std::free(name);
-        std::free(data);
-        web_file_done(answer.c_str());
-    }
 }
 
 constexpr std::string_view kStartText = "Press a key or click to start";
@@ -87,9 +67,84 @@ void drawStartNotice(lex::Page& page) {
     }
 }
 
+// The Spell tests' results, handed to the page while its Keep results
+// switch is on, as the same CSV rows the desktop's --results writes.
+class PageResults : public lex::SpellResults {
+public:
+    void keepSpellTest(const lex::SpellTestResult& result) override {
+        if (web_results_wanted() == 0) return;
+        char* name = web_results_pupil();
+        const std::string pupil = name != nullptr ? name : "";
+        std::free(name);
+        const std::string time = lex::isoTime(lex::posix::wallClockNow());
+        int right = 0;
+        std::string missed;
+        for (const lex::AskedWord& asked : result.words) {
+            if (asked.right) {
+                ++right;
+            } else {
+                missed += lex::utf8FromCp437(asked.word) + "\n";
+            }
+        }
+        web_keep_results(time.c_str(), pupil.c_str(), lex::utf8FromCp437(result.listName).c_str(),
+                         right, static_cast<int>(result.words.size()), missed.c_str(),
+                         lex::resultRows(result, time, pupil).c_str());
+    }
+};
+
 }  // namespace
 
 extern "C" {
+
+// Make a review list: the words missed most often in the results (CSV as
+// the desktop writes it; only pupil's rows unless pupil is empty) as a list
+// file's 4224 bytes at image. The answer, which the page frees, is "ok N"
+// (N words), "none" (nothing missed), or "refused" and one line per problem.
+EMSCRIPTEN_KEEPALIVE char* leximora_review_list(const char* csv, const char* pupil,
+                                                uint8_t* image) {
+    lex::ReviewFilter filter;
+    if (pupil[0] != '\0') filter.pupil = pupil;
+    const lex::Review review = lex::reviewMissedWords(csv, filter);
+    std::string problems;
+    for (const std::string& e : review.errors) problems += "results " + e + "\n";
+    if (!problems.empty()) return toPage("refused\n" + problems);
+    if (review.entries.empty()) return toPage("none");
+    const lex::listtool::Built built = lex::listtool::buildWordList(review.entries);
+    for (const lex::listtool::SourceError& e : built.errors) problems += e.message + "\n";
+    if (!problems.empty()) return toPage("refused\n" + problems);
+    const lex::ListImage bytes = lex::toImage(built.list);
+    std::copy(bytes.begin(), bytes.end(), image);
+    return toPage("ok " + std::to_string(review.entries.size()));
+}
+
+// Print: the entries of a list file's bytes as the page lays them out, one
+// line each, the word and the definition (its rows joined by blanks) split
+// by a tab; "" for bytes Load would refuse. The page frees the answer.
+EMSCRIPTEN_KEEPALIVE char* leximora_list_entries(const uint8_t* data, int size) {
+    const std::vector<uint8_t> bytes(data, data + (size > 0 ? size : 0));
+    if (!lex::isLoadable(bytes)) return toPage("");
+    lex::ListImage image{};
+    std::copy(bytes.begin(), bytes.end(), image.begin());
+    const lex::WordList list = lex::fromImage(image);
+    std::string out;
+    for (int i = 0; i < lex::listtool::listCount(list); ++i) {
+        const int wordLength = std::min<int>(list.wordLengths[i], lex::kWordFieldBytes);
+        out += lex::utf8FromCp437(std::string_view(
+            reinterpret_cast<const char*>(list.words[i].data()), static_cast<size_t>(wordLength)));
+        out += '\t';
+        const int length = std::min<int>(list.definitionLengths[i], lex::kDefinitionFieldBytes);
+        std::string definition;
+        for (const std::string& row :
+             lex::listtool::drawnRows(list.definitions[i].data(), length)) {
+            const std::string_view text = lex::listtool::trimmed(row);
+            if (text.empty()) continue;
+            if (!definition.empty()) definition += ' ';
+            definition += lex::utf8FromCp437(text);
+        }
+        out += definition + '\n';
+    }
+    return toPage(out);
+}
 
 // The platform's current directory, which the page frees.
 EMSCRIPTEN_KEEPALIVE char* leximora_current_directory(lex::WebPlatform* platform) {
@@ -157,6 +212,19 @@ EMSCRIPTEN_KEEPALIVE void leximora_layout(int width, int height, int* out) {
     out[5] = layout.scaleY;
 }
 
+// Add lists: the file name (UTF-8) and bytes of a chosen or dropped file
+// made into a list file's 4224 bytes at image. The answer, which the page
+// frees, is "ok NAME.DTA" or "refused" on its first line, and then one line
+// per problem, each naming the file.
+EMSCRIPTEN_KEEPALIVE char* leximora_prepare_list(const char* name, const uint8_t* data, int length,
+                                                 uint8_t* image) {
+    const std::vector<uint8_t> bytes(data, data + (length > 0 ? length : 0));
+    const lex::PreparedList prepared = lex::prepareListFile(name, bytes);
+    if (prepared.ok) std::copy(prepared.image.begin(), prepared.image.end(), image);
+    return toPage((prepared.ok ? "ok " + prepared.target : std::string("refused")) + "\n" +
+                  prepared.message);
+}
+
 // The list file of the current list's name ("SOLAR.DTA"), or "" when the
 // name is empty.
 EMSCRIPTEN_KEEPALIVE char* leximora_current_list(lex::Program* program) {
@@ -174,12 +242,12 @@ int main() {
     // the mask a desktop session has.
     ::umask(022);
     lex::WebPlatform platform;
-    platform.setPageWork([&platform] { addPageFiles(platform.files()); });
     drawStartNotice(platform.frame().pages[0]);
     platform.waitForStart();
     int status = 0;
+    PageResults results;
     try {
-        lex::Program program(platform);
+        lex::Program program(platform, &results);
         web_attach_program(&program);
         program.run();
     } catch (const lex::ProgramExit& exit) {

@@ -47,9 +47,8 @@ target_link_options(leximora-web PRIVATE
   -sALLOW_MEMORY_GROWTH
   -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM
-  -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ENV,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency)
+  -sEXPORTED_RUNTIME_METHODS=FS,ENV,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency)
 set_property(TARGET leximora-web APPEND PROPERTY LINK_DEPENDS ${WEB_SEEDS})
 if(LEXIMORA_WEB_CHECKS)
   target_link_options(leximora-web PRIVATE -sASSERTIONS=2 -sSTACK_OVERFLOW_CHECK=2 -g)

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "lists/characters.h"
+#include "lists/list_import.h"
 #include "lists/list_store.h"
 #include "lists/list_text.h"
 #include "lists/separated.h"
@@ -27,16 +28,6 @@ std::string lowerExtension(std::string_view name) {
     return ext;
 }
 
-// The format of a text as the list tool's import picks it: by the file's
-// ending, else by what its lines look like; nullopt for the text format.
-std::optional<char> separatorOf(const std::string& ext, std::string_view text) {
-    if (ext == "tsv" || ext == "tab") return '\t';
-    if (ext == "csv") return listtool::detectSeparator(text);
-    if (listtool::looksTabSeparated(text)) return '\t';
-    if (listtool::looksSeparated(text)) return listtool::detectSeparator(text);
-    return std::nullopt;
-}
-
 std::string describe(std::string_view fileName, const std::vector<SourceError>& errors) {
     std::string text;
     for (const SourceError& e : errors) {
@@ -57,16 +48,20 @@ std::string listFileNameFor(std::string_view fileName) {
     return name ? *name + ".DTA" : "";
 }
 
-AddedList addListFile(Files& files, std::string_view fileName, const std::vector<uint8_t>& bytes,
-                      bool replace) {
-    AddedList added;
+PreparedList prepareListFile(std::string_view fileName, const std::vector<uint8_t>& bytes) {
+    PreparedList added;
     const std::string target = listFileNameFor(fileName);
     if (target.empty()) {
         added.message = std::string(fileName) + ": a list name has 1 to 8 letters or digits\n";
         return added;
     }
     const std::string ext = lowerExtension(fileName);
-    ListImage image{};
+    const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (const std::optional<std::string> spreadsheet = listtool::spreadsheetProblem(content)) {
+        added.message = std::string(fileName) + ": " + *spreadsheet + "\n";
+        return added;
+    }
+    ListImage& image = added.image;
     if (ext == "dta") {
         // The checks Load makes before it takes a file.
         const ListProblems problems = checkListImage(bytes);
@@ -89,9 +84,7 @@ AddedList addListFile(Files& files, std::string_view fileName, const std::vector
                             ": is not UTF-8 text; save it as UTF-8 (Unicode) and add it again\n";
             return added;
         }
-        const std::optional<char> separator = separatorOf(ext, text);
-        const Source source =
-            separator ? listtool::parseSeparated(text, *separator) : listtool::parseText(text);
+        const Source source = listtool::readSource(text, fileName, {});
         const Built built = listtool::buildWordList(source.entries);
         const std::vector<SourceError>& errors =
             source.errors.empty() ? built.errors : source.errors;
@@ -111,21 +104,8 @@ AddedList addListFile(Files& files, std::string_view fileName, const std::vector
         return added;
     }
 
-    std::string listName = target.substr(0, target.size() - 4);
-    listName.resize(listfs::kNameBytes, ' ');
-    // Without replace, a list of that name (or one made meanwhile) stays.
-    const int error = listfs::writeListFile(files, listName, image, replace);
-    if (error == listfs::kFileExists) {
-        added.message = std::string(fileName) + ": " + target + " is already there\n";
-        return added;
-    }
-    if (error != 0) {
-        added.message = std::string(fileName) + ": cannot write " + target + " (error " +
-                        std::to_string(error) + ")\n";
-        return added;
-    }
+    added.target = target;
     added.ok = true;
-    added.stored = target;
     return added;
 }
 

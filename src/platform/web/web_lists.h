@@ -1,6 +1,6 @@
-// The page's list files: adding a file the user chose or dropped (a list
-// file as it is, or a text, CSV or TSV list made into one by the list tool's
-// own import code) into the current directory, and reading one to download.
+// The page's Add lists: a file the user chose or dropped made into a list
+// file (a list file as it is, once Load's checks pass; a text, CSV or TSV
+// list through the list tool's own import code). The page stores it.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
+#include "lists/word_list.h"
 
 namespace lex {
 
-struct AddedList {
+struct PreparedList {
     bool ok = false;
-    // The list file written ("SOLAR.DTA"), or empty.
-    std::string stored;
+    // The list file's name ("SOLAR.DTA"), or empty.
+    std::string target;
+    ListImage image{};
     // One line per problem, each naming the file; empty when all is well.
     std::string message;
 };
@@ -25,9 +26,7 @@ struct AddedList {
 // characters DOS allowed).
 std::string listFileNameFor(std::string_view fileName);
 
-// Checks and stores the file as a list file in the current directory of
-// files, replacing a list file of that name only when replace is set.
-AddedList addListFile(Files& files, std::string_view fileName, const std::vector<uint8_t>& bytes,
-                      bool replace);
+// Checks the file and makes it into the list file it is added as.
+PreparedList prepareListFile(std::string_view fileName, const std::vector<uint8_t>& bytes);
 
 }  // namespace lex

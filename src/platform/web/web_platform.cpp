@@ -21,9 +21,8 @@ EM_JS(void, webDraw, (const uint8_t* pixels), { leximoraPage.draw(pixels); });
 EM_JS(int, webKeyCount, (), { return leximoraPage.keys.length; });
 EM_JS(int, webTakeKey, (), { return leximoraPage.keys.shift(); });
 EM_JS(void, webUnsavedWork, (int unsaved), { leximoraPage.unsavedWork = Boolean(unsaved); });
-// Resolves when ms have passed (ms < 0: never), when wakeOnKey and a key
-// has come, or when the page has work for the program; the files are
-// written back to the browser's storage first.
+// Resolves when ms have passed (ms < 0: never), or when wakeOnKey and a key
+// has come.
 EM_ASYNC_JS(void, webWait, (double ms, int wakeOnKey),
             { await leximoraPage.wait(ms, wakeOnKey); });
 EM_ASYNC_JS(void, webWaitForStart, (), { await leximoraPage.waitForStart(); });
@@ -158,7 +157,6 @@ uint64_t WebPlatform::ticks() {
 
 void WebPlatform::waitOnce(double ms, bool wakeOnKey) {
     webWait(ms, wakeOnKey ? 1 : 0);
-    if (pageWork_) pageWork_();
 }
 
 void WebPlatform::waitUntilTick(uint64_t tick) {

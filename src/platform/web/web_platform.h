@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -13,7 +12,7 @@
 #include "platform/audio/speaker_synth.h"
 #include "platform/audio/stream_clock.h"
 #include "platform/platform.h"
-#include "platform/posix/posix_files.h"
+#include "platform/web/web_files.h"
 
 namespace lex {
 
@@ -22,11 +21,6 @@ public:
     WebPlatform();
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
-
-    // Runs whenever a wait of the program is woken for it: work the page
-    // hands to the program's own thread, where file writes may wait for the
-    // browser's storage.
-    void setPageWork(std::function<void()> work) { pageWork_ = std::move(work); }
 
     // Shows page 0 (the start notice the caller drew) and waits for the key
     // or click that lets the page start its sound; that press is not passed
@@ -51,8 +45,8 @@ public:
     // The page asks before it is closed while this is set.
     void setUnsavedWork(bool unsaved) override;
 
-    // The lists folder the page keeps in the browser's storage, and any
-    // other directory of its file system.
+    // The lists folder the page keeps in the browser's storage, and the
+    // read-only directories of its in-memory file system.
     Files& files() override { return files_; }
 
     // Called by the page's audio callback: renders frames samples and
@@ -72,8 +66,7 @@ private:
     double audioIdleTimeoutMs() const;
     void waitOnce(double ms, bool wakeOnKey);
 
-    std::function<void()> pageWork_;
-    PosixFiles files_;
+    WebFiles files_;
     Frame frame_{};
     int shownPage_ = 0;
     Page presentedPage_{};

@@ -25,10 +25,10 @@ constexpr uint16_t kCaptionMessage = 36;
 constexpr CellPosition kCaptionCell{2, 30};
 
 // Screen boxes of the picture.
-constexpr uint16_t kBannerBox = 25;
-constexpr uint16_t kBannerLeftBarBox = 26;
-constexpr uint16_t kBannerRightBarBox = 27;
-constexpr uint16_t kDoorLineBox = 34;
+constexpr BoxId kBannerBox{25};
+constexpr BoxId kBannerLeftBarBox{26};
+constexpr BoxId kBannerRightBarBox{27};
+constexpr BoxId kDoorLineBox{34};
 
 // Walkway children: girls (figure 7) and boys (figure 8), eight tiles each.
 constexpr uint8_t kWalkwayGirlFirstTile = 70;
@@ -153,11 +153,12 @@ void drawCampusPicture(Screen& screen, Graphics& graphics) {
     drawSkyAndLawn(p);
     drawBuilding(p);
 
-    const Colour savedTextColour = s.textColour;
-    s.setCursor(kCaptionCell);
-    s.textColour = kLightGrey;
-    s.printMessage(kCaptionMessage);
-    s.textColour = savedTextColour;
+    {
+        const SavedDrawingState saved(s, SavedDrawingState::kTextColour);
+        s.setCursor(kCaptionCell);
+        s.textColour = kLightGrey;
+        s.printMessage(kCaptionMessage);
+    }
 
     for (const FigurePlacement& child : kWalkwayChildren) drawFigure(p, child);
     drawBanner(p);

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "screen/graphics/fonts.h"
+#include "screen/screen.h"
 #include "support/harness.h"
 
 namespace lex::test {
@@ -25,6 +26,18 @@ concept takesColourThenPoint = requires(P p) {
 static_assert(!takesANumberForAColour<Painter> && !takesColourThenPoint<Painter>);
 static_assert(!std::is_convertible_v<int, Colour> && !std::is_convertible_v<Colour, int>);
 static_assert(!std::is_invocable_v<decltype(&Graphics::on), Graphics&, Colour>);
+
+// Nor does a box pass for a message, or a plain number for a box.
+template <class A>
+concept printsAsAMessage = requires(Screen s, A a) {
+    s.printMessage(a);
+};
+template <class A>
+concept fillsAsABox = requires(Screen s, A a) {
+    s.fillBox(a);
+};
+static_assert(printsAsAMessage<uint16_t> && !printsAsAMessage<BoxId>);
+static_assert(fillsAsABox<BoxId> && !fillsAsABox<uint16_t> && !fillsAsABox<MessageId>);
 
 struct Canvas {
     Frame frame{};

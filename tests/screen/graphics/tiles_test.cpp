@@ -1,18 +1,14 @@
-// The tile table: extents and colours of every tile, the way the children's
-// poses swap on yellow, and a sheet of all tiles to look at.
+// The tile table: extents and colours of every tile and the way the
+// children's poses swap on yellow.
 #include "screen/graphics/tiles.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <bit>
-#include <cstdlib>
-#include <initializer_list>
 #include <set>
-#include <string>
 #include <vector>
 
-#include "platform/headless/png_writer.h"
 #include "screen/graphics/graphics.h"
 #include "support/harness.h"
 
@@ -201,30 +197,6 @@ TEST(TileTable, BannerHoldersRaiseTheirOuterHandsToTheTopOfTheCell) {
     EXPECT_FALSE(coloursIn(canvas.page(), 512, 224, 519, 237).count(6));
 }
 
-// Writes page, and a region of it enlarged to fill a page, for looking at.
-void writeForLooking(const Page& page, const std::string& name,
-                     std::initializer_list<std::array<int, 3>> zooms) {
-    const char* dir = std::getenv("LEXIMORA_TEST_PNG_DIR");
-    if (dir == nullptr) return;
-    writePagePng(page, std::string(dir) + "/" + name + ".png", {2, false});
-    writePagePng(page, std::string(dir) + "/" + name + "_43.png", {2, true});
-    int n = 0;
-    for (const auto& [x0, y0, scale] : zooms) {
-        Page zoom{};
-        for (int y = 0; y < kScreenHeight; ++y) {
-            for (int x = 0; x < kScreenWidth; ++x) {
-                const int sx = x0 + x / scale, sy = y0 + y / scale;
-                if (sx < kScreenWidth && sy < kScreenHeight) {
-                    zoom[y * kScreenWidth + x] = static_cast<uint8_t>(pixelAt(page, sx, sy));
-                }
-            }
-        }
-        const std::string base = std::string(dir) + "/" + name + "_zoom" + std::to_string(n++);
-        writePagePng(zoom, base + ".png", {1, false});
-        writePagePng(zoom, base + "_43.png", {1, true});
-    }
-}
-
 TEST(TileTable, EachTilePaintsItsImageInItsColourInsideItsCells) {
     for (int t = 0; t < kTileCount; ++t) {
         SCOPED_TRACE("tile " + std::to_string(t));
@@ -251,56 +223,6 @@ TEST(TileTable, EachTilePaintsItsImageInItsColourInsideItsCells) {
         }
         EXPECT_EQ(painted, setBits);
     }
-}
-
-TEST(TileTable, SheetOfAllTiles) {
-    // A page of every tile in use, written for looking at when
-    // LEXIMORA_TEST_PNG_DIR is set; the check is that drawing it all stays on
-    // the page.
-    Canvas canvas(14);
-    Graphics& g = canvas.graphics;
-    for (int i = 0; i < 6; ++i) {
-        const int column = 2 + 6 * i;
-        canvas.draw(50, 10, 1, column);
-        canvas.draw(60, 10, 2, column + 3);
-        canvas.draw(30, 10, 5, column);
-        canvas.draw(40, 10, 6, column + 3);
-    }
-    for (int i = 0; i < 3; ++i) {
-        canvas.draw(50, 10, 1, 42 + 6 * i);
-        canvas.draw(60, 10, 2, 45 + 6 * i);
-        canvas.draw(30, 10, 1, 42 + 6 * i);
-        canvas.draw(40, 10, 2, 45 + 6 * i);
-    }
-    g.on(0).fillRect({{0, 126}, {639, 195}}, lex::kLightGrey);
-    g.on(0).fillRect({{160, 140}, {487, 167}}, lex::kWhite);
-    const int columns[12] = {21, 24, 27, 31, 37, 40, 43, 46, 49, 52, 55, 58};
-    for (int t = 0; t < 12; ++t) canvas.draw(t, 1, 10, columns[t]);
-    canvas.draw(14, 8, 10, 16);
-    canvas.draw(22, 8, 10, 62);
-    canvas.draw(12, 1, 10, 66);
-    canvas.draw(13, 1, 10, 69);
-    canvas.draw(70, 8, 9, 2);
-    canvas.draw(78, 8, 9, 5);
-    canvas.draw(70, 8, 9, 74);
-    g.on(0).fillRect({{0, 196}, {639, 349}}, lex::kLightCyan);
-    canvas.draw(86, 1, 15, 4);
-    canvas.draw(87, 1, 15, 12);
-    canvas.draw(87, 1, 16, 15);
-    canvas.draw(88, 1, 15, 20);
-    canvas.draw(88, 1, 16, 24);
-    g.on(0).fillRect({{320, 210}, {639, 349}}, lex::kLightRed);
-    g.on(0).fillRect({{336, 224}, {367, 265}}, lex::kLightGrey);
-    canvas.draw(89, 1, 17, 42);
-    g.on(0).fillRect({{400, 224}, {495, 293}}, lex::kBrown);
-    canvas.draw(90, 1, 19, 53);
-    g.on(0).fillRect({{431, 224}, {432, 293}}, lex::kDarkGrey);
-    g.on(0).fillRect({{40, 280}, {200, 340}}, lex::kLightMagenta);
-    canvas.draw(91, 1, 21, 7);
-    canvas.draw(92, 1, 22, 8);
-    writeForLooking(
-        canvas.page(), "tiles_sheet",
-        {{0, 0, 6}, {0, 56, 6}, {0, 112, 6}, {144, 126, 4}, {0, 196, 4}, {320, 210, 4}});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "shell/program.h"
 #include "support/harness.h"
 
 namespace lex::test {

@@ -1,13 +1,12 @@
 // The page around LEXIMORA: the canvas the shown page is drawn into, the
-// keys, the speaker in Web Audio, the lists folder kept in IndexedDB and the
-// toolbar. The program (leximora.js) calls in through the leximoraPage
+// keys, the speaker in Web Audio, the lists folder (kept in the browser's
+// storage by list-store.js) and the toolbar. The program (leximora.js) calls in through the leximoraPage
 // object; the page calls the program through its exported functions.
 'use strict';
 
 // The lists folder; a test may put it where its own runs keep their lists.
 const LISTS_DIR = window.leximoraListsDir || '/lists';
 const SEED_DIR = '/seed';
-const SEEDED_MARK = LISTS_DIR + '/.seeded';
 const WIDTH = 640;
 const HEIGHT = 350;
 // Key presses not yet read, as the PC's type-ahead buffer; more are dropped.
@@ -56,7 +55,6 @@ const leximoraPage = {
   // Test and measuring hooks: what the page did, and when.
   stats: {
     draws: 0, frames: 0, firstPicture: null, keyToCanvas: [], timers: 0, audioCallbacks: 0, waits: 0, keyWaits: 0,
-    storageWrites: 0,
   },
   // {samples: [], tones: []} records the speaker's stream for the tests.
   capture: window.leximoraCaptureSound ? {samples: [], tones: []} : null,
@@ -75,12 +73,9 @@ const leximoraPage = {
   audioNode: null,
 
   waiter: null,
-  files: [],  // files to add, waiting for the program
-  fileInWork: null,
-  syncing: false,
-  syncAgain: false,
-  storedSignature: '',
-  storageKept: true,
+  gateEvent: null,  // the key press that opened the start notice
+  listsReady: null,  // resolves once the lists folder is ready for the program
+  noStorageSaid: false,
 
   attach(platform) { this.platform = platform; },
 
@@ -182,7 +177,8 @@ const leximoraPage = {
   // Keys ---------------------------------------------------------------------
 
   onKeyDown(event) {
-    if (!this.started || this.ending || event.isComposing) return;
+    // The key that passed the start notice only starts the program.
+    if (!this.started || this.ending || event.isComposing || event === this.gateEvent) return;
     const usage = HID[event.code] || 0;
     const chars = [...event.key];
     const typed = chars.length === 1 ? chars[0].codePointAt(0) : 0;
@@ -207,10 +203,7 @@ const leximoraPage = {
   // onKey, a key has come. Nothing runs in the meantime.
   wait(ms, onKey) {
     this.stats.waits++;
-    if (onKey) {
-      this.stats.keyWaits++;
-      this.keepLists();
-    }
+    if (onKey) this.stats.keyWaits++;
     return new Promise(resolve => {
       let timer = null;
       const done = () => {
@@ -231,7 +224,8 @@ const leximoraPage = {
   },
 
   // The start notice waits for a key or a click: only then may the page
-  // start its sound, so the start-up run is heard.
+  // start its sound, so the start-up run is heard. The key is not the
+  // program's: Esc, Ctrl-X or Enter there start it as a click does.
   waitForStart() {
     this.view.focus();
     return new Promise(resolve => {
@@ -239,6 +233,7 @@ const leximoraPage = {
         if (event.type === 'keydown') {
           if (['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock'].includes(event.key)) return;
           event.preventDefault();
+          this.gateEvent = event;
         }
         window.removeEventListener('keydown', start, true);
         this.view.removeEventListener('pointerdown', start);
@@ -247,7 +242,8 @@ const leximoraPage = {
         this.view.focus();
         // The program's clock starts once the sound runs, so the start-up
         // run's first notes are not squeezed by the audio starting up.
-        Promise.race([running, new Promise(done => setTimeout(done, 500))]).then(resolve);
+        Promise.all([Promise.race([running, new Promise(done => setTimeout(done, 500))]), this.listsReady])
+          .then(() => resolve());
       };
       window.addEventListener('keydown', start, true);
       this.view.addEventListener('pointerdown', start);
@@ -354,34 +350,42 @@ const leximoraPage = {
 
   // Lists in the browser's storage ------------------------------------------
 
-  mountLists() {
-    Module.FS.mkdirTree(LISTS_DIR);
-    Module.FS.mount(Module.IDBFS, {}, LISTS_DIR);
-    Module.addRunDependency('lists');
-    Module.FS.syncfs(true, error => {
-      if (error) this.noStorage();
-      Module.removeRunDependency('lists');
-    });
-  },
-
-  noStorage() {
-    this.storageKept = false;
-    this.say('This browser gives the page no storage: lists are lost when the page closes.');
-  },
-
-  // The first visit finds the example lists in the folder.
-  seedLists() {
-    if (!Module.FS.analyzePath(SEEDED_MARK).exists) {
-      for (const name of Module.FS.readdir(SEED_DIR)) {
-        if (name === '.' || name === '..') continue;
-        if (!Module.FS.analyzePath(LISTS_DIR + '/' + name).exists) {
-          Module.FS.writeFile(LISTS_DIR + '/' + name, Module.FS.readFile(SEED_DIR + '/' + name));
-        }
-      }
-      Module.FS.writeFile(SEEDED_MARK, '');
+  // The first visit finds the example lists in the folder; resolves when the
+  // folder is ready for the program.
+  async seedLists() {
+    const seeds = {};
+    for (const name of Module.FS.readdir(SEED_DIR)) {
+      if (name !== '.' && name !== '..') seeds[name] = Module.FS.readFile(SEED_DIR + '/' + name);
     }
     Module.ENV.HOME = LISTS_DIR;
     this.keepOthersReadOnly('/');
+    if (!await leximoraLists.ready) this.noStorage();
+    try {
+      await leximoraLists.seed(seeds);
+    } catch (error) {
+      this.say('The example lists could not be put in the browser\'s storage.');
+    }
+    this.showStorage();
+  },
+
+  // Said once; the page runs on with its lists in memory.
+  noStorage() {
+    if (this.noStorageSaid) return;
+    this.noStorageSaid = true;
+    this.say('This browser keeps no lists for this page: lists last only until the page is closed.');
+  },
+
+  // The toolbar's line on how long the lists are kept.
+  showStorage() {
+    const line = $('storage');
+    if (!line) return;
+    if (!leximoraLists.kept) {
+      line.textContent = 'Lists kept until the page closes';
+    } else if (leximoraLists.persisted === true) {
+      line.textContent = 'Lists kept for good';
+    } else {
+      line.textContent = 'Lists kept (the browser may clear them)';
+    }
   },
 
   // Only the lists folder is kept in the browser's storage: every other
@@ -398,135 +402,33 @@ const leximoraPage = {
     Module.FS.chmod(path, 0o555);
   },
 
-  // A line per file under the folder: enough to see that something changed.
-  listsSignature() {
-    const lines = [];
-    const walk = path => {
-      for (const name of Module.FS.readdir(path)) {
-        if (name === '.' || name === '..') continue;
-        const full = path + '/' + name;
-        const stat = Module.FS.stat(full);
-        lines.push(full + ' ' + stat.size + ' ' + stat.mtime.getTime());
-        if (Module.FS.isDir(stat.mode)) walk(full);
-      }
-    };
-    walk(LISTS_DIR);
-    return lines.join('\n');
-  },
-
-  // Writes the folder back to IndexedDB when it changed: when the program
-  // waits for a key, every save and delete is done.
-  keepLists() {
-    if (!this.storageKept) return;
-    if (this.syncing) {
-      this.syncAgain = true;
-      return;
-    }
-    const signature = this.listsSignature();
-    if (signature === this.storedSignature) return;
-    this.syncing = true;
-    this.stats.storageWrites++;
-    Module.FS.syncfs(false, error => {
-      this.syncing = false;
-      if (error) {
-        this.say('The lists could not be kept in the browser\'s storage.');
-      } else {
-        this.storedSignature = signature;
-      }
-      if (this.syncAgain) {
-        this.syncAgain = false;
-        this.keepLists();
-      }
-      if (!this.syncing && this.afterSync) {
-        const then = this.afterSync;
-        this.afterSync = null;
-        then();
-      }
-    });
-  },
-
-  whenKept(then) {
-    this.keepLists();
-    if (this.syncing) this.afterSync = then; else then();
-  },
-
   // Toolbar ------------------------------------------------------------------
 
   say(text) { $('status').textContent = text; },
 
   async addFiles(files) {
-    const lines = [];
-    for (const file of files) {
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      let answer = await this.addList(file.name, bytes, false);
-      if (answer.startsWith('exists ')) {
-        const target = answer.split('\n')[0].slice(7);
-        if (!window.confirm(`Replace ${target} with ${file.name}?`)) {
-          lines.push(`${file.name}: left alone, ${target} is already there`);
-          continue;
-        }
-        answer = await this.addList(file.name, bytes, true);
-      }
-      const [head, ...rest] = answer.split('\n');
-      if (head.startsWith('ok ')) lines.push(`Added ${head.slice(3)}`);
-      lines.push(...rest.filter(line => line));
-    }
+    const lines = await leximoraLists.addFiles(files,
+      (name, fileName) => window.confirm(`Replace ${name} with ${fileName}?`));
     this.say(lines.join('\n'));
-    this.keepLists();
     this.view.focus();
   },
 
-  // Hands a file to the program, which adds it when it next waits: a list
-  // written there is flushed to storage, which only the program's own
-  // thread may wait for. Resolves with the program's answer.
-  addList(name, bytes, replace) {
-    if (this.ending || !this.platform) return Promise.resolve(`refused\n${name}: LEXIMORA has ended\n`);
-    return new Promise(resolve => {
-      this.files.push({name, bytes, replace, resolve});
-      if (this.waiter) this.waiter.done();
-    });
-  },
-
-  nextFile(namePointer, dataPointer, lengthPointer, replacePointer) {
-    const file = this.files.shift();
-    if (!file) return 0;
-    const nameBytes = Module.lengthBytesUTF8(file.name) + 1;
-    const name = Module._malloc(nameBytes);
-    Module.stringToUTF8(file.name, name, nameBytes);
-    const data = Module._malloc(Math.max(file.bytes.length, 1));
-    Module.HEAPU8.set(file.bytes, data);
-    Module.HEAP32[namePointer >> 2] = name;
-    Module.HEAP32[dataPointer >> 2] = data;
-    Module.HEAP32[lengthPointer >> 2] = file.bytes.length;
-    Module.HEAP32[replacePointer >> 2] = file.replace ? 1 : 0;
-    this.fileInWork = file;
-    return 1;
-  },
-
-  fileDone(answer) {
-    const file = this.fileInWork;
-    this.fileInWork = null;
-    if (file) file.resolve(Module.UTF8ToString(answer));
-  },
-
-  // The list files of the current directory, the current list's first.
-  listFiles() {
-    const here = this.currentDirectory();
-    const names = Module.FS.readdir(here).filter(name => /^[^.]{1,8}\.dta$/i.test(name) &&
-      Module.FS.isFile(Module.FS.stat(here + '/' + name).mode)).sort();
+  // The folder's list files, the current list's first.
+  async listFiles() {
+    const names = await leximoraLists.names();
     let current = '';
     if (this.program) {
       const pointer = Module._leximora_current_list(this.program);
       current = Module.UTF8ToString(pointer);
       Module._free(pointer);
     }
-    const at = names.findIndex(name => name.toUpperCase() === current);
+    const at = names.indexOf(current);
     if (at > 0) names.unshift(...names.splice(at, 1));
-    return {names, current: at >= 0 ? names[0] : ''};
+    return {names, current: at >= 0 ? current : ''};
   },
 
-  chooseDownload() {
-    const {names, current} = this.listFiles();
+  async chooseDownload() {
+    const {names, current} = await this.listFiles();
     if (names.length === 0) {
       this.say('There is no list here to download.');
       return;
@@ -541,16 +443,32 @@ const leximoraPage = {
     $('download-dialog').showModal();
   },
 
-  download(name) {
-    const bytes = Module.FS.readFile(this.currentDirectory() + '/' + name);
+  async download(name) {
+    const bytes = await leximoraLists.read(name);
+    if (bytes) this.save(new Blob([bytes], {type: 'application/octet-stream'}), name);
+    else this.say(`${name} is no longer there.`);
+    this.view.focus();
+  },
+
+  // Every list of the folder in one .zip.
+  async downloadAll() {
+    const lists = await leximoraLists.readAll();
+    if (lists.size === 0) {
+      this.say('There is no list here to download.');
+    } else {
+      this.save(new Blob([leximoraZip(lists)], {type: 'application/zip'}), 'LEXIMORA-LISTS.zip');
+    }
+    this.view.focus();
+  },
+
+  save(blob, name) {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
-    link.download = name.toUpperCase();
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
     document.body.append(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-    this.view.focus();
   },
 
   async toggleFullScreen() {
@@ -575,7 +493,6 @@ const leximoraPage = {
     this.platform = 0;
     if (this.audio) this.audio.close();
     this.audio = null;
-    this.keepLists();
     $('ended').hidden = false;
     $('restart').focus();
     this.stats.exitStatus = status;
@@ -606,6 +523,8 @@ const leximoraPage = {
       this.addFiles([...event.dataTransfer.files]);
     });
     $('download').addEventListener('click', () => this.chooseDownload());
+    $('download-all').addEventListener('click', () => this.downloadAll());
+    leximoraLists.addEventListener('persisted', () => this.showStorage());
     $('download-dialog').addEventListener('close', () => {
       if ($('download-dialog').returnValue === 'download') this.download($('download-choice').value);
       this.view.focus();
@@ -614,9 +533,9 @@ const leximoraPage = {
     document.addEventListener('fullscreenchange', () => {
       if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
     });
-    $('restart').addEventListener('click', () => this.whenKept(() => location.reload()));
+    $('restart').addEventListener('click', () => location.reload());
     window.addEventListener('beforeunload', event => {
-      if ((this.unsavedWork && !this.ending) || this.syncing) {
+      if ((this.unsavedWork && !this.ending) || leximoraLists.pendingWrites() > 0) {
         event.preventDefault();
         event.returnValue = '';
       }
@@ -631,10 +550,10 @@ const leximoraPage = {
 };
 
 var Module = {
-  preRun: [() => leximoraPage.mountLists()],
+  preRun: [() => Module.FS.mkdirTree(LISTS_DIR)],
   onRuntimeInitialized: () => {
     leximoraPage.ready = true;
-    leximoraPage.seedLists();
+    leximoraPage.listsReady = leximoraPage.seedLists();
   },
   print: text => console.log(text),
   printErr: text => console.warn(text),

@@ -3,7 +3,7 @@
 // version on the server is taken as soon as it can be reached.
 'use strict';
 const CACHE = 'leximora';
-const FILES = ['./', 'index.html', 'page.js', 'style.css', 'leximora.js', 'leximora.wasm',
+const FILES = ['./', 'index.html', 'list-store.js', 'zip.js', 'page.js', 'results.js', 'style.css', 'leximora.js', 'leximora.wasm',
   'manifest.webmanifest', 'icon-128.png', 'icon-256.png'];
 
 self.addEventListener('install', event => {

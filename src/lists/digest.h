@@ -1,0 +1,14 @@
+// SHA-256 of a list file, as 64 lowercase hex digits: the class folder's
+// index names each list's content by it, and the page tells by it whether a
+// pupil's copy is still the one the folder gave.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace lex {
+
+std::string sha256Hex(std::span<const uint8_t> bytes);
+
+}  // namespace lex
