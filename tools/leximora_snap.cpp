@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "leximora-snap: %s\n", e.what());
         return 2;
     }
-    if (platform.files().changeDirectory(options.dir) != 0) {
+    if (platform.diskFiles().changeDirectory(options.dir) != 0) {
         std::fprintf(stderr, "leximora-snap: cannot enter %s\n", options.dir.c_str());
         return 1;
     }

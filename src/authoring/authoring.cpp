@@ -64,7 +64,7 @@ int Authoring::entryCount() const {
 // ---- Saving -----------------------------------------------------------------
 
 bool Authoring::directoryFull() const {
-    return lists_.catalogueCount >= kListsPerDirectory;
+    return lists_.countListFiles() >= kListsPerDirectory;
 }
 
 void Authoring::saveList() {

@@ -18,7 +18,6 @@ namespace {
 
 constexpr uint8_t kTopRow = 10;
 constexpr uint8_t kStartColumn = 19;
-constexpr uint8_t kLastColumn = 78;
 constexpr Colour kAreaColour = kDarkGrey;
 constexpr Colour kTextColour = kLightRed;
 constexpr Colour kCursorColour = kYellow;

@@ -56,6 +56,12 @@ void Lists::scanDirectory() {
     }
 }
 
+int Lists::countListFiles() {
+    int count = 0;
+    listfs::searchListFiles(files_, [&count](std::string_view) { ++count; });
+    return count;
+}
+
 void Lists::insertCatalogueName(std::string_view foundName) {
     // The found name keeps its dot while the stored names are blank-filled,
     // and bytes compare as signed values: the order the lists have always

@@ -38,14 +38,17 @@ constexpr uint8_t kCurrentRow = 10;
 constexpr uint8_t kTypeNewRow = 12;
 constexpr uint8_t kTypingRow = 14;
 
+constexpr uint8_t kDeleteByte = 127;
+
 // The text shown for a directory that has gone.
 constexpr std::string_view kGoneDirectory = "?";
 
 // A path byte that the message printer would take for a colour switch or a
-// line break is shown as '?'.
+// line break is shown as '?'; the code page's letters from 128 on are drawn
+// (the directory fields hold names).
 char shownByte(char c) {
     const auto b = static_cast<uint8_t>(c);
-    return b < ' ' || b > '~' ? '?' : c;
+    return b < ' ' || b == kDeleteByte ? '?' : c;
 }
 
 // What the 68-byte field can show of a path: all of it when it fits,

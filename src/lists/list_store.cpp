@@ -99,18 +99,18 @@ bool isDosNameByte(uint8_t byte) {
     return kNotInNames.find(static_cast<char>(byte)) == std::string_view::npos;
 }
 
-BaseName baseNameFor(std::string_view listName) {
-    std::string_view base = listName.substr(0, kNameBytes);
-    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-    if (base.find_first_of("/\\") != std::string_view::npos) return {"", kPathNotFound};
-    if (base.empty()) return {"", kFileNotFound};
-    for (const char c : base) {
-        if (!isDosNameByte(static_cast<uint8_t>(c))) return {"", kFileNotFound};
-    }
-    return {std::string(base), 0};
+namespace {
+
+// The files show a character of a name on disk that the program's code
+// page lacks as '?': such a list file is found and opened, but no new name
+// is made with it.
+constexpr char kUnshownCharacter = '?';
+
+bool isFoundNameByte(uint8_t byte) {
+    return isDosNameByte(byte) || byte == kUnshownCharacter;
 }
 
-std::optional<std::string> listFileBase(std::string_view entryName) {
+std::optional<std::string> entryBase(std::string_view entryName, bool (*allowed)(uint8_t)) {
     const size_t dot = entryName.find('.');
     if (dot == std::string_view::npos || dot == 0 || dot > static_cast<size_t>(kNameBytes)) {
         return std::nullopt;
@@ -120,9 +120,26 @@ std::optional<std::string> listFileBase(std::string_view entryName) {
     // Blanks before the dot never reached a DOS directory.
     if (base.back() == ' ') return std::nullopt;
     for (const char c : base) {
-        if (!isDosNameByte(static_cast<uint8_t>(c))) return std::nullopt;
+        if (!allowed(static_cast<uint8_t>(c))) return std::nullopt;
     }
     return upperCase(base);
+}
+
+}  // namespace
+
+BaseName baseNameFor(std::string_view listName) {
+    std::string_view base = listName.substr(0, kNameBytes);
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+    if (base.find_first_of("/\\") != std::string_view::npos) return {"", kPathNotFound};
+    if (base.empty()) return {"", kFileNotFound};
+    for (const char c : base) {
+        if (!isFoundNameByte(static_cast<uint8_t>(c))) return {"", kFileNotFound};
+    }
+    return {std::string(base), 0};
+}
+
+std::optional<std::string> listFileBase(std::string_view entryName) {
+    return entryBase(entryName, isDosNameByte);
 }
 
 bool isListFileName(std::string_view entryName) {
@@ -182,6 +199,7 @@ int writeListFile(Files& files, std::string_view listName, const ListImage& imag
     const BaseName name = baseNameFor(listName);
     if (name.error != 0) return name.error;
     const std::optional<std::string> entry = findEntry(files, name.base);
+    if (!entry && name.base.find(kUnshownCharacter) != std::string::npos) return kFileNotFound;
     // An existing file keeps its own name; a new one is named in capitals.
     const std::string target = entry ? *entry : upperCase(name.base) + std::string(kExtension);
     bool overwrite = replace;
@@ -233,7 +251,7 @@ int searchListFiles(Files& files, const std::function<void(std::string_view)>& f
     if (files.listNames(names) != 0) return kPathNotFound;
     std::set<std::string> seen;
     for (const std::string& entry : names) {
-        const std::optional<std::string> base = listFileBase(entry);
+        const std::optional<std::string> base = entryBase(entry, isFoundNameByte);
         if (!base) continue;
         const FileStatus status = files.status(entry);
         if (status.error != 0 || !status.regular) continue;

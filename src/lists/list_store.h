@@ -52,6 +52,8 @@ bool isDosNameByte(uint8_t byte);
 
 // The base name (before the dot) that an 8-byte list name stands for, with
 // its trailing blanks dropped; or the error the file operations fail with.
+// A '?' (how the files show a character the code page lacks) finds a list
+// file on disk, but makes no new one.
 struct BaseName {
     std::string base;
     int error = 0;

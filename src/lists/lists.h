@@ -90,8 +90,7 @@ public:
     // The names of the list files of the current directory, sorted, in the
     // form of listName. Entries at and above catalogueCount are stale.
     std::array<ListName, kCatalogueCapacity> catalogue{};
-    // Names found by the last scan (at most 99); the 50-list limit of
-    // Build and Edit is tested against it.
+    // Names found by the last scan (at most 99).
     uint16_t catalogueCount = 0;
     // The highlighted name while the picker runs; callers set it to 0
     // before the first pickWordList.
@@ -101,6 +100,11 @@ public:
     // (no list file) or 39 (cannot be searched) in light red at row 12,
     // column 8 of drawPage. Start-up calls it once to count the lists.
     void scanDirectory();
+    // The list files in the current directory now, counted afresh without
+    // drawing: the 50-list limit of Build and Edit is tested against it,
+    // since another program (or another tab of the page) sharing the
+    // directory may have saved lists since the last scan.
+    int countListFiles();
     // One step of the scan: puts a found name ("AB.DTA") in its sorted
     // place. When the table is full, the name that sorts last drops out.
     void insertCatalogueName(std::string_view foundName);

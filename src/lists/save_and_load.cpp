@@ -20,7 +20,7 @@ constexpr int kExtensionBytes = 4;
 
 // The file-error line "   ERROR 00/xxxxxxxxxxxx, ...": where its two digits
 // and its file name go.
-constexpr uint16_t kFileErrorLine = 15;
+constexpr uint16_t kFileErrorLine = kFileErrorLineMessage;
 constexpr int kErrorDigitsAt = 9;
 constexpr int kErrorFileNameAt = 12;
 constexpr int kLargestErrorNumber = 99;

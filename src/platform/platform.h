@@ -76,20 +76,23 @@ public:
     // True when a key press is waiting; never takes it and never blocks long.
     virtual bool keyWaiting() = 0;
     // Takes the next key press, waiting for one; presses come in the order
-    // they were made.
+    // they were made, except that a waiting Ctrl-X comes first. Presses
+    // beyond the 64 waiting are dropped, a Ctrl-X never.
     virtual KeyEvent readKeyEvent() = 0;
 
     // Clock and speaker -----------------------------------------------------
     // Ticks counted since the platform started; never goes backwards.
     virtual uint64_t ticks() = 0;
-    // Returns once the tick counter has reached tick (at once if it has).
+    // Returns once the tick counter has reached tick (at once if it has),
+    // or as soon as a Ctrl-X is waiting.
     virtual void waitUntilTick(uint64_t tick) = 0;
     // Starts the speaker tone of 1,193,182 / divisor Hz at the current tick;
     // a tone already sounding changes to it without a break.
     virtual void toneOn(uint16_t divisor) = 0;
     // Silences the speaker at the current tick.
     virtual void toneOff() = 0;
-    // Sounds the console bell and returns when it has finished.
+    // Sounds the console bell and returns when it has finished (or, as a
+    // timed wait does, once a Ctrl-X is waiting).
     virtual void bell() = 0;
 
     // Speech ----------------------------------------------------------------

@@ -21,6 +21,16 @@ inline constexpr uint16_t kNewDirectoryField = 85;
 // The On/Off marks of a sound switch: the black word names the state.
 inline constexpr uint16_t kSwitchOffText = 111;
 inline constexpr uint16_t kSwitchOnText = 112;
+// The messages that hold a name as the program was given it (the list
+// name, the file-error line that repeats it, the three directory fields):
+// their bytes from kFirstHighColourByte on are the code page's letters and
+// are drawn, where in every other message they switch the colour.
+inline constexpr uint16_t kFileErrorLineMessage = 15;
+constexpr bool holdsName(uint16_t message) {
+    return message == kListNameField || message == kFileErrorLineMessage ||
+           message == kDirectoryLabelField || message == kStartupDirectoryField ||
+           message == kNewDirectoryField;
+}
 // Text bytes that move the cursor instead of drawing; bytes up to 15 and
 // from kFirstHighColourByte on switch the text colour.
 inline constexpr uint8_t kReturnByte = 13;

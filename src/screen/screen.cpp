@@ -74,12 +74,13 @@ void Screen::drawLargeChar(uint8_t code) {
 void Screen::drawMessage(bool onFill) {
     // Colour bytes inside a message change the text colour for its rest only.
     const SavedDrawingState saved(*this, SavedDrawingState::kTextColour);
+    const bool name = holdsName(messageNumber);
     for (const uint8_t b : messages.text(messageNumber)) {
         if (b == kReturnByte) {
             cursor.column = cursorStart.column;
         } else if (b == kLineFeedByte) {
             ++cursor.row;
-        } else if (b <= kWhite.index || b >= kFirstHighColourByte) {
+        } else if (b <= kWhite.index || (b >= kFirstHighColourByte && !name)) {
             textColour = Colour{b};
         } else {
             if (onFill) {

@@ -39,7 +39,8 @@ TEST(Directories, LabelShortensThePath) {
         {"/a/b/c/d", "/.../d          "},
         {"/school/grade6/a-very-long-name", "/../a-very-long-"},
         {"/thisnameislongerthansixteen", "/thisnameislonge"},
-        {"/a/b\x01\xC3\xA9", "/./b???         "},  // nothing the printer would take as a colour
+        // A control byte is no colour switch; é (130) is a name's letter.
+        {"/a/b\x01\x82", "/./b?\x82          "},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(directoryLabelFor(c.path), c.label) << c.path;

@@ -405,7 +405,7 @@ TEST(FileFaults, FiveHundredListFiles) {
                 name = std::string("longername-") + number + ".DTA";
                 break;
             case 3:
-                // One in five of these is short enough: two bytes, then the number.
+                // One in five of these is short enough: é, then the number.
                 name = (i % 25 == 3 ? std::string("\xC3\xA9")
                                     : std::string("\xC3\x9C"
                                                   "ber-lang-")) +
@@ -419,7 +419,8 @@ TEST(FileFaults, FiveHundredListFiles) {
         writeBytes(run.dir() / name,
                    listFileBytes(sampleEntries("w" + std::string(number), 1 + i % 3)));
     }
-    const std::string accented = std::string("\xC3\xA9") + "003   ";
+    // Shown in the program's characters: é is one byte, 130.
+    const std::string accented = std::string("\x82") + "003    ";
     const auto status = run.run({
         {atMenu(kLoad),
          [&] {
@@ -456,6 +457,27 @@ TEST(FileFaults, FiveHundredListFiles) {
     std::set<std::string> left(names.begin(), names.end());
     left.erase("low000.dta");
     EXPECT_EQ(namesIn(run.dir()), left);
+}
+
+TEST(FileFaults, ListsSavedMeanwhileByAnotherProgramCountAgainstTheFiftyListLimit) {
+    // Another program sharing the directory (or another tab of the page)
+    // saves the 50th list after this one's last scan: Build still stops.
+    for (const int before : {49, 50}) {
+        SCOPED_TRACE(before);
+        FaultRun run;
+        for (int i = 1; i <= 49; ++i) {
+            writeBytes(run.dir() / ("L" + std::to_string(i) + ".DTA"),
+                       listFileBytes(sampleEntries("w", 1)));
+        }
+        run.run({{atMenu(""),
+                  [&] {
+                      if (before == 50) {
+                          writeBytes(run.dir() / "L50.DTA", listFileBytes(sampleEntries("w", 1)));
+                      }
+                  }},
+                 {chooseItem(MenuItem::Build)}});
+        EXPECT_EQ(hasText(run.shownPage(), 10, 15, "  Directory is Full !"), before == 50);
+    }
 }
 
 }  // namespace

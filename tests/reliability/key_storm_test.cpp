@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "lists/word_list.h"
+#include "platform/pc_keys/key_queue.h"
 #include "reliability/heap_frame_platform.h"
 #include "shell/program.h"
 #include "support/harness.h"
@@ -290,6 +291,42 @@ TEST(KeyStorm, AStormThatLeavesItsDirectoryEndsBeforeItsNextKey) {
     EXPECT_EQ(figures.leftSandbox, 1);
     EXPECT_FALSE(fs::exists(parent / "ZZLEAK.DTA"));
     fs::remove(parent / "ZZLEAK.DTA");
+}
+
+// A storm that ends in a burst typed faster than the program reads it, a
+// Ctrl-X behind the burst: the queue is full, whatever wait the program is
+// in, and the Ctrl-X still ends it at its next key wait.
+TEST(KeyStorm, CtrlXBehindABurstThatFillsTheQueueEndsTheProgram) {
+    int reached = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        TempDir dir;
+        const fs::path sandbox = fs::canonical(dir.path());
+        seedLists(sandbox);
+        StormPlatform platform(sandbox);
+        platform.addScript(std::string(kPassStartup) + menuChoice(0) + stormScript(seed, 300));
+        std::vector<ScriptKey> burst = parseKeyScript(stormScript(seed + 1000, 600) + "{Ctrl-X}");
+        for (ScriptKey& key : burst) key.afterTicks = 0;
+        platform.addKeys(burst);
+        Program program(platform);
+        platform.files().changeDirectory(sandbox.string());
+        std::optional<int> status;
+        try {
+            program.run();
+        } catch (const ProgramExit& exit) {
+            status = exit.status;
+        } catch (const LeftSandbox&) {
+            continue;
+        } catch (const ScriptExhausted&) {
+        }
+        // Ended by the storm's own keys before the burst came.
+        if (status && platform.keysLeft() > burst.size() - 1) continue;
+        ++reached;
+        EXPECT_EQ(status, 3) << "seed " << seed << ": the Ctrl-X was lost";
+        EXPECT_EQ(platform.lastKey, (KeyEvent{kKeyCtrlX, false})) << "seed " << seed;
+        EXPECT_EQ(platform.keysLeft(), KeyQueue::kLength) << "seed " << seed;
+    }
+    std::printf("%d of 12 storms reached their burst\n", reached);
+    EXPECT_GT(reached, 0);
 }
 
 TEST(KeyStorm, EveryProcessHasItsOwnTitle) {

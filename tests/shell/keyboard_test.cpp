@@ -87,5 +87,49 @@ TEST(KeyLayer, EachPressArrivesWholeAndTheGlobalKeysApply) {
     }
 }
 
+std::string pressedAtOnce(std::string_view key, int times) {
+    std::string script;
+    for (int i = 0; i < times; ++i) script += "{After 0}" + std::string(key);
+    return script;
+}
+
+// Keys pressed faster than they are read wait in a queue of 64, and more are
+// dropped; Ctrl-X is never dropped and is read at the next key wait, ahead
+// of the keys waiting before it.
+TEST(KeyLayer, TypeAheadHoldsSixtyFourAndCtrlXIsNeverLost) {
+    const Outcome bounded = waitKeys(pressedAtOnce("a", 100) + "b", 0);
+    EXPECT_EQ(bounded.reads.size(), 65u);
+    EXPECT_EQ(bounded.reads.back(), (Read{'b', 0}));
+    EXPECT_FALSE(bounded.ended);
+
+    for (const int ahead : {0, 10, 100}) {
+        const Outcome outcome = waitKeys(pressedAtOnce("a", ahead) + "{After 0}{Ctrl-X}a", 0);
+        EXPECT_TRUE(outcome.reads.empty()) << ahead;
+        EXPECT_TRUE(outcome.ended) << ahead;
+    }
+}
+
+// A Ctrl-X pressed while the program waits for a time (here the beep of a
+// 26th character in Build's word) ends that wait at once, and the program.
+TEST(KeyLayer, CtrlXEndsATimedWaitAtOnce) {
+    const auto run = [](std::string_view ending) {
+        HeadlessPlatform platform(" n{Enter}" + std::string(25, 'w') + "x" + std::string(ending));
+        Program program(platform);
+        try {
+            program.run();
+        } catch (const ProgramExit& exit) {
+            EXPECT_EQ(exit.status, 3);
+        } catch (const ScriptExhausted&) {
+        }
+        EXPECT_EQ(platform.bellCount(), 1);
+        const ToneRecord& bell = platform.soundLog().back();
+        EXPECT_TRUE(bell.bell);
+        return platform.ticks() - bell.onTick;
+    };
+    const uint64_t whole = run("");
+    EXPECT_GE(whole, 30u);  // 31/64 s
+    EXPECT_EQ(run("{After 5}{Ctrl-X}"), 5u);
+}
+
 }  // namespace
 }  // namespace lex::test

@@ -88,7 +88,12 @@ CommandResult runCommand(const std::vector<std::string>& argv, const CommandOpti
 CommandResult runListTool(const std::vector<std::string>& args, const CommandOptions& options) {
     std::vector<std::string> argv{LEXIMORA_LIST_TOOL};
     argv.insert(argv.end(), args.begin(), args.end());
-    return runCommand(argv, options);
+    // Under the leak checker: fontconfig keeps its font caches to the end of
+    // the process (the print command's), which is no leak of the tool's.
+    CommandOptions withSuppressions = options;
+    withSuppressions.environment.emplace_back(
+        "LSAN_OPTIONS", "suppressions=" LEXIMORA_SOURCE_DIR "/tests/tools/lsan.supp");
+    return runCommand(argv, withSuppressions);
 }
 
 }  // namespace lex::test

@@ -92,6 +92,20 @@ describe('the page around the program', () => {
     assert.equal(size, 4224);
   });
 
+  it('names a dropped list with letters beyond ASCII as the file system does', async () => {
+    await page.evaluate(() => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File(['sun\nThe star\n'], 'müll.txt', {type: 'text/plain'}));
+      document.getElementById('app').dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true,
+        cancelable: true}));
+    });
+    // Only a..z turn into capitals, as the program's name input does.
+    await page.waitForFunction(() => document.getElementById('status').textContent.includes('MüLL'));
+    assert.equal(await page.textContent('#status'), 'Added MüLL.DTA');
+    const size = await page.evaluate(async () => (await leximoraLists.read('MüLL.DTA')).length);
+    assert.equal(size, 4224);
+  });
+
   it('places the picture at 4:3 in the middle, on black, at any size', async () => {
     for (const viewport of [{width: 1024, height: 600}, {width: 700, height: 900}, {width: 1600, height: 700}]) {
       await page.setViewportSize(viewport);
@@ -149,5 +163,20 @@ describe('the page around the program', () => {
     const where = await page.evaluate(() => ({cwd: leximoraPage.currentDirectory(), tmp: Module.FS.readdir('/tmp'),
       unsaved: leximoraPage.unsavedWork}));
     assert.deepEqual(where, {cwd: '/tmp', tmp: ['.', '..'], unsaved: true});
+  });
+
+  it('keeps a Ctrl-X typed behind a full queue and ends the program at the next key wait', async () => {
+    // A hundred keys and then Ctrl-X, faster than the program reads them.
+    await idle(page);
+    await page.evaluate(() => {
+      const screen = document.getElementById('screen');
+      const down = init => screen.dispatchEvent(new KeyboardEvent('keydown', {bubbles: true, cancelable: true, ...init}));
+      for (let i = 0; i < 100; i++) down({key: 'a', code: 'KeyA'});
+      down({key: 'x', code: 'KeyX', ctrlKey: true});
+    });
+    await page.waitForSelector('#ended:not([hidden])');
+    const after = await page.evaluate(() => ({status: leximoraPage.stats.exitStatus, left: leximoraPage.keys.length}));
+    // Read first: the 64 keys the queue holds were never taken.
+    assert.deepEqual(after, {status: 3, left: 64});
   });
 });

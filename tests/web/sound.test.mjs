@@ -1,7 +1,9 @@
 // The page's speaker: the samples its synthesiser renders into Web Audio for
 // the start-up run, measured by the same check as the window's rendering
 // (leximora-wav-check): 96 rising tones, each one tick long to within a
-// sample, back to back, each at its frequency to within 0.1 %.
+// sample, back to back, each at its frequency to within 0.1 %. Through the
+// AudioWorklet on a secure page, and through the ScriptProcessorNode that a
+// page served over plain HTTP falls back to.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
@@ -11,19 +13,23 @@ import {after, before, it} from 'node:test';
 import {wavBytes} from './png.mjs';
 import {NATIVE_BUILD, openStarted, startBrowser} from './support.mjs';
 
-let browser;
 let work;
 
-before(async () => {
-  work = mkdtempSync(join(tmpdir(), 'leximora-web-sound-'));
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser?.close();
-  rmSync(work, {recursive: true, force: true});
-});
+before(async () => { work = mkdtempSync(join(tmpdir(), 'leximora-web-sound-')); });
+after(async () => { rmSync(work, {recursive: true, force: true}); });
 
-it('renders the start-up run in the page with the timing and frequencies of the window', async () => {
+for (const [plainHttp, output] of [[false, 'worklet'], [true, 'script-processor']]) {
+  it(`renders the start-up run through the ${output} with the timing and frequencies of the window`, async () => {
+    const browser = await startBrowser({plainHttp});
+    try {
+      await startupRun(browser, output);
+    } finally {
+      await browser.close();
+    }
+  });
+}
+
+async function startupRun(browser, output) {
   const page = await openStarted(browser, {capture: true});
   // The run is the start-up tune: as many tones as the window's rendering
   // of it has (the opening screen's next sound may follow at once).
@@ -58,4 +64,5 @@ it('renders the start-up run in the page with the timing and frequencies of the 
   writeFileSync(events, lines.join('\n') + '\n');
   const check = spawnSync(join(NATIVE_BUILD, 'leximora-wav-check'), ['--events', events, wav], {encoding: 'utf8'});
   assert.equal(check.status, 0, check.stdout + check.stderr);
-});
+  assert.equal(await page.evaluate(() => leximoraPage.stats.audioOutput), output);
+}

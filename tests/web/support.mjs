@@ -19,14 +19,17 @@ const CHROMIUM_ARGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-fi
   '--autoplay-policy=user-gesture-required'];
 
 // A served page and a browser with a fresh profile; close() ends both.
-export async function startBrowser() {
+// With plainHttp the page is reached by a name of its own over HTTP, as a
+// school's server may serve it: no secure context.
+export async function startBrowser({plainHttp = false, args = []} = {}) {
   const server = await serve(WEB_DIR, 0);
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const host = plainHttp ? 'leximora-school.test' : '127.0.0.1';
+  const url = `http://${host}:${server.address().port}/`;
   const profile = mkdtempSync(join(tmpdir(), 'leximora-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    args: CHROMIUM_ARGS,
+    args: [...CHROMIUM_ARGS, ...args, ...(plainHttp ? [`--host-resolver-rules=MAP ${host} 127.0.0.1`] : [])],
     viewport: {width: 1024, height: 600},
     acceptDownloads: true,
   });

@@ -31,7 +31,7 @@ void HeadlessPlatform::showPage(int page) {
 }
 
 void HeadlessPlatform::release(const ScriptKey& key) {
-    buffer_.push_back(key.key);
+    buffer_.push(key.key);
 }
 
 void HeadlessPlatform::releaseDueKeys() {
@@ -59,15 +59,15 @@ KeyEvent HeadlessPlatform::readKeyEvent() {
         if (key.afterTicks) now_ = std::max(now_, lastTakenTick_ + *key.afterTicks);
         release(key);
     }
-    const KeyEvent key = buffer_.front();
-    buffer_.pop_front();
+    const KeyEvent key = buffer_.pop();
     lastTakenTick_ = now_;
     return key;
 }
 
 void HeadlessPlatform::waitUntilTick(uint64_t tick) {
-    // Step through the wait so that timed keys are pressed at their tick.
-    while (now_ < tick) {
+    // Step through the wait so that timed keys are pressed at their tick; a
+    // Ctrl-X pressed before or during the wait ends it.
+    while (now_ < tick && !buffer_.ctrlXWaiting()) {
         ++now_;
         releaseDueKeys();
     }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/headless/key_script.h"
+#include "platform/pc_keys/cp437_names.h"
+#include "platform/pc_keys/key_queue.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_files.h"
 
@@ -66,6 +68,9 @@ public:
     // Real files, starting in the process's working directory; tests point
     // it at their own folder with files().changeDirectory.
     Files& files() override { return files_; }
+    // The same files with the names as the file system holds them (UTF-8),
+    // for a folder named on the command line.
+    Files& diskFiles() { return disk_; }
     void setUnsavedWork(bool unsaved) override;
 
 private:
@@ -76,14 +81,17 @@ private:
     int shownPage_ = 0;
     int pageSwitches_ = 0;
     std::deque<ScriptKey> script_;
-    std::deque<KeyEvent> buffer_;
+    // Pressed and not yet read, as every backend keeps them: 64 at most,
+    // Ctrl-X aside.
+    KeyQueue buffer_;
     uint64_t lastTakenTick_ = 0;
     uint64_t now_ = 0;
     bool toneSounding_ = false;
     std::vector<ToneRecord> soundLog_;
     bool speech_ = false;
     std::vector<SpokenWord> spoken_;
-    PosixFiles files_;
+    PosixFiles disk_;
+    Cp437Names files_{disk_};
     bool unsavedWork_ = false;
     std::vector<bool> unsavedWorkLog_;
 };

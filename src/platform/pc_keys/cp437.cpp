@@ -96,6 +96,88 @@ std::vector<uint8_t> cp437FromUtf8(std::string_view text) {
     return out;
 }
 
+namespace {
+
+void appendUtf8(std::string& out, char32_t codePoint) {
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+// The character of the UTF-8 sequence at text[i] and its length in bytes;
+// a length of 0 when no well-formed character starts there.
+struct Decoded {
+    char32_t codePoint = 0;
+    size_t length = 0;
+};
+Decoded decodeUtf8At(std::string_view text, size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t length = 0;
+    char32_t codePoint = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        codePoint = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        codePoint = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        codePoint = lead & 0x07;
+    } else {
+        return {};
+    }
+    if (i + length > text.size()) return {};
+    for (size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) return {};
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (codePoint < kSmallest[length] || codePoint > 0x10FFFF) return {};
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return {};
+    return {codePoint, length};
+}
+
+}  // namespace
+
+std::string cp437NameFromUtf8(std::string_view name) {
+    std::string out;
+    size_t i = 0;
+    while (i < name.size()) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte < 0x80) {
+            out += name[i++];
+            continue;
+        }
+        const Decoded decoded = decodeUtf8At(name, i);
+        if (decoded.length == 0) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        const std::optional<uint8_t> mapped = cp437FromCodePoint(decoded.codePoint);
+        out += mapped ? static_cast<char>(*mapped) : '?';
+        i += decoded.length;
+    }
+    return out;
+}
+
+std::string utf8NameFromCp437(std::string_view name) {
+    std::string out;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        appendUtf8(out, byte < 0x80 ? char32_t{byte} : kUpperHalf[byte - 0x80]);
+    }
+    return out;
+}
+
 std::string utf8FromCp437(std::string_view bytes) {
     std::string out;
     for (const char c : bytes) {
@@ -106,16 +188,7 @@ std::string utf8FromCp437(std::string_view bytes) {
         } else if (byte >= 0x80) {
             codePoint = kUpperHalf[byte - 0x80];
         }
-        if (codePoint < 0x80) {
-            out += static_cast<char>(codePoint);
-        } else if (codePoint < 0x800) {
-            out += static_cast<char>(0xC0 | (codePoint >> 6));
-            out += static_cast<char>(0x80 | (codePoint & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (codePoint >> 12));
-            out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (codePoint & 0x3F));
-        }
+        appendUtf8(out, codePoint);
     }
     return out;
 }

@@ -24,4 +24,14 @@ std::vector<uint8_t> cp437FromUtf8(std::string_view text);
 // voice. Control codes become blanks.
 std::string utf8FromCp437(std::string_view bytes);
 
+// A file name as the file system holds it (UTF-8) to the program's
+// characters: ASCII bytes stay as they are, every other character becomes
+// its code page 437 byte, or '?' when the code page has none; a byte that is
+// no part of a UTF-8 character becomes '?' too.
+std::string cp437NameFromUtf8(std::string_view name);
+
+// The program's characters to a UTF-8 file name: ASCII bytes as they are,
+// every byte from 128 on as the character it stands for.
+std::string utf8NameFromCp437(std::string_view name);
+
 }  // namespace lex

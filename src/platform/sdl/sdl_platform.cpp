@@ -28,10 +28,6 @@ constexpr KeyEvent kCtrlX{kCtrlXCode, false};
 constexpr int kKeyRequestsAfterClose = 10;
 constexpr int kCloseExitStatus = 3;
 
-// Typed keys not yet read, like the PC's type-ahead buffer; keys beyond it
-// are dropped.
-constexpr size_t kKeyQueueLength = 64;
-
 // How long a key pressed with right Alt waits for the text it may type.
 constexpr uint64_t kAltGrTextWaitMs = 40;
 
@@ -358,13 +354,11 @@ void SdlPlatform::settleRightAlt() {
 }
 
 void SdlPlatform::pushKey(KeyEvent key) {
-    const bool dropped = keys_.size() >= kKeyQueueLength;
+    const bool dropped = !keys_.push(key);
     // The trace writes a key as the PC read it: an extended key as 0 and its
     // scan code.
     const uint8_t bytes[2] = {key.extended ? uint8_t{0} : key.code, key.code};
     trace_.key(bytes, key.extended ? 2 : 1, dropped);
-    if (dropped) return;
-    keys_.push_back(key);
 }
 
 void SdlPlatform::closeRequested() {
@@ -382,7 +376,7 @@ void SdlPlatform::closeRequested() {
         display_.redrawNeeded();
     }
     if (step == CloseStep::endAtOnce) exitProcess(kCloseExitStatus);
-    if (step == CloseStep::endLikeCtrlX) keys_.push_back(kCtrlX);
+    if (step == CloseStep::endLikeCtrlX) keys_.push(kCtrlX);
 }
 
 CloseAnswer SdlPlatform::askBeforeClosing() {
@@ -458,9 +452,7 @@ KeyEvent SdlPlatform::readKeyEvent() {
             waitForEvents(timeoutMs);
         }
     }
-    const KeyEvent key = keys_.front();
-    keys_.pop_front();
-    return key;
+    return keys_.pop();
 }
 
 // Clock and speaker ----------------------------------------------------------
@@ -486,12 +478,13 @@ void SdlPlatform::waitUntilTick(uint64_t tick) {
         // Timed by the stream: sleep, handling events, for as long as the
         // clock says the device needs to reach the lead point.
         presentShown(false);
-        bool waited = false;
-        while (const uint64_t micros = clock_->waitStep(tick, wallMicros())) {
+        // A Ctrl-X typed before or during the wait ends it at once.
+        pumpEvents();
+        while (!keys_.ctrlXWaiting()) {
+            const uint64_t micros = clock_->waitStep(tick, wallMicros());
+            if (micros == 0) break;
             waitForEvents(static_cast<int>(std::min<uint64_t>((micros + 999) / 1000, INT_MAX)));
-            waited = true;
         }
-        if (!waited) pumpEvents();
         return;
     }
     if (ticks() >= tick) {
@@ -499,19 +492,23 @@ void SdlPlatform::waitUntilTick(uint64_t tick) {
         return;
     }
     // The first counter value at which ticks() reads tick.
-    waitUntilCounter(mulDivFloor(tick, kTimerCountsPerTick * counterFrequency_, kTimerClock) + 1);
-    lastTicks_ = std::max(lastTicks_, tick);
+    if (waitUntilCounter(mulDivFloor(tick, kTimerCountsPerTick * counterFrequency_, kTimerClock) +
+                         1)) {
+        lastTicks_ = std::max(lastTicks_, tick);
+    }
 }
 
-void SdlPlatform::waitUntilCounter(uint64_t counter) {
+bool SdlPlatform::waitUntilCounter(uint64_t counter) {
     presentShown(false);
-    while (true) {
+    pumpEvents();
+    while (!keys_.ctrlXWaiting()) {
         const uint64_t now = counterNow();
-        if (now >= counter) break;
+        if (now >= counter) return true;
         // Round up: waking a little late costs nothing, waking early a loop.
         const uint64_t waitMs = mulDivFloor(counter - now, 1000, counterFrequency_) + 1;
         waitForEvents(static_cast<int>(std::min<uint64_t>(waitMs, INT_MAX)));
     }
+    return false;
 }
 
 void SdlPlatform::toneOn(uint16_t divisor) {

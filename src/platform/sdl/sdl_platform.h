@@ -6,7 +6,6 @@
 #include <SDL_keyboard.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +14,8 @@
 #include "platform/audio/speaker_synth.h"
 #include "platform/audio/stream_clock.h"
 #include "platform/image.h"
+#include "platform/pc_keys/cp437_names.h"
+#include "platform/pc_keys/key_queue.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_files.h"
 #include "platform/sdl/close_request.h"
@@ -113,8 +114,9 @@ private:
     // Clock and speaker.
     uint64_t counterNow() const;
     uint64_t wallMicros() const;
-    // Waits, handling events, until the performance counter reaches counter.
-    void waitUntilCounter(uint64_t counter);
+    // Waits, handling events, until the performance counter reaches counter;
+    // false when a Ctrl-X typed meanwhile ended the wait first.
+    bool waitUntilCounter(uint64_t counter);
     bool openAudioDevice(int rate, int samples, bool exact);
     // The device is closed after a second of silence, so that its thread
     // does not wake while the program waits for a key, and opened again for
@@ -135,7 +137,7 @@ private:
     SdlDisplay display_{trace_};
     bool sdlUp_ = false;
 
-    std::deque<KeyEvent> keys_;
+    KeyQueue keys_;
     // Whether Ctrl or Alt was held at the last key press: the text that press
     // types is then dropped.
     bool textBlocked_ = false;
@@ -159,7 +161,8 @@ private:
     uint32_t audioDevice_ = 0;  // 0 while closed
     int audioBlockSamples_ = 0;
 
-    PosixFiles files_;
+    PosixFiles disk_;
+    Cp437Names files_{disk_};
 };
 
 }  // namespace lex

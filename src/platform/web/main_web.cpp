@@ -149,7 +149,7 @@ EMSCRIPTEN_KEEPALIVE char* leximora_list_entries(const uint8_t* data, int size) 
 // The platform's current directory, which the page frees.
 EMSCRIPTEN_KEEPALIVE char* leximora_current_directory(lex::WebPlatform* platform) {
     std::string path;
-    if (platform->files().currentDirectory(path) != 0) path.clear();
+    if (platform->diskFiles().currentDirectory(path) != 0) path.clear();
     return toPage(path);
 }
 
@@ -225,13 +225,15 @@ EMSCRIPTEN_KEEPALIVE char* leximora_prepare_list(const char* name, const uint8_t
                   prepared.message);
 }
 
-// The list file of the current list's name ("SOLAR.DTA"), or "" when the
-// name is empty.
+// The list file of the current list's name ("SOLAR.DTA", in UTF-8), or ""
+// when the name is empty.
 EMSCRIPTEN_KEEPALIVE char* leximora_current_list(lex::Program* program) {
     const lex::Lists::ListName& list = program->lists.listName();
     const lex::listfs::BaseName name = lex::listfs::baseNameFor(
         std::string_view(reinterpret_cast<const char*>(list.data()), list.size()));
-    return toPage(name.error == 0 && !name.base.empty() ? name.base + ".DTA" : "");
+    // The page names files as the file system does, in UTF-8.
+    return toPage(name.error == 0 && !name.base.empty() ? lex::utf8NameFromCp437(name.base + ".DTA")
+                                                        : "");
 }
 
 }  // extern "C"

@@ -74,3 +74,11 @@ foreach(size 128 256)
   list(APPEND WEB_ICONS ${LEXIMORA_WEB_OUT}/icon-${size}.png)
 endforeach()
 add_custom_target(leximora-web-page ALL DEPENDS ${WEB_COPIED} ${WEB_ICONS})
+
+# The build's name in the service worker, and the compressed copies of the
+# folder's files, once everything else is in place.
+find_program(NODE_EXECUTABLE node REQUIRED)
+add_custom_target(leximora-web-finish ALL
+  COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web-compress.mjs ${LEXIMORA_WEB_OUT}
+  DEPENDS leximora-web leximora-web-page ${PROJECT_SOURCE_DIR}/tools/web-compress.mjs VERBATIM)
+add_dependencies(leximora-web-finish leximora-web leximora-web-page)

@@ -10,6 +10,7 @@
 #include "lists/list_text.h"
 #include "lists/separated.h"
 #include "lists/word_list.h"
+#include "platform/pc_keys/cp437.h"
 
 namespace lex {
 
@@ -44,7 +45,8 @@ std::string listFileNameFor(std::string_view fileName) {
     if (slash != std::string_view::npos) fileName.remove_prefix(slash + 1);
     const size_t dot = fileName.rfind('.');
     const std::string_view base = fileName.substr(0, dot);
-    const std::optional<std::string> name = listfs::listFileBase(std::string(base) + ".DTA");
+    const std::optional<std::string> name =
+        listfs::listFileBase(cp437NameFromUtf8(std::string(base) + ".DTA"));
     return name ? *name + ".DTA" : "";
 }
 
@@ -104,7 +106,8 @@ PreparedList prepareListFile(std::string_view fileName, const std::vector<uint8_
         return added;
     }
 
-    added.target = target;
+    // The page stores it under the name the file system would give it.
+    added.target = utf8NameFromCp437(target);
     added.ok = true;
     return added;
 }

@@ -14,16 +14,17 @@ namespace lex {
 
 struct PreparedList {
     bool ok = false;
-    // The list file's name ("SOLAR.DTA"), or empty.
+    // The list file's name ("SOLAR.DTA", in UTF-8 as the page stores it),
+    // or empty.
     std::string target;
     ListImage image{};
     // One line per problem, each naming the file; empty when all is well.
     std::string message;
 };
 
-// The list file name a chosen file is stored under: its base name in
-// capitals with .DTA; empty when the base name is no list name (1 to 8
-// characters DOS allowed).
+// The list file name a chosen file (named in UTF-8) is stored under, in the
+// program's characters: its base name in capitals with .DTA; empty when the
+// base name is no list name (1 to 8 characters DOS allowed).
 std::string listFileNameFor(std::string_view fileName);
 
 // Checks the file and makes it into the list file it is added as.

@@ -18,8 +18,10 @@ EM_JS(void, webAttach, (void* platform), { leximoraPage.attach(platform); });
 // The lists folder's path, which the caller frees.
 EM_JS(char*, webListsDir, (), { return leximoraPage.newString(leximoraPage.listsDir); });
 EM_JS(void, webDraw, (const uint8_t* pixels), { leximoraPage.draw(pixels); });
-EM_JS(int, webKeyCount, (), { return leximoraPage.keys.length; });
-EM_JS(int, webTakeKey, (), { return leximoraPage.keys.shift(); });
+EM_JS(int, webKeyCount, (), { return leximoraPage.keyCount(); });
+EM_JS(int, webTakeKey, (), { return leximoraPage.takeKey(); });
+// A Ctrl-X waits to be read: the page keeps it aside from the queue.
+EM_JS(int, webCtrlXWaiting, (), { return leximoraPage.ctrlX ? 1 : 0; });
 EM_JS(void, webUnsavedWork, (int unsaved), { leximoraPage.unsavedWork = Boolean(unsaved); });
 // Resolves when ms have passed (ms < 0: never), or when wakeOnKey and a key
 // has come.
@@ -49,7 +51,7 @@ std::string listsDirectory() {
 
 }  // namespace
 
-WebPlatform::WebPlatform() : files_(listsDirectory()) {
+WebPlatform::WebPlatform() : disk_(listsDirectory()) {
     startMs_ = emscripten_get_now();
     webAttach(this);
 }
@@ -164,15 +166,20 @@ void WebPlatform::waitUntilTick(uint64_t tick) {
     if (clock_) {
         // Timed by the stream: sleep for as long as the clock says the audio
         // needs to reach the point ahead of tick.
-        while (const uint64_t micros = clock_->waitStep(tick, wallMicros())) {
+        // A Ctrl-X typed before or during the wait ends it at once.
+        while (webCtrlXWaiting() == 0) {
+            const uint64_t micros = clock_->waitStep(tick, wallMicros());
+            if (micros == 0) break;
             waitOnce(static_cast<double>(micros) / 1000.0, false);
         }
         return;
     }
     // The first moment at which ticks() reads tick, a hair later for rounding.
     const double at = static_cast<double>(tick) * 1e6 / kTicksPerSecond + 10;
-    while (static_cast<double>(wallMicros()) < at)
+    while (static_cast<double>(wallMicros()) < at) {
+        if (webCtrlXWaiting() != 0) return;
         waitOnce((at - static_cast<double>(wallMicros())) / 1000.0, false);
+    }
     lastTicks_ = std::max(lastTicks_, tick);
 }
 

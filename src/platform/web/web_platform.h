@@ -11,6 +11,7 @@
 
 #include "platform/audio/speaker_synth.h"
 #include "platform/audio/stream_clock.h"
+#include "platform/pc_keys/cp437_names.h"
 #include "platform/platform.h"
 #include "platform/web/web_files.h"
 
@@ -48,6 +49,9 @@ public:
     // The lists folder the page keeps in the browser's storage, and the
     // read-only directories of its in-memory file system.
     Files& files() override { return files_; }
+    // The same files with the names as the file system holds them (UTF-8),
+    // for the page.
+    Files& diskFiles() { return disk_; }
 
     // Called by the page's audio callback: renders frames samples and
     // returns them as floats; nullptr while there is no stream yet.
@@ -66,7 +70,8 @@ private:
     double audioIdleTimeoutMs() const;
     void waitOnce(double ms, bool wakeOnKey);
 
-    WebFiles files_;
+    WebFiles disk_;
+    Cp437Names files_{disk_};
     Frame frame_{};
     int shownPage_ = 0;
     Page presentedPage_{};

@@ -115,7 +115,8 @@ TEST_F(SdlPlatformTest, KeysArriveAsPcBytesInOrder) {
     typeText("\xE2\x82\xAC");  // €: not in the character set
     EXPECT_TRUE(platform_->keyWaiting());
     EXPECT_TRUE(platform_->keyWaiting());  // asking does not take
-    EXPECT_EQ(readAll(), (std::vector<uint8_t>{0, 72, 'h', 130, 13, 24, 0, 16, 0, 59}));
+    // In order, but for Ctrl-X: it is kept aside and read first.
+    EXPECT_EQ(readAll(), (std::vector<uint8_t>{24, 0, 72, 'h', 130, 13, 0, 16, 0, 59}));
 }
 
 TEST_F(SdlPlatformTest, AltGivesScanCodesAndAltGrTypesText) {
@@ -164,13 +165,29 @@ TEST_F(SdlPlatformTest, TypingAheadIsBounded) {
     EXPECT_LT(bytes.size(), 200u);
 }
 
+// Ctrl-X typed behind a full type-ahead queue is kept, read first, and ends
+// a timed wait (a tune's note, the bell) at once.
+TEST_F(SdlPlatformTest, CtrlXBehindAFullQueueIsReadFirstAndEndsTimedWaits) {
+    for (int i = 0; i < 100; ++i) typeText("a");
+    pressKey(SDLK_x, SDL_SCANCODE_X, KMOD_LCTRL);
+    const uint64_t start = platform_->ticks();
+    const uint64_t longWait = 1000;  // about 14 s
+    platform_->waitUntilTick(start + longWait);
+    platform_->bell();
+    EXPECT_LT(platform_->ticks(), start + longWait);
+    const std::vector<uint8_t> bytes = readAll();
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.front(), 24);
+    EXPECT_EQ(bytes.size(), 65u);
+}
+
 TEST_F(SdlPlatformTest, ClosingTheWindowActsAsCtrlXThenEndsAtOnce) {
     typeText("a");
     closeWindow();
-    // Keys typed before the close come first; then Ctrl-X, and while the
-    // program runs its exit there is always a Ctrl-X to read.
-    EXPECT_EQ(platform_->readKeyEvent(), (KeyEvent{'a', false}));
+    // The close is a Ctrl-X, read ahead of the keys typed before it; while
+    // the program runs its exit there is always a Ctrl-X to read.
     EXPECT_EQ(platform_->readKeyEvent(), (KeyEvent{24, false}));
+    EXPECT_EQ(platform_->readKeyEvent(), (KeyEvent{'a', false}));
     EXPECT_TRUE(platform_->keyWaiting());
     EXPECT_EQ(platform_->readKeyEvent(), (KeyEvent{24, false}));
     closeWindow();

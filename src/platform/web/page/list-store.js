@@ -167,8 +167,9 @@ const leximoraLists = (() => {
     StoreError,
 
     // Whether name is a list file's name as the folder keeps it: 1 to 8
-    // DOS characters in capitals, then .DTA.
-    isListName: name => NAME.test(name) && name === name.toUpperCase(),
+    // DOS characters in capitals, then .DTA. Capitals as the program makes
+    // them: a..z fold, letters beyond ASCII (é, ü) stay as they were typed.
+    isListName: name => NAME.test(name) && !/[a-z]/.test(name),
 
     // The list files' names, sorted, read afresh from the storage.
     async names() {

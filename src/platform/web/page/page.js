@@ -10,7 +10,10 @@ const SEED_DIR = '/seed';
 const WIDTH = 640;
 const HEIGHT = 350;
 // Key presses not yet read, as the PC's type-ahead buffer; more are dropped.
+// Ctrl-X is kept aside from them: never dropped, read first, and it ends a
+// timed wait of the program at once.
 const TYPE_AHEAD = 64;
+const CTRL_X = 24;
 const AUDIO_RATE = 48000;
 const AUDIO_BLOCK = 1024;
 // Where the page keeps its "Speak the words" switch.
@@ -48,6 +51,7 @@ const leximoraPage = {
   platform: 0,
   program: 0,
   keys: [],  // code | extended << 8 of each key press not yet read
+  ctrlX: false,  // a Ctrl-X not yet read
   layout: null,  // the keyboard's layout map, where the browser gives one
   started: false,
   ending: false,
@@ -191,10 +195,27 @@ const leximoraPage = {
     const key = Module._leximora_key(usage, modifiers, character, typed);
     if (key || KEPT.has(event.code) || event.ctrlKey || event.altKey) event.preventDefault();
     if (!key) return;
-    if (this.keys.length >= TYPE_AHEAD) return;
-    this.keys.push(key & 0x1FF);
+    if ((key & 0x1FF) === CTRL_X) {
+      this.ctrlX = true;
+    } else {
+      if (this.keys.length >= TYPE_AHEAD) return;
+      this.keys.push(key & 0x1FF);
+    }
     this.keyPressedAt = performance.now();
     this.wake(true);
+  },
+
+  // The keys not yet read, a waiting Ctrl-X among them.
+  keyCount() {
+    return this.keys.length + (this.ctrlX ? 1 : 0);
+  },
+
+  takeKey() {
+    if (this.ctrlX) {
+      this.ctrlX = false;
+      return CTRL_X;
+    }
+    return this.keys.shift();
   },
 
   // Waits --------------------------------------------------------------------
@@ -220,7 +241,7 @@ const leximoraPage = {
   },
 
   wake(byKey) {
-    if (this.waiter && (!byKey || this.waiter.onKey)) this.waiter.done();
+    if (this.waiter && (!byKey || this.waiter.onKey || this.ctrlX)) this.waiter.done();
   },
 
   // The start notice waits for a key or a click: only then may the page
@@ -252,23 +273,49 @@ const leximoraPage = {
 
   // Sound --------------------------------------------------------------------
 
-  // Starts the sound; resolves when it runs.
+  // Starts the sound; resolves when it runs. The speaker's samples go to an
+  // AudioWorklet, which browsers offer only to secure pages (HTTPS, or
+  // this machine); a page served over plain HTTP keeps the deprecated
+  // ScriptProcessorNode, which pulls the same blocks.
   startAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return Promise.resolve();
     try {
       // The rate the window asks its audio device for.
       this.audio = new Context({latencyHint: 'interactive', sampleRate: AUDIO_RATE});
-      // The speaker is pulled block by block, as the window's audio callback
-      // pulls it; a worklet would need the program's memory shared.
-      this.audioNode = this.audio.createScriptProcessor(AUDIO_BLOCK, 0, 1);
-      this.audioNode.onaudioprocess = event => this.renderAudio(event.outputBuffer.getChannelData(0));
-      this.audioNode.connect(this.audio.destination);
-      return this.audio.resume().catch(() => {});
     } catch (error) {
       this.audio = null;
       return Promise.resolve();
     }
+    const running = this.audio.resume().catch(() => {});
+    const audio = this.audio;
+    const output = audio.audioWorklet && typeof AudioWorkletNode === 'function'
+      ? audio.audioWorklet.addModule('audio-worklet.js').then(() => this.startWorklet(audio),
+        () => this.startScriptProcessor(audio))
+      : Promise.resolve(this.startScriptProcessor(audio));
+    return Promise.all([running, output.catch(() => {})]);
+  },
+
+  startWorklet(audio) {
+    if (audio !== this.audio) return;
+    const node = new AudioWorkletNode(audio, 'leximora-speaker', {numberOfInputs: 0, numberOfOutputs: 1,
+      outputChannelCount: [1], processorOptions: {ahead: 2}});
+    node.port.onmessage = () => {
+      const block = new Float32Array(AUDIO_BLOCK);
+      this.renderAudio(block);
+      node.port.postMessage(block, [block.buffer]);
+    };
+    node.connect(audio.destination);
+    this.audioNode = node;
+    this.stats.audioOutput = 'worklet';
+  },
+
+  startScriptProcessor(audio) {
+    if (audio !== this.audio) return;
+    this.audioNode = audio.createScriptProcessor(AUDIO_BLOCK, 0, 1);
+    this.audioNode.onaudioprocess = event => this.renderAudio(event.outputBuffer.getChannelData(0));
+    this.audioNode.connect(audio.destination);
+    this.stats.audioOutput = 'script-processor';
   },
 
   audioRate() { return this.audio ? this.audio.sampleRate : 0; },
@@ -544,7 +591,13 @@ const leximoraPage = {
       navigator.keyboard.getLayoutMap().then(map => { this.layout = map; }).catch(() => {});
     }
     if ('serviceWorker' in navigator && window.isSecureContext) {
-      navigator.serviceWorker.register('sw.js').catch(() => {});
+      navigator.serviceWorker.addEventListener('message', event => {
+        if (event.data && event.data.updated) this.say('A new version of LEXIMORA is ready: it starts when the page is next opened.');
+      });
+      // Once the page is loaded: the worker's first fetches must not slow
+      // down the first visit's.
+      const register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+      if (document.readyState === 'complete') register(); else window.addEventListener('load', register);
     }
   },
 };
