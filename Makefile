@@ -65,12 +65,19 @@ install: deps
 # timing. Each step ends with "== STEP: N s". To add a build, add its
 # tree-NAME target to TEST_TREES; to add a check that needs only the trees,
 # its run-NAME target to TEST_RUNS; one that must run alone, to TEST_LAST.
+# The test trees' ctest runs share one lane (CTEST_TREES, in turn): their
+# sound tests record a real sound server, and two such runs at once on a
+# small machine starve each other's audio.
 TEST_TREES := tree-release tree-web tree-sanitize tree-tsan tree-fuzz
-TEST_RUNS := run-sources run-ctest-release run-ctest-sanitize run-ctest-tsan run-fuzz
+TEST_RUNS := run-sources run-ctest run-fuzz
 TEST_LAST := run-web
+CTEST_TREES := $(RELEASE) $(SANITIZE) $(TSAN)
 TEST_LANES ?= $(words $(TEST_RUNS))
 # $(call timed,COMMANDS): runs them in one shell and says how long they took.
-timed = start=$$(date +%s); ( set -e; $(1) ); status=$$?; \
+# Without make's own settings: a make that a test starts (the package test's
+# CPack) would otherwise take the parallel run's job-server descriptors for
+# its own, and they are the test's pipes by then.
+timed = start=$$(date +%s); ( set -e; unset MAKEFLAGS MFLAGS MAKELEVEL; $(1) ); status=$$?; \
   echo "== $@: $$(( $$(date +%s) - start )) s$$( [ $$status = 0 ] || echo ", FAILED")"; exit $$status
 
 test: deps-test deps-web
@@ -108,16 +115,13 @@ tree-fuzz:
 run-sources:
 	@$(call timed,tools/check-format.sh; tools/check-layers.py; JOBS=$(JOBS) tools/check-tidy.sh $(RELEASE))
 
-run-ctest-release:
-	@$(call timed,ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS))
-
-run-ctest-sanitize:
-	@$(call timed,ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS))
-
-# With tests/tsan.supp, which the programs the tests start inherit.
-run-ctest-tsan:
-	@$(call timed,TSAN_OPTIONS=suppressions=$(abspath tests/tsan.supp) \
-	  ctest --test-dir $(TSAN) --output-on-failure -j $(JOBS))
+# Every tree's tests, one tree after the other; all of them even when one
+# fails. The ThreadSanitizer tree's tests, and the programs they start, read
+# tests/tsan.supp (the other trees ignore the setting).
+run-ctest:
+	@$(call timed,status=0; for tree in $(CTEST_TREES); do echo "ctest --test-dir $$tree"; \
+	  TSAN_OPTIONS=suppressions=$(abspath tests/tsan.supp) \
+	  ctest --test-dir $$tree --output-on-failure -j $(JOBS) || status=1; done; exit $$status)
 
 # Every fuzz target for FUZZ_SECONDS (clang, libFuzzer and the sanitizers).
 run-fuzz:

@@ -2,6 +2,7 @@
 // its usual place, and what it installs works from there.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,24 @@ TEST(Installation, PutsEveryFileInItsPlace) {
     const fs::path tool = root / kBin / "leximora-list";
     EXPECT_TRUE(isExecutable(tool));
     EXPECT_TRUE(fs::is_regular_file(root / kMan / "man1" / "leximora-list.1.gz"));
-    EXPECT_NE(readText(root / kDoc / "LICENSE").find("MIT License"), std::string::npos);
-    EXPECT_NE(readText(root / kDoc / "LICENSE").find("SIL OPEN FONT LICENSE"), std::string::npos);
-    EXPECT_TRUE(fs::is_regular_file(root / kDoc / "lists.md"));
-    EXPECT_TRUE(fs::is_regular_file(root / kDoc / "FONT-ORIGIN.md"));
+    // The documents compressed as Debian keeps them, all but the copyright.
+    const auto document = [&](const char* name) {
+        return runCommand({"gzip", "-dc", (root / kDoc / (std::string(name) + ".gz")).string()})
+            .out;
+    };
+    EXPECT_NE(document("LICENSE").find("MIT License"), std::string::npos);
+    EXPECT_NE(document("LICENSE").find("SIL OPEN FONT LICENSE"), std::string::npos);
+    EXPECT_EQ(document("lists.md"), readText(fs::path(LEXIMORA_SOURCE_DIR) / "docs" / "lists.md"));
+    EXPECT_NE(document("origins.md").find("# Where every picture, tune and text comes from"),
+              std::string::npos);
+    EXPECT_NE(document("FONT-ORIGIN.md").find("fonts-terminus"), std::string::npos);
+    EXPECT_EQ(document("changelog.Debian"),
+              readText(fs::path(LEXIMORA_SOURCE_DIR) / "debian" / "changelog"));
+    // The bash completions, by the commands' names.
+    const fs::path completions = root / kData / "bash-completion" / "completions";
+    EXPECT_TRUE(fs::is_regular_file(completions / "leximora-list"));
+    // Not a system package: no word to lintian.
+    EXPECT_FALSE(fs::exists(root / kData / "lintian"));
     EXPECT_EQ(readText(root / kDoc / "copyright").rfind("Format: https://www.debian.org/", 0), 0u);
     EXPECT_TRUE(fs::is_regular_file(root / kDoc / "changelog.gz"));
     const fs::path examples = root / kData / "leximora" / "examples";
@@ -83,14 +98,15 @@ TEST(Installation, PutsEveryFileInItsPlace) {
     const fs::path metainfo = root / kData / "metainfo" / (id + ".metainfo.xml");
     if (!LEXIMORA_INSTALLS_PROGRAM) {
         // Without the windowed program there is nothing to start.
-        for (const fs::path& absent :
-             {program, launcher, desktop, metainfo, root / kData / iconPath(128)}) {
+        for (const fs::path& absent : {program, launcher, desktop, metainfo,
+                                       root / kData / iconPath(128), completions / "leximora"}) {
             EXPECT_FALSE(fs::exists(absent)) << absent;
         }
         return;
     }
     EXPECT_TRUE(isExecutable(program));
     EXPECT_TRUE(fs::is_regular_file(root / kMan / "man1" / "leximora.1.gz"));
+    EXPECT_TRUE(fs::is_regular_file(completions / "leximora"));
     for (const int size : sizes) {
         EXPECT_EQ(readBytes(root / kData / iconPath(size)),
                   readBytes(fs::path(LEXIMORA_BUILD_DIR) / "share" / iconPath(size)));
@@ -138,6 +154,62 @@ TEST(Installation, PutsEveryFileInItsPlace) {
         runCommand({"appstreamcli", "validate", "--no-net", metainfo.string()});
     EXPECT_EQ(valid.status, 0) << valid.out << valid.err
                                << "(appstreamcli is in Debian's appstream)";
+
+    // The completions offer what the installed commands take.
+    const fs::path bashCompletion = "/usr/share/bash-completion/bash_completion";
+    if (fs::exists(bashCompletion)) {
+        TempDir work;
+        for (const char* name : {"SOLAR.DTA", "notes.txt", "sheet.csv"}) {
+            writeText(work.path() / name, "");
+        }
+        struct Completion {
+            std::string line;  // what is typed, up to the cursor
+            std::string offered;
+        };
+        const std::vector<Completion> cases = {
+            {"leximora-list ", ""},
+            {"leximora-list import --s", "--separator "},
+            {"leximora-list export --separator ", ", ; tab "},
+            {"leximora-list show ", "SOLAR.DTA "},
+            {"leximora-list import ", "notes.txt sheet.csv "},
+            {"leximora-list import notes.txt ", "SOLAR.DTA "},
+            {"leximora --f", "--full-screen "},
+            {"leximora --sp", "--speak --speak= "},
+        };
+        for (const Completion& c : cases) {
+            SCOPED_TRACE(c.line);
+            const std::string command = c.line.substr(0, c.line.find(' '));
+            // As bash does it at a Tab: the words, the cursor's word, the
+            // function the completion file named for the command.
+            const std::string tab =
+                "source " + bashCompletion.string() + "\nsource '" +
+                (completions / command).string() +
+                "'\n"
+                "COMP_LINE=$1; COMP_POINT=${#COMP_LINE}\n"
+                "read -ra COMP_WORDS <<<\"$COMP_LINE\"\n"
+                "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=('')\n"
+                "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+                "function=$(complete -p " +
+                command +
+                " | sed 's/.*-F \\([^ ]*\\).*/\\1/')\n"
+                "$function " +
+                command +
+                " \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\"\n"
+                "printf '%s\\n' \"${COMPREPLY[@]}\" | sort | tr '\\n' ' '\n";
+            const CommandResult r = runCommand(
+                {"bash", "-c", tab, "complete", c.line},
+                {work.path(), "", {{"PATH", (root / kBin).string() + ":" + std::getenv("PATH")}}});
+            EXPECT_EQ(r.status, 0) << r.err;
+            // Commands other helpers add come too; those listed here must.
+            if (c.line == "leximora-list ") {
+                for (const char* name : {"check ", "export ", "import ", "show "}) {
+                    EXPECT_NE(r.out.find(name), std::string::npos) << r.out;
+                }
+            } else {
+                EXPECT_EQ(r.out, c.offered);
+            }
+        }
+    }
 
     // The installed launcher hands its arguments to the program.
     const CommandResult help = runCommand({launcher.string(), "--help"});

@@ -2,7 +2,11 @@
 // the folder from its cache.
 import assert from 'node:assert/strict';
 import {after, before, it} from 'node:test';
-import {startBrowser} from './support.mjs';
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {NATIVE_BUILD, startBrowser} from './support.mjs';
 
 let browser;
 
@@ -29,4 +33,15 @@ it('starts again without a network after the first visit', async () => {
   await page.click('#screen');
   await page.waitForFunction(() => leximoraPage.started && leximoraPage.stats.draws > 2);
   assert.equal(await page.evaluate(() => navigator.onLine), false);
+
+  // A shared link opens without a network too.
+  const work = mkdtempSync(join(tmpdir(), 'leximora-offline-'));
+  const tool = join(NATIVE_BUILD, 'leximora-list');
+  writeFileSync(join(work, 'new.txt'), 'new\nA word of a list sent by link.\n');
+  execFileSync(tool, ['import', join(work, 'new.txt'), join(work, 'NEW.DTA')]);
+  const link = execFileSync(tool, ['link', '--base', browser.url, join(work, 'NEW.DTA')], {encoding: 'utf8'}).trim();
+  rmSync(work, {recursive: true, force: true});
+  await page.goto(link);
+  await page.waitForFunction(() => document.getElementById('incoming-dialog').open);
+  assert.equal(await page.locator('#incoming-question').textContent(), 'Add the list NEW (1 word) to your lists?');
 });

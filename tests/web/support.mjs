@@ -14,7 +14,7 @@ export const SOURCE_DIR = resolve(dirname(fileURLToPath(import.meta.url)), '../.
 export const WEB_DIR = process.env.LEXIMORA_WEB_DIR || join(SOURCE_DIR, 'build/web');
 export const NATIVE_BUILD = process.env.LEXIMORA_NATIVE_BUILD || join(SOURCE_DIR, 'build/release');
 
-const CHROMIUM_ARGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+export const CHROMIUM_ARGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--autoplay-policy=user-gesture-required'];
 
@@ -149,4 +149,37 @@ export function headlessScreen(script, work, extra = {}) {
   const out = join(work, 'screen.png');
   execFileSync(join(NATIVE_BUILD, 'leximora-snap'), ['--dir', dir, '--keys', script, '--out', out]);
   return {rgb: readRgbPng(readFileSync(out)).rgb, dir};
+}
+
+// One Chromium for a file whose tests each need a context of their own (a
+// window size, touch, a zoom): newContext(options) opens one on the served
+// page's address; close() ends the browser and the server.
+export async function launchChromium() {
+  const server = await serve(WEB_DIR, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: CHROMIUM_ARGS,
+  });
+  return {
+    url, browser,
+    newContext(options = {}) { return browser.newContext({acceptDownloads: true, ...options}); },
+    async close() {
+      await browser.close();
+      server.close();
+    },
+  };
+}
+
+// Opens the page in a context and waits until the program draws its start
+// notice.
+export async function openPage(context, url, {capture = false, listsDir = null} = {}) {
+  const page = await context.newPage();
+  if (capture) await page.addInitScript(() => { window.leximoraCaptureSound = true; });
+  if (listsDir) await page.addInitScript(dir => { window.leximoraListsDir = dir; }, listsDir);
+  await page.goto(url);
+  await page.waitForFunction(() => typeof leximoraPage !== 'undefined' && leximoraPage.platform !== 0 &&
+    leximoraPage.stats.draws > 0);
+  return page;
 }

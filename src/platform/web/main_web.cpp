@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lists/digest.h"
+#include "lists/list_link.h"
 #include "lists/list_store.h"
 #include "lists/list_text.h"
 #include "lists/review.h"
@@ -22,6 +25,7 @@
 #include "platform/web/web_platform.h"
 #include "screen/colours.h"
 #include "screen/graphics/graphics.h"
+#include "screen/screen_text.h"
 #include "shell/program.h"
 #include "shell/results_file.h"
 
@@ -29,6 +33,9 @@
 // clang-format off
 EM_JS(void, web_attach_program, (void* program), { leximoraPage.attachProgram(program); });
 EM_JS(void, web_ended, (int status), { leximoraPage.ended(status); });
+// The shown page's 25 text rows (UTF-8, one a line) for the page's screen
+// reader region.
+EM_JS(void, web_screen_text, (const char* rows), { leximoraPage.screenText(UTF8ToString(rows)); });
 // The toolbar's Keep results switch and name field (results.js).
 EM_JS(int, web_results_wanted, (), { return leximoraResults.keeping() ? 1 : 0; });
 EM_JS(char*, web_results_pupil, (), { return leximoraPage.newString(leximoraResults.pupil()); });
@@ -47,6 +54,28 @@ char* toPage(const std::string& text) {
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
     if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
     return copy;
+}
+
+// The text of the shown page's cells as UTF-8 rows, the arrows of the key
+// hints as arrows.
+std::string shownText(const lex::ScreenText& text, int page) {
+    static constexpr std::string_view kArrows[] = {"\u2191", "\u2193", "\u2192", "\u2190"};
+    constexpr uint8_t kFirstArrow = 24;
+    std::string rows;
+    const lex::ScreenText::PageCells& cells = text.cells(page);
+    for (int row = 0; row < lex::kTextRows; ++row) {
+        for (int column = 0; column < lex::kTextColumns; ++column) {
+            const uint8_t code = cells[static_cast<size_t>(row * lex::kTextColumns + column)];
+            if (code >= kFirstArrow && code < kFirstArrow + 4) {
+                rows += kArrows[code - kFirstArrow];
+            } else {
+                const char byte = static_cast<char>(code);
+                rows += lex::utf8FromCp437(std::string_view(&byte, 1));
+            }
+        }
+        rows += '\n';
+    }
+    return rows;
 }
 
 constexpr std::string_view kStartText = "Press a key or click to start";
@@ -236,6 +265,22 @@ EMSCRIPTEN_KEEPALIVE char* leximora_current_list(lex::Program* program) {
                                                         : "");
 }
 
+// The link that carries a list file (name "SOLAR", length bytes at data)
+// to the page at address: the list tool's link for the same file. The page
+// frees it.
+EMSCRIPTEN_KEEPALIVE char* leximora_list_link(const char* address, const char* name,
+                                              const uint8_t* data, int length) {
+    const std::span<const uint8_t> file(data, static_cast<size_t>(length > 0 ? length : 0));
+    return toPage(lex::listLink(address, name, file));
+}
+
+// SHA-256 of length bytes at data in hex, as the class folder's index gives
+// it; the page frees it. (The browser's own digest exists only on https.)
+EMSCRIPTEN_KEEPALIVE char* leximora_sha256(const uint8_t* data, int length) {
+    return toPage(lex::sha256Hex(
+        std::span<const uint8_t>(data, static_cast<size_t>(length > 0 ? length : 0))));
+}
+
 }  // extern "C"
 
 int main() {
@@ -251,10 +296,22 @@ int main() {
     try {
         lex::Program program(platform, &results);
         web_attach_program(&program);
+        // At each key wait the page gets the shown page's text when it has
+        // changed since the last.
+        uint32_t shownChanges = 0;
+        int shownPage = -1;
+        platform.setKeyWaitWork([&] {
+            const lex::ScreenText& text = program.screen.text;
+            if (text.changes() == shownChanges && platform.shownPage() == shownPage) return;
+            shownChanges = text.changes();
+            shownPage = platform.shownPage();
+            web_screen_text(shownText(text, shownPage).c_str());
+        });
         program.run();
     } catch (const lex::ProgramExit& exit) {
         status = exit.status;
     }
+    platform.setKeyWaitWork(nullptr);
     web_attach_program(nullptr);
     web_ended(status);
     return status;

@@ -73,7 +73,22 @@ foreach(size 128 256)
     DEPENDS ${icon} VERBATIM)
   list(APPEND WEB_ICONS ${LEXIMORA_WEB_OUT}/icon-${size}.png)
 endforeach()
-add_custom_target(leximora-web-page ALL DEPENDS ${WEB_COPIED} ${WEB_ICONS})
+# The Share panel's QR code encoder: qrcode-generator, pinned in
+# package-lock.json beside this file and installed with npm ci (from npm's
+# cache when it holds the package, so a build works offline once it has run).
+find_program(NPM npm REQUIRED)
+set(NPM_STAMP ${PROJECT_BINARY_DIR}/npm-ci.stamp)
+add_custom_command(OUTPUT ${NPM_STAMP}
+  COMMAND ${NPM} ci --prefer-offline --no-audit --no-fund --loglevel=error
+  COMMAND ${CMAKE_COMMAND} -E touch ${NPM_STAMP}
+  WORKING_DIRECTORY ${WEB_DIR}
+  DEPENDS ${WEB_DIR}/package.json ${WEB_DIR}/package-lock.json
+  COMMENT "Installing the page's npm packages" VERBATIM)
+add_custom_command(OUTPUT ${LEXIMORA_WEB_OUT}/qrcode.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/node_modules/qrcode-generator/dist/qrcode.js
+          ${LEXIMORA_WEB_OUT}/qrcode.js
+  DEPENDS ${NPM_STAMP} VERBATIM)
+add_custom_target(leximora-web-page ALL DEPENDS ${WEB_COPIED} ${WEB_ICONS} ${LEXIMORA_WEB_OUT}/qrcode.js)
 
 # The build's name in the service worker, and the compressed copies of the
 # folder's files, once everything else is in place.

@@ -40,21 +40,42 @@ std::string describe(std::string_view fileName, const std::vector<SourceError>& 
 
 }  // namespace
 
-std::string listFileNameFor(std::string_view fileName) {
+namespace {
+
+std::string_view baseOf(std::string_view fileName) {
     const size_t slash = fileName.find_last_of("/\\");
     if (slash != std::string_view::npos) fileName.remove_prefix(slash + 1);
-    const size_t dot = fileName.rfind('.');
-    const std::string_view base = fileName.substr(0, dot);
-    const std::optional<std::string> name =
-        listfs::listFileBase(cp437NameFromUtf8(std::string(base) + ".DTA"));
-    return name ? *name + ".DTA" : "";
+    return fileName.substr(0, fileName.rfind('.'));
+}
+
+std::optional<std::string> listNameOf(std::string_view base) {
+    return listfs::listFileBase(cp437NameFromUtf8(std::string(base) + ".DTA"));
+}
+
+}  // namespace
+
+std::string listFileNameFor(std::string_view fileName) {
+    const std::string_view base = baseOf(fileName);
+    if (const std::optional<std::string> name = listNameOf(base)) return *name + ".DTA";
+    std::string made;
+    for (const char c : base) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80 && std::isalnum(byte) &&
+            made.size() < static_cast<size_t>(listfs::kNameBytes))
+            made += static_cast<char>(std::toupper(byte));
+    }
+    return made.empty() ? "" : made + ".DTA";
+}
+
+bool listFileNameMadeFor(std::string_view fileName) {
+    return !listNameOf(baseOf(fileName)) && !listFileNameFor(fileName).empty();
 }
 
 PreparedList prepareListFile(std::string_view fileName, const std::vector<uint8_t>& bytes) {
     PreparedList added;
     const std::string target = listFileNameFor(fileName);
     if (target.empty()) {
-        added.message = std::string(fileName) + ": a list name has 1 to 8 letters or digits\n";
+        added.message = std::string(fileName) + ": a list name needs a letter or a digit\n";
         return added;
     }
     const std::string ext = lowerExtension(fileName);
@@ -109,6 +130,10 @@ PreparedList prepareListFile(std::string_view fileName, const std::vector<uint8_
     // The page stores it under the name the file system would give it.
     added.target = utf8NameFromCp437(target);
     added.ok = true;
+    if (listFileNameMadeFor(fileName)) {
+        added.message = std::string(fileName) + ": added as " + added.target +
+                        ", as a list name has at most 8 letters and digits\n";
+    }
     return added;
 }
 

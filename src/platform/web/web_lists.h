@@ -23,9 +23,14 @@ struct PreparedList {
 };
 
 // The list file name a chosen file (named in UTF-8) is stored under, in the
-// program's characters: its base name in capitals with .DTA; empty when the
-// base name is no list name (1 to 8 characters DOS allowed).
+// program's characters: its base name in capitals with .DTA when that is a
+// list name (1 to 8 characters DOS allowed), else a list name made of the
+// base name's first eight letters and digits ("My Spelling List Week
+// 3.txt" gives MYSPELLI.DTA); empty when the base name has no letter or
+// digit.
 std::string listFileNameFor(std::string_view fileName);
+// Whether listFileNameFor had to make the name up.
+bool listFileNameMadeFor(std::string_view fileName);
 
 // Checks the file and makes it into the list file it is added as.
 PreparedList prepareListFile(std::string_view fileName, const std::vector<uint8_t>& bytes);

@@ -128,6 +128,7 @@ bool WebPlatform::keyWaiting() {
 KeyEvent WebPlatform::readKeyEvent() {
     if (webKeyCount() == 0) {
         presentShown();
+        if (keyWaitWork_) keyWaitWork_();
         while (webKeyCount() == 0) {
             stopAudioWhenIdle();
             waitOnce(audioIdleTimeoutMs(), true);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,10 @@ public:
     WebPlatform();
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
+
+    // Runs when the program is about to wait for a key with none queued:
+    // what the page shows beside the picture is brought up to date.
+    void setKeyWaitWork(std::function<void()> work) { keyWaitWork_ = std::move(work); }
 
     // Shows page 0 (the start notice the caller drew) and waits for the key
     // or click that lets the page start its sound; that press is not passed
@@ -72,6 +77,7 @@ private:
 
     WebFiles disk_;
     Cp437Names files_{disk_};
+    std::function<void()> keyWaitWork_;
     Frame frame_{};
     int shownPage_ = 0;
     Page presentedPage_{};

@@ -41,7 +41,15 @@ const HID = (() => {
 // Keys the browser would act on that the program uses, kept from it while
 // the picture has the focus even when they give no bytes.
 const KEPT = new Set(['Tab', 'Backspace', 'Space', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp',
-  'PageDown', 'Home', 'End', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F12', 'Escape']);
+  'PageDown', 'Home', 'End', 'F1', 'F2', 'F3', 'F4', 'F7', 'F8', 'F9', 'F10', 'F12', 'Escape']);
+
+// Keys the program has no use for that stay the browser's: reload, the
+// address bar, find and print. (F6 moves between the page's parts.)
+function browserKeeps(event) {
+  if (event.altKey || event.metaKey) return false;
+  if (event.code === 'F5' || event.code === 'F6') return !event.ctrlKey;
+  return event.ctrlKey && ['KeyR', 'KeyL', 'KeyF', 'KeyP'].includes(event.code);
+}
 
 const $ = id => document.getElementById(id);
 
@@ -182,7 +190,7 @@ const leximoraPage = {
 
   onKeyDown(event) {
     // The key that passed the start notice only starts the program.
-    if (!this.started || this.ending || event.isComposing || event === this.gateEvent) return;
+    if (!this.started || this.ending || event.isComposing || event === this.gateEvent || browserKeeps(event)) return;
     const usage = HID[event.code] || 0;
     const chars = [...event.key];
     const typed = chars.length === 1 ? chars[0].codePointAt(0) : 0;
@@ -194,7 +202,23 @@ const leximoraPage = {
       (event.getModifierState('NumLock') ? 8 : 0) | (event.getModifierState('AltGraph') ? 16 : 0);
     const key = Module._leximora_key(usage, modifiers, character, typed);
     if (key || KEPT.has(event.code) || event.ctrlKey || event.altKey) event.preventDefault();
-    if (!key) return;
+    if (key) this.queueKey(key);
+  },
+
+  // The key event of a key the page presses itself (the on-screen keys):
+  // code as KeyboardEvent.code names the key, character what it types
+  // unmodified and typed what it types with these modifiers (bits as for
+  // the program's leximora_key). Queued as a key press; false when the
+  // program is not there to take it.
+  pressKey(code, modifiers, character, typed) {
+    if (!this.started || this.ending) return false;
+    const key = Module._leximora_key(HID[code] || 0, modifiers, character ? character.codePointAt(0) : 0,
+      typed ? typed.codePointAt(0) : 0);
+    if (key) this.queueKey(key);
+    return true;
+  },
+
+  queueKey(key) {
     if ((key & 0x1FF) === CTRL_X) {
       this.ctrlX = true;
     } else {
@@ -244,7 +268,7 @@ const leximoraPage = {
     if (this.waiter && (!byKey || this.waiter.onKey || this.ctrlX)) this.waiter.done();
   },
 
-  // The start notice waits for a key or a click: only then may the page
+  // The start notice waits for a key, a click or a tap: only then may the page
   // start its sound, so the start-up run is heard. The key is not the
   // program's: Esc, Ctrl-X or Enter there start it as a click does.
   waitForStart() {
@@ -253,11 +277,18 @@ const leximoraPage = {
       const start = event => {
         if (event.type === 'keydown') {
           if (['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock'].includes(event.key)) return;
+          if (browserKeeps(event)) return;
           event.preventDefault();
           this.gateEvent = event;
         }
+        // Every engine takes a click or the end of a touch as the gesture
+        // that may start sound (some not a pointerdown); no click follows
+        // a touch that started.
+        if (event.type === 'touchend') event.preventDefault();
+        this.startNow = null;
         window.removeEventListener('keydown', start, true);
-        this.view.removeEventListener('pointerdown', start);
+        this.view.removeEventListener('click', start);
+        this.view.removeEventListener('touchend', start);
         const running = this.startAudio();
         this.started = true;
         this.view.focus();
@@ -266,8 +297,11 @@ const leximoraPage = {
         Promise.all([Promise.race([running, new Promise(done => setTimeout(done, 500))]), this.listsReady])
           .then(() => resolve());
       };
+      // The on-screen keys pass the notice too.
+      this.startNow = start;
       window.addEventListener('keydown', start, true);
-      this.view.addEventListener('pointerdown', start);
+      this.view.addEventListener('click', start);
+      this.view.addEventListener('touchend', start);
     });
   },
 
@@ -453,6 +487,12 @@ const leximoraPage = {
 
   say(text) { $('status').textContent = text; },
 
+  // The shown page's text rows, at a key wait when they changed; the
+  // screen reader region (screen-text.js) shows them.
+  screenText(rows) {
+    if (typeof leximoraScreenText !== 'undefined') leximoraScreenText.show(rows.split('\n').slice(0, 25));
+  },
+
   async addFiles(files) {
     const lines = await leximoraLists.addFiles(files,
       (name, fileName) => window.confirm(`Replace ${name} with ${fileName}?`));
@@ -537,6 +577,7 @@ const leximoraPage = {
 
   ended(status) {
     this.ending = true;
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     this.platform = 0;
     if (this.audio) this.audio.close();
     this.audio = null;
@@ -607,6 +648,7 @@ var Module = {
   onRuntimeInitialized: () => {
     leximoraPage.ready = true;
     leximoraPage.listsReady = leximoraPage.seedLists();
+    leximoraShare.runtimeReady();
   },
   print: text => console.log(text),
   printErr: text => console.warn(text),

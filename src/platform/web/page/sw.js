@@ -34,6 +34,9 @@ self.addEventListener('activate', event => {
 self.addEventListener('fetch', event => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  // The class folder beside the page (lists/) changes without a new version
+  // of the page: always the network's, and nothing when there is none.
+  if (new URL(request.url).pathname.startsWith(new URL('lists/', self.registration.scope).pathname)) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     const kept = await cache.match(request, {ignoreSearch: true});
