@@ -31,7 +31,8 @@ case $purpose in
   # binaries with; pulseaudio and pulseaudio-utils run a private sound server
   # that the sound tests record the program through; libx11-dev and xvfb let
   # the window test watch the real program on an X server; chromium is the
-  # browser the browser tests drive; zlib1g-dev and zbar-tools decode the
+  # browser the browser tests drive, firefox-esr and webkit2gtk-driver (under
+  # xvfb) the other engines they take the session through; zlib1g-dev and zbar-tools decode the
   # list links and read their QR codes back; poppler-utils reads the printed
   # sheets back and fonts-opendyslexic is a font they are printed in;
   # debhelper builds the package from debian/ in the package test, and
@@ -39,7 +40,8 @@ case $purpose in
   test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                    clang-format clang-tidy python3 zlib1g-dev zbar-tools
                    file lintian mandoc appstream desktop-file-utils pulseaudio pulseaudio-utils
-                   libx11-dev xvfb "${web_packages[@]}" chromium poppler-utils fonts-opendyslexic
+                   libx11-dev xvfb "${web_packages[@]}" chromium firefox-esr webkit2gtk-driver
+                   poppler-utils fonts-opendyslexic
                    "${font_packages[@]}" debhelper bash-completion) ;;
   # debhelper for dpkg-buildpackage with debian/.
   deb) packages+=(file "${font_packages[@]}" debhelper) ;;

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -271,6 +272,21 @@ TEST_F(ListShare, TwentyWordsWithFullDefinitionsFitOneCode) {
     RecordProperty("full_list_link_characters", static_cast<int>(link.size()));
     RecordProperty("full_list_qr_version", versionOfSize(modules));
     EXPECT_EQ(scanned(at("weather.pnm")), link);
+}
+
+TEST_F(ListShare, ALinkTooLongForOneCodeIsStillGiven) {
+    // Noise behind the words, as an old list may leave: nothing to compress.
+    std::vector<uint8_t> file = listFileBytes(sampleEntries("NOISE", 1));
+    std::mt19937 random(7);
+    for (size_t i = 600; i < 4222; ++i) file[i] = static_cast<uint8_t>(random());
+    writeBytes(at("NOISE.DTA"), file);
+    const CommandResult r = tool({"link", "--qr", "noise.png", "NOISE.DTA"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("more than one QR code holds (2953); noise.png not written"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(at("noise.png")));
+    EXPECT_EQ(decoded(r.out.substr(0, r.out.size() - 1)).file, file);
 }
 
 TEST_F(ListShare, PublishWritesTheClassFolder) {

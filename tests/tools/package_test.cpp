@@ -211,10 +211,27 @@ TEST(DebianSourcePackage, BuildsWhatMakeDebMakesAndPassesLintian) {
     const fs::path dbgsym = dir.path() / ("leximora-dbgsym" + suffix + ".deb");
     const fs::path changes = dir.path() / ("leximora" + suffix + ".changes");
 
-    // The same files as make deb's package, the same libraries.
+    // The same files as make deb's package, the same libraries, and but for
+    // the programs (built with other flags) the same bytes.
     const CommandResult contents = runCommand({"dpkg-deb", "--contents", deb.string()});
     ASSERT_EQ(contents.status, 0) << contents.err;
     EXPECT_EQ(filesIn(contents.out), packageFiles()) << contents.out;
+    const fs::path cpack = dir.path() / "cpack";
+    ASSERT_EQ(
+        runCommand({LEXIMORA_CPACK, "-G", "DEB", "--config",
+                    std::string(LEXIMORA_BUILD_DIR) + "/CPackConfig.cmake", "-B", cpack.string()})
+            .status,
+        0);
+    const fs::path ours = dir.path() / "from-debian", theirs = dir.path() / "from-cpack";
+    ASSERT_EQ(runCommand({"dpkg-deb", "--extract", deb.string(), ours.string()}).status, 0);
+    ASSERT_EQ(runCommand({"dpkg-deb", "--extract",
+                          (cpack / ("leximora" + suffix + ".deb")).string(), theirs.string()})
+                  .status,
+              0);
+    for (const std::string& file : packageFiles()) {
+        if (file.rfind("./usr/bin/", 0) == 0) continue;
+        EXPECT_TRUE(readBytes(ours / file) == readBytes(theirs / file)) << file;
+    }
     EXPECT_EQ(fieldOf(deb, "Version"), kPackageVersion);
     expectLibraryDependencies(deb);
     // The debugging symbols of both programs, split off the stripped ones.

@@ -26,8 +26,8 @@ const servers = [];
 
 const addressOf = server => `http://127.0.0.1:${server.address().port}/`;
 
-async function freshPage() {
-  const context = await browser.newContext({viewport: {width: 1280, height: 900}});
+async function freshPage(options = {}) {
+  const context = await browser.newContext({viewport: {width: 1280, height: 900}, ...options});
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', error => page.errors.push(error));
@@ -73,7 +73,7 @@ after(async () => {
 
 describe('Share', () => {
   it('gives the list tool\'s link, and a QR code that reads back as the link', async () => {
-    const page = await freshPage();
+    const page = await freshPage({permissions: ['clipboard-read', 'clipboard-write']});
     await page.goto(addressOf(plain));
     await page.waitForFunction(() => typeof leximoraPage !== 'undefined' && leximoraPage.platform !== 0 &&
       leximoraPage.stats.draws > 0);
@@ -91,6 +91,15 @@ describe('Share', () => {
     const shot = join(work, 'code.png');
     writeFileSync(shot, await page.locator('#share-code').screenshot());
     assert.equal(execFileSync('zbarimg', ['--quiet', '--raw', shot], {encoding: 'utf8'}).trim(), link);
+    // The code of the same size as the list tool's.
+    const svg = join(work, 'solar.svg');
+    tool('link', '--base', addressOf(plain), '--qr', svg, join(EXAMPLES, 'SOLAR.DTA'));
+    const side = Number(/viewBox="0 0 (\d+) /.exec(readFileSync(svg, 'utf8'))[1]);
+    assert.equal(Number(await page.locator('#share-code').getAttribute('data-modules')), side - 8);
+
+    await page.click('#share-copy');
+    await page.waitForFunction(() => document.getElementById('share-copied').textContent === 'Link copied.');
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
     if (process.env.LEXIMORA_SCREENSHOTS) {
       await page.screenshot({path: join(SOURCE_DIR, 'docs/images/share.png')});
     }
@@ -100,6 +109,20 @@ describe('Share', () => {
     await page.waitForFunction(old => document.getElementById('share-link').value !== old, link);
     assert.equal(await page.locator('#share-link').inputValue(),
       tool('link', '--base', addressOf(plain), join(EXAMPLES, 'COMPUTER.DTA')).trim());
+    // A list whose link no QR code holds: the link, and why there is no code.
+    await page.evaluate(async () => {
+      const noise = new Uint8Array(await (await fetch('leximora.wasm')).arrayBuffer()).slice(1000, 1000 + 4224);
+      noise.set([1, 0, 5], 0);  // one word of five letters, the rest as it happens to be
+      await leximoraLists.write('NOISE.DTA', noise);
+    });
+    await page.click('#share-dialog button[value=close]');
+    await page.click('#share');
+    await page.selectOption('#share-choice', 'NOISE.DTA');
+    await page.waitForFunction(() => !document.getElementById('share-no-code').hidden);
+    assert.match(await page.locator('#share-no-code').textContent(),
+      /^No QR code: the link has \d+ characters, more than one QR code holds \(2953\)\./);
+    assert.equal(await page.locator('#share-code').isVisible(), false);
+    assert.ok((await page.locator('#share-link').inputValue()).includes('&name=NOISE'));
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
@@ -165,6 +188,25 @@ describe('a shared link', () => {
     }
     assert.equal(await listBytes(page, 'WEATHER.DTA'), null);
     assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  it('keeps to the limit of 50 lists', async () => {
+    const page = await freshPage();
+    await page.goto(addressOf(plain));
+    await page.evaluate(async () => {
+      await leximoraPage.listsReady;
+      const bytes = await leximoraLists.read('SOLAR.DTA');
+      for (let i = (await leximoraLists.names()).length; i < leximoraLists.LIMIT; i++) {
+        await leximoraLists.write(`FULL${i}.DTA`, bytes);
+      }
+    });
+    await page.goto(weatherLink);
+    await page.waitForFunction(() => document.getElementById('incoming-dialog').open);
+    await page.click('#incoming-add');
+    await linkAnswered(page);
+    assert.equal(await status(page), 'WEATHER.DTA: not added: the lists folder holds 50 lists, the most it may hold');
+    assert.equal(await listBytes(page, 'WEATHER.DTA'), null);
     await page.context().close();
   });
 

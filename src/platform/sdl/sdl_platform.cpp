@@ -106,8 +106,10 @@ bool SdlPlatform::openVideo(const SdlOptions& options, std::string* error) {
     // texture that SDL would otherwise make for it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SDL 2 takes the window class and the Wayland app id from these
-    // variables when it makes the window; one the user set is kept.
+    // variables when it starts the video; one the user set is kept. Later
+    // versions of SDL read the hint instead.
     if (!options.applicationId.empty()) {
+        SDL_SetHint("SDL_APP_ID", options.applicationId.c_str());
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.applicationId.c_str(), 0);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.applicationId.c_str(), 0);
     }
