@@ -128,6 +128,7 @@ bool SdlPlatform::openVideo(const SdlOptions& options, std::string* error) {
     }
     counterFrequency_ = std::max<uint64_t>(SDL_GetPerformanceFrequency(), 1);
     counterStart_ = SDL_GetPerformanceCounter();
+    wallTicks_ = WallTicks(counterFrequency_);
 
     if (!display_.open(options.picture, options.icon, options.fullScreen, frame_.pages[0], error)) {
         shutDown();
@@ -469,10 +470,7 @@ uint64_t SdlPlatform::wallMicros() const {
 
 uint64_t SdlPlatform::ticks() {
     if (clock_) return clock_->ticks(wallMicros());
-    const uint64_t now =
-        mulDivFloor(counterNow(), kTimerClock, kTimerCountsPerTick * counterFrequency_);
-    lastTicks_ = std::max(lastTicks_, now);
-    return lastTicks_;
+    return wallTicks_.ticks(counterNow());
 }
 
 void SdlPlatform::waitUntilTick(uint64_t tick) {
@@ -493,11 +491,7 @@ void SdlPlatform::waitUntilTick(uint64_t tick) {
         pumpEvents();
         return;
     }
-    // The first counter value at which ticks() reads tick.
-    if (waitUntilCounter(mulDivFloor(tick, kTimerCountsPerTick * counterFrequency_, kTimerClock) +
-                         1)) {
-        lastTicks_ = std::max(lastTicks_, tick);
-    }
+    if (waitUntilCounter(wallTicks_.counterAt(tick))) wallTicks_.reached(tick);
 }
 
 bool SdlPlatform::waitUntilCounter(uint64_t counter) {

@@ -13,6 +13,7 @@
 
 #include "platform/audio/speaker_synth.h"
 #include "platform/audio/stream_clock.h"
+#include "platform/audio/wall_ticks.h"
 #include "platform/image.h"
 #include "platform/pc_keys/cp437_names.h"
 #include "platform/pc_keys/key_queue.h"
@@ -149,7 +150,8 @@ private:
 
     uint64_t counterStart_ = 0;
     uint64_t counterFrequency_ = 1;
-    uint64_t lastTicks_ = 0;
+    // The ticks on the performance counter while no stream times them.
+    WallTicks wallTicks_{1};
 
     // Speaker: absent when there is no audio device. While there is one the
     // tune clock is the stream's.

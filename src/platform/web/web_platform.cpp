@@ -64,7 +64,7 @@ void WebPlatform::waitForStart() {
     presentShown();
     // The program's clock starts with the program, as it does on a PC.
     startMs_ = emscripten_get_now();
-    lastTicks_ = 0;
+    wallTicks_ = WallTicks(kMicrosecondsPerSecond);
     startAudio();
 }
 
@@ -152,10 +152,7 @@ uint64_t WebPlatform::wallMicros() const {
 
 uint64_t WebPlatform::ticks() {
     if (clock_) return clock_->ticks(wallMicros());
-    const auto now =
-        static_cast<uint64_t>(static_cast<double>(wallMicros()) * kTicksPerSecond / 1e6);
-    lastTicks_ = std::max(lastTicks_, now);
-    return lastTicks_;
+    return wallTicks_.ticks(wallMicros());
 }
 
 void WebPlatform::waitOnce(double ms, bool wakeOnKey) {
@@ -175,13 +172,12 @@ void WebPlatform::waitUntilTick(uint64_t tick) {
         }
         return;
     }
-    // The first moment at which ticks() reads tick, a hair later for rounding.
-    const double at = static_cast<double>(tick) * 1e6 / kTicksPerSecond + 10;
-    while (static_cast<double>(wallMicros()) < at) {
+    const uint64_t at = wallTicks_.counterAt(tick);
+    for (uint64_t now = wallMicros(); now < at; now = wallMicros()) {
         if (webCtrlXWaiting() != 0) return;
-        waitOnce((at - static_cast<double>(wallMicros())) / 1000.0, false);
+        waitOnce(static_cast<double>(at - now) / 1000.0, false);
     }
-    lastTicks_ = std::max(lastTicks_, tick);
+    wallTicks_.reached(tick);
 }
 
 void WebPlatform::toneOn(uint16_t divisor) {

@@ -12,6 +12,7 @@
 
 #include "platform/audio/speaker_synth.h"
 #include "platform/audio/stream_clock.h"
+#include "platform/audio/wall_ticks.h"
 #include "platform/pc_keys/cp437_names.h"
 #include "platform/platform.h"
 #include "platform/web/web_files.h"
@@ -84,7 +85,8 @@ private:
     bool presentedValid_ = false;
 
     double startMs_ = 0;
-    uint64_t lastTicks_ = 0;
+    // The ticks on the wall clock's microseconds while no stream times them.
+    WallTicks wallTicks_{kMicrosecondsPerSecond};
 
     std::unique_ptr<SpeakerSynth> synth_;
     // Times tunes by the samples Web Audio takes; absent without audio.
