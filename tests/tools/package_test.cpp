@@ -39,6 +39,20 @@ std::set<std::string> filesIn(const std::string& listing) {
     return files;
 }
 
+// CPack builds the release tree before it packs it; two tests packing it at
+// once would run two builds in one tree, so each takes the tree's lock.
+std::vector<std::string> cpackCommand(const fs::path& out) {
+    return {"flock",
+            std::string(LEXIMORA_BUILD_DIR) + "/.package-lock",
+            LEXIMORA_CPACK,
+            "-G",
+            "DEB",
+            "--config",
+            std::string(LEXIMORA_BUILD_DIR) + "/CPackConfig.cmake",
+            "-B",
+            out.string()};
+}
+
 // What both packages hold.
 std::set<std::string> packageFiles() {
     std::set<std::string> files = {
@@ -95,10 +109,11 @@ TEST(DebianPackage, HoldsTheInstallationAndPassesLintian) {
     if (LEXIMORA_SANITIZED) GTEST_SKIP() << "the package is made from the release build";
     if (!LEXIMORA_INSTALLS_PROGRAM) GTEST_SKIP() << "built without the windowed program";
     TempDir out;
-    const CommandResult made =
-        runCommand({LEXIMORA_CPACK, "-G", "DEB", "--config",
-                    std::string(LEXIMORA_BUILD_DIR) + "/CPackConfig.cmake", "-B", out.path()});
-    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    const CommandResult made = runCommand(cpackCommand(out.path()));
+    // CPack's own log says why its build of the tree failed.
+    const std::vector<uint8_t> log =
+        readBytes(out.path() / "_CPack_Packages" / "Linux" / "DEB" / "PreinstallOutput.log");
+    ASSERT_EQ(made.status, 0) << made.out << made.err << std::string(log.begin(), log.end());
     const std::string arch = withoutNewline(runCommand({"dpkg", "--print-architecture"}).out);
     const fs::path deb = out.path() / ("leximora_" + kPackageVersion + "_" + arch + ".deb");
     ASSERT_TRUE(fs::is_regular_file(deb)) << made.out;
@@ -217,11 +232,7 @@ TEST(DebianSourcePackage, BuildsWhatMakeDebMakesAndPassesLintian) {
     ASSERT_EQ(contents.status, 0) << contents.err;
     EXPECT_EQ(filesIn(contents.out), packageFiles()) << contents.out;
     const fs::path cpack = dir.path() / "cpack";
-    ASSERT_EQ(
-        runCommand({LEXIMORA_CPACK, "-G", "DEB", "--config",
-                    std::string(LEXIMORA_BUILD_DIR) + "/CPackConfig.cmake", "-B", cpack.string()})
-            .status,
-        0);
+    ASSERT_EQ(runCommand(cpackCommand(cpack)).status, 0);
     const fs::path ours = dir.path() / "from-debian", theirs = dir.path() / "from-cpack";
     ASSERT_EQ(runCommand({"dpkg-deb", "--extract", deb.string(), ours.string()}).status, 0);
     ASSERT_EQ(runCommand({"dpkg-deb", "--extract",

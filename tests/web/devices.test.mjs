@@ -394,4 +394,20 @@ describe('the keyboard alone', () => {
     assert.equal(await page.isVisible('#add'), false, 'folded again');
     await context.close();
   });
+
+  it('leaves full screen when the program ends there', async () => {
+    const context = await chromium.newContext({viewport: {width: 1024, height: 600}});
+    const page = await openPage(context, chromium.url);
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => leximoraPage.started);
+    await idle(page);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await page.waitForFunction(() => document.activeElement.id === 'screen');
+    await idle(page);
+    await page.keyboard.press('Control+x');
+    await page.waitForSelector('#ended:not([hidden])');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await context.close();
+  });
 });

@@ -27,8 +27,8 @@ const leximoraKeyPanel = (() => {
       k('ArrowLeft', 'Left', 1), k('ArrowUp', 'Up', 1), k('ArrowDown', 'Down', 1), k('ArrowRight', 'Right', 1)],
   ];
   // What the keys that type nothing show.
-  const CAPS = {Backspace: '\u232b', 'Caps Lock': 'Caps', Enter: 'Enter \u21b5', Left: '\u2190', Up: '\u2191',
-    Down: '\u2193', Right: '\u2192'};
+  const CAPS = {Backspace: '\u232b', 'Caps Lock': 'Caps', Insert: 'Ins', Delete: 'Del', Enter: 'Enter \u21b5',
+    Left: '\u2190', Up: '\u2191', Down: '\u2193', Right: '\u2192'};
   const PRESS_MS = 150;
 
   const panel = {
