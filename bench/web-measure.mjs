@@ -1,64 +1,136 @@
 #!/usr/bin/env node
-// Measures the browser edition (build/web/) in headless Chromium: the
-// page's transfer size, the time from navigation to its first picture, the
-// time from a key event to the canvas updated, and the wake-ups while the
-// program waits at the main menu. Prints the figures docs/performance.md
-// records.
+// Measures the browser edition (build/web/) in headless Chromium, as on a
+// slow Chromebook: every request (the page's and its service worker's) goes
+// through a throttling proxy in this script that gives each response a
+// latency and shares one link of a given rate between them, and the page's
+// CPU is slowed through DevTools. Prints the figures docs/performance.md
+// records:
+//   - first visit to the start notice (fresh profile), and the bytes the
+//     proxy sent until then;
+//   - repeat visit to the start notice (service worker and its cache warm);
+//   - key event to painted picture at the main menu;
+//   - wake-ups while the program waits at the main menu.
 //
-//   node bench/web-measure.mjs [--runs N] [--idle-seconds S]
+//   node bench/web-measure.mjs [--runs N] [--cpu R] [--latency MS] [--kbits K] [--idle-seconds S]
 //
-// Needs `make web` and the browser tests' driver (cd tests/web && npm ci).
-import {readFileSync} from 'node:fs';
-import {join} from 'node:path';
-import {gzipSync} from 'node:zlib';
-import {openStarted, press, startBrowser, WEB_DIR} from '../tests/web/support.mjs';
+// Defaults: 5 runs, 6x CPU, slow 4G (150 ms, 1600 kbit/s). Needs `make web`
+// and the browser tests' driver (cd tests/web && npm ci).
+import {request as httpRequest, createServer} from 'node:http';
+import {openStarted, press, shownNotice, startBrowser} from '../tests/web/support.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
   const at = args.indexOf(name);
   return at >= 0 ? Number(args[at + 1]) : fallback;
 };
-const runs = option('--runs', 10);
+const runs = option('--runs', 5);
+const cpu = option('--cpu', 6);
+const latency = option('--latency', 150);
+const kbits = option('--kbits', 1600);
 const idleSeconds = option('--idle-seconds', 10);
 
 const median = values => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
 };
-const ms = value => `${value.toFixed(1)} ms`;
+const ms = value => `${value.toFixed(0)} ms`;
+const range = values => `median ${ms(median(values))} (${ms(Math.min(...values))}–${ms(Math.max(...values))})`;
 
-// Transfer size: what the page fetches before its first picture.
-const files = ['index.html', 'page.js', 'style.css', 'leximora.js', 'leximora.wasm'];
-let total = 0;
-console.log('transfer size (gzip -9):');
-for (const name of files) {
-  const bytes = readFileSync(join(WEB_DIR, name));
-  const packed = gzipSync(bytes, {level: 9}).length;
-  total += packed;
-  console.log(`  ${name.padEnd(14)} ${String(bytes.length).padStart(7)} B, gzip ${String(packed).padStart(7)} B`);
+// The throttling proxy: in front of the browser tests' server, each answer
+// waits latency ms, then its bytes share one link of kbits/s.
+function throttle(upstreamPort) {
+  const bytesPerMs = kbits * 1000 / 8 / 1000;
+  let linkFreeAt = 0;
+  const proxy = {sent: 0, requests: 0};
+  const send = (response, chunk) => new Promise(done => {
+    const start = Math.max(performance.now(), linkFreeAt);
+    linkFreeAt = start + chunk.length / bytesPerMs;
+    setTimeout(() => {
+      proxy.sent += chunk.length;
+      response.write(chunk, done);
+    }, linkFreeAt - performance.now());
+  });
+  proxy.server = createServer((request, response) => {
+    proxy.requests++;
+    const began = performance.now();
+    const forward = httpRequest({host: '127.0.0.1', port: upstreamPort, path: request.url, method: request.method,
+      headers: request.headers}, async upstream => {
+      const chunks = [];
+      for await (const chunk of upstream) chunks.push(chunk);
+      const body = Buffer.concat(chunks);
+      await new Promise(done => setTimeout(done, Math.max(0, latency - (performance.now() - began))));
+      const head = Object.entries(upstream.headers).reduce((n, [k, v]) => n + k.length + String(v).length + 4, 17);
+      proxy.sent += head;
+      response.writeHead(upstream.statusCode, upstream.headers);
+      for (let at = 0; at < body.length; at += 16384) await send(response, body.subarray(at, at + 16384));
+      response.end();
+    });
+    request.pipe(forward);
+  });
+  return new Promise(done => proxy.server.listen(0, '127.0.0.1', () => done(proxy)));
 }
-console.log(`  total gzip ${(total / 1024).toFixed(1)} KiB (goal <= 300 KB)`);
 
-// Navigation to first picture: a fresh profile each run (nothing cached),
-// then the same profile again (service worker and cache warm).
-const first = [];
-const again = [];
-for (let i = 0; i < runs; i++) {
+// A browser whose every request goes through the proxy (the page's and
+// the service worker's: the proxy is the only way to the server).
+async function throttledBrowser() {
   const browser = await startBrowser();
-  const page = browser.context.pages()[0] || await browser.context.newPage();
-  for (const into of [first, again]) {
-    await page.goto(browser.url);
-    await page.waitForFunction(() => typeof leximoraPage !== 'undefined' && leximoraPage.stats.firstPicture !== null);
-    into.push(await page.evaluate(() => leximoraPage.stats.firstPicture));
-  }
-  await browser.close();
+  const upstream = Number(new URL(browser.url).port);
+  const proxy = await throttle(upstream);
+  // The page's own origin is the proxy's: localhost, a secure context.
+  browser.url = `http://127.0.0.1:${proxy.server.address().port}/`;
+  const close = browser.close;
+  browser.close = async () => {
+    await close();
+    proxy.server.close();
+  };
+  browser.proxy = proxy;
+  return browser;
 }
-console.log(`navigation to first picture: first visit median ${ms(median(first))} ` +
-  `(min ${ms(Math.min(...first))}, max ${ms(Math.max(...first))}), ` +
-  `repeat visit median ${ms(median(again))} over ${runs} runs (goal <= 500 ms)`);
 
-// Key to canvas and idle wake-ups, at the main menu.
-const browser = await startBrowser();
+async function slowCpu(page) {
+  const session = await page.context().newCDPSession(page);
+  await session.send('Emulation.setCPUThrottlingRate', {rate: cpu});
+  return session;
+}
+
+// Navigation to the start notice painted, from the navigation's start.
+async function visit(page, browser) {
+  await page.goto(browser.url);
+  await page.waitForFunction(() => typeof leximoraPage !== 'undefined' && leximoraPage.stats.firstPicture !== null,
+    null, {timeout: 60000});
+  return page.evaluate(() => leximoraPage.stats.firstPicture);
+}
+
+console.log(`Chromium headless, ${cpu}x CPU, ${latency} ms latency, ${kbits} kbit/s shared, ${runs} runs`);
+const first = [];
+const firstFastCpu = [];
+const again = [];
+const bytes = [];
+for (let i = 0; i < runs; i++) {
+  for (const [slowed, into] of [[false, firstFastCpu], [true, first]]) {
+    const browser = await throttledBrowser();
+    const page = browser.context.pages()[0] || await browser.context.newPage();
+    if (slowed) await slowCpu(page);
+    into.push(await visit(page, browser));
+    if (slowed) {
+      bytes.push(browser.proxy.sent);
+      // The worker installed and in charge, then the visits that follow.
+      await page.waitForFunction(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return registration && registration.active && registration.active.state === 'activated';
+      }, null, {timeout: 60000});
+      await visit(page, browser);
+      again.push(await visit(page, browser));
+    }
+    await browser.close();
+  }
+}
+console.log(`first visit to the start notice: ${range(firstFastCpu)} at 1x CPU, ${range(first)} at ${cpu}x CPU`);
+console.log(`bytes on the wire until then: ${range(bytes).replace(/ ms/g, ' B')}`);
+console.log(`repeat visit to the start notice (service worker): ${range(again)} at ${cpu}x CPU`);
+
+// Key to painted picture and idle wake-ups, at the main menu, CPU slowed.
+const browser = await throttledBrowser();
 const page = browser.context.pages()[0];
 // Every timer and animation frame the page runs, counted when it fires.
 await page.addInitScript(() => {
@@ -76,23 +148,37 @@ await page.addInitScript(() => {
   wrap('requestAnimationFrame', 'frames');
 });
 await openStarted(browser);
+await slowCpu(page);
 await press(page, ' n');
-await page.evaluate(() => { leximoraPage.stats.keyToCanvas = []; });
-for (let i = 0; i < 50; i++) await press(page, i % 2 ? '{Up}' : '{Down}');
-const latencies = await page.evaluate(() => leximoraPage.stats.keyToCanvas);
-console.log(`key event to canvas updated: median ${ms(median(latencies))}, max ${ms(Math.max(...latencies))} ` +
-  `over ${latencies.length} menu moves (goal <= 2 ms)`);
+// From each key's keydown to the picture painted onto the screen canvas
+// (in the animation frame after the program drew it).
+await page.evaluate(() => {
+  window.leximoraPainted = [];
+  window.leximoraKeyAt = null;
+  window.addEventListener('keydown', () => { window.leximoraKeyAt = performance.now(); }, true);
+  const paint = leximoraPage.paint.bind(leximoraPage);
+  leximoraPage.paint = () => {
+    paint();
+    if (window.leximoraKeyAt !== null) window.leximoraPainted.push(performance.now() - window.leximoraKeyAt);
+    window.leximoraKeyAt = null;
+  };
+});
+for (let i = 0; i < 40; i++) await press(page, i % 2 ? '{Up}' : '{Down}');
+await page.waitForTimeout(100);
+const keyToPaint = await page.evaluate(() => window.leximoraPainted);
+console.log(`key event to painted picture at the main menu: median ${keyToPaint.length ? median(keyToPaint).toFixed(1) : '?'} ms, ` +
+  `max ${Math.max(...keyToPaint).toFixed(1)} ms over ${keyToPaint.length} menu moves at ${cpu}x CPU`);
 
 // Let the menu's sounds end and the audio be suspended, then count.
 await page.waitForFunction(() => !leximoraPage.audio || leximoraPage.audio.state === 'suspended', null,
-  {timeout: 10000});
+  {timeout: 20000});
 const before = await page.evaluate(() => ({...window.leximoraFired, audio: leximoraPage.stats.audioCallbacks,
   draws: leximoraPage.stats.draws}));
 await page.waitForTimeout(idleSeconds * 1000);
 const after = await page.evaluate(() => ({...window.leximoraFired, audio: leximoraPage.stats.audioCallbacks,
-  draws: leximoraPage.stats.draws, state: leximoraPage.audio && leximoraPage.audio.state}));
+  draws: leximoraPage.stats.draws, state: leximoraPage.audio && leximoraPage.audio.state,
+  output: leximoraPage.stats.audioOutput}));
 console.log(`idle at the main menu for ${idleSeconds} s: ${after.timeouts - before.timeouts} timeouts, ` +
   `${after.intervals - before.intervals} intervals, ${after.frames - before.frames} animation frames, ` +
-  `${after.audio - before.audio} audio callbacks (audio ${after.state}), ${after.draws - before.draws} draws ` +
-  '(goal: 0 beyond the audio callback, suspended when silent)');
+  `${after.audio - before.audio} audio blocks (${after.output}, audio ${after.state}), ${after.draws - before.draws} draws`);
 await browser.close();

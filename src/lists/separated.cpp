@@ -115,6 +115,22 @@ std::optional<Setting> settingOf(std::string_view line) {
                    std::string(trimmed(line.substr(colon + 1)))};
 }
 
+bool isFlashCardKey(const std::string& key) {
+    static constexpr std::string_view kKeys[] = {
+        "separator",   "html",    "tags column", "guid column", "notetype column",
+        "deck column", "columns", "deck",        "notetype",    "tags"};
+    return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
+}
+
+// A line of settings before the records: a flash-card program's, or any
+// "#key:value" that holds no separator (a record of one field would not
+// be a word with a colon).
+bool isSettingLine(std::string_view line) {
+    const std::optional<Setting> setting = settingOf(line);
+    return setting &&
+           (isFlashCardKey(setting->key) || line.find_first_of(kSeparators) == std::string::npos);
+}
+
 // The text with the setting lines at its top made empty, so that they are
 // no records and the lines after them keep their numbers.
 std::string withoutSettings(std::string_view text) {
@@ -126,7 +142,7 @@ std::string withoutSettings(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (top && !settingOf(line)) top = false;
+        if (top && !isSettingLine(line)) top = false;
         if (!top) out.append(text.substr(start, end - start));
         if (end < text.size()) out += '\n';
         start = end + 1;
@@ -138,8 +154,8 @@ std::optional<char> flashCardSeparator(std::string_view value) {
     const std::string name = lowerCase(value);
     if (name == "comma" || name == ",") return ',';
     if (name == "semicolon" || name == ";") return ';';
-    if (name == "tab" || name == "\\t" || value == "\t") return kTab;
-    if (name == "space" || value == " ") return ' ';
+    if (name == "tab" || name == "\\t") return kTab;
+    if (name == "space") return ' ';
     if (name == "pipe" || name == "|") return '|';
     if (name == "colon" || name == ":") return ':';
     return std::nullopt;
@@ -210,8 +226,8 @@ std::optional<SeparatedFormat> flashCardFormat(std::string_view text,
     int number = 0;
     for (const std::string_view line : splitLines(text)) {
         ++number;
+        if (!isSettingLine(line)) break;
         const std::optional<Setting> setting = settingOf(line);
-        if (!setting) break;
         const std::string& key = setting->key;
         const std::string& value = setting->value;
         if (key == "separator") {
@@ -235,12 +251,12 @@ std::optional<SeparatedFormat> flashCardFormat(std::string_view text,
                 {"guid column", "note id"},
                 {"notetype column", "note type"},
                 {"deck column", "deck"}};
-            for (const auto& [setting_key, name] : kNames) {
-                if (key == setting_key && columnOf(value) >= 0) {
+            for (const auto& [settingKey, name] : kNames) {
+                if (key == settingKey && columnOf(value) >= 0) {
                     format.otherColumns.emplace_back(columnOf(value), name);
                 }
             }
-        } else if (key == "columns" || key == "deck" || key == "notetype" || key == "tags") {
+        } else if (isFlashCardKey(key)) {
             known = true;
         }
     }
@@ -497,7 +513,7 @@ void addRecord(const Record& r, const SeparatedFormat& format, const Lines& line
     const size_t other = word.value.find_first_of(kSeparators);
     if (!format.declared && !word.quoted && other != std::string::npos) {
         source.errors.push_back(
-            {line, quoted(word.value) + " holds " + separatorName(word.value[other]) +
+            {line, shownWord(word.value) + " holds " + separatorName(word.value[other]) +
                        ", but the fields of this file are separated by " +
                        separatorName(format.separator) +
                        "; write the word in double quotes to keep it, or choose the "

@@ -27,10 +27,12 @@ set_target_properties(leximora-web PROPERTIES OUTPUT_NAME leximora SUFFIX .js
 # clang allows by default. Clang's -Wconversion also warns of sign changes,
 # which GCC's (the desktop build's) does not, and of 64-bit sizes into the
 # 32-bit size_t of WebAssembly (only in the WAV writer, unused here).
+# Optimised across files at the link (-flto), with the small allocator: a
+# smaller .wasm, which a slow school network fetches sooner.
 foreach(target leximora_core leximora_audio leximora_keys leximora_posix leximora_display
     leximora_list_text leximora_web_csv leximora-web)
   target_compile_options(${target} PRIVATE -fexceptions -fconstexpr-steps=100000000 -Wno-sign-conversion
-    -Wno-shorten-64-to-32)
+    -Wno-shorten-64-to-32 -flto)
 endforeach()
 
 set(WEB_SEEDS)
@@ -41,6 +43,8 @@ foreach(list_name SOLAR COMPUTER)
 endforeach()
 target_link_options(leximora-web PRIVATE
   -fexceptions
+  -flto
+  -sMALLOC=emmalloc
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web

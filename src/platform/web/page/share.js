@@ -231,7 +231,8 @@ const leximoraShare = (() => {
   // Asks whether to add the list of the address's fragment; the fragment is
   // then taken off the address, so that a reload does not ask again.
   async function openLink() {
-    if (!carriesList(location.hash)) return;
+    // One question at a time: a link opened while one is asked is left.
+    if (!carriesList(location.hash) || $('incoming-dialog').open) return;
     const fragment = location.hash;
     const forget = () => {
       if (location.hash === fragment) history.replaceState(history.state, '', pageAddress());
