@@ -4,6 +4,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 SANITIZE := build/sanitize
+TSAN := build/tsan
 PACKAGE := build/package
 FUZZ_SECONDS ?= 60
 WEB_BUILD := build/web-build
@@ -12,7 +13,7 @@ WEB_OUT := build/web
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 .PHONY: run build-run install test check deps deps-test deps-web deps-deb build build-sanitize \
-  fuzz-short deb clean web web-serve web-test $(TEST_TREES) $(TEST_RUNS) $(TEST_LAST)
+  build-tsan fuzz-short deb clean web web-serve web-test $(TEST_TREES) $(TEST_RUNS) $(TEST_LAST)
 
 deps:
 	@tools/install-deps.sh run
@@ -32,6 +33,9 @@ build: deps-test
 
 build-sanitize: deps-test
 	@$(MAKE) --no-print-directory tree-sanitize
+
+build-tsan: deps-test
+	@$(MAKE) --no-print-directory tree-tsan
 
 # Only what is installed: the program, the list tool, the example lists it
 # starts with, the icons and the manual pages, so that `cmake --install
@@ -64,10 +68,10 @@ install: deps
 # The test trees' ctest runs share one lane (CTEST_TREES, in turn): their
 # sound tests record a real sound server, and two such runs at once on a
 # small machine starve each other's audio.
-TEST_TREES := tree-release tree-web tree-sanitize tree-fuzz
+TEST_TREES := tree-release tree-web tree-sanitize tree-tsan tree-fuzz
 TEST_RUNS := run-sources run-ctest run-fuzz
 TEST_LAST := run-web
-CTEST_TREES := $(RELEASE) $(SANITIZE)
+CTEST_TREES := $(RELEASE) $(SANITIZE) $(TSAN)
 TEST_LANES ?= $(words $(TEST_RUNS))
 # $(call timed,COMMANDS): runs them in one shell and says how long they took.
 # Without make's own settings: a make that a test starts (the package test's
@@ -91,6 +95,13 @@ tree-sanitize:
 	@$(call timed,cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DLEXIMORA_SANITIZE=ON \
 	  -DBUILD_TESTING=ON -DLEXIMORA_WERROR=ON; cmake --build $(SANITIZE) -j $(JOBS))
 
+# ThreadSanitizer, for the tests of the threads (the audio callback, the
+# voice's worker, the window's events): only their test binary and the
+# program they start are built.
+tree-tsan:
+	@$(call timed,cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXIMORA_TSAN=ON \
+	  -DBUILD_TESTING=ON -DLEXIMORA_WERROR=ON; cmake --build $(TSAN) -j $(JOBS) --target leximora_sdl_tests)
+
 # The browser edition; it takes the example lists and icons from tree-release.
 tree-web:
 	@$(call timed,$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
@@ -105,9 +116,11 @@ run-sources:
 	@$(call timed,tools/check-format.sh; tools/check-layers.py; JOBS=$(JOBS) tools/check-tidy.sh $(RELEASE))
 
 # Every tree's tests, one tree after the other; all of them even when one
-# fails.
+# fails. The ThreadSanitizer tree's tests, and the programs they start, read
+# tests/tsan.supp (the other trees ignore the setting).
 run-ctest:
 	@$(call timed,status=0; for tree in $(CTEST_TREES); do echo "ctest --test-dir $$tree"; \
+	  TSAN_OPTIONS=suppressions=$(abspath tests/tsan.supp) \
 	  ctest --test-dir $$tree --output-on-failure -j $(JOBS) || status=1; done; exit $$status)
 
 # Every fuzz target for FUZZ_SECONDS (clang, libFuzzer and the sanitizers).

@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace lex::listtool {
@@ -110,6 +111,41 @@ std::string characterName(const Character& character) {
         return std::string("a control character (") + code + ")";
     }
     return std::string(character.bytes) + " (" + code + ")";
+}
+
+namespace {
+
+// A character that could change what a terminal shows beyond itself.
+bool isControlOrDirection(uint32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x200E && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+}  // namespace
+
+std::string safeToPrint(std::string_view text, size_t limit) {
+    std::string out;
+    size_t shown = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (shown == limit) {
+            out += "...";
+            break;
+        }
+        uint32_t codePoint = 0;
+        const size_t length = sequenceLength(text, i, &codePoint);
+        if (length == 0 || isControlOrDirection(codePoint)) {
+            for (size_t b = i; b < i + std::max<size_t>(length, 1); ++b) {
+                char escaped[5];
+                std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<uint8_t>(text[b]));
+                out += escaped;
+            }
+        } else {
+            out += text.substr(i, length);
+        }
+        i += std::max<size_t>(length, 1);
+        ++shown;
+    }
+    return out;
 }
 
 int transliterateToAscii(std::string& text) {

@@ -24,6 +24,12 @@ Character characterAt(std::string_view text, size_t at);
 // How a message names a character: é (U+00E9), a tab (U+0009).
 std::string characterName(const Character& character);
 
+// Input as a message may show it: control characters (C0, DEL and C1,
+// escape sequences included), the characters that turn the direction of
+// text, and bytes that are not UTF-8 are written as \xNN for each byte, and
+// the text is cut after limit characters with "..." behind them.
+std::string safeToPrint(std::string_view text, size_t limit = std::string_view::npos);
+
 // Replaces every character outside ASCII that the C library's iconv can
 // transliterate by its nearest plain characters (é by e, ß by ss, “ by ").
 // Characters it cannot transliterate stay as they are. Returns how many

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <set>
+#include <tuple>
 
 namespace lex::listfs {
 
@@ -27,18 +28,26 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The directory entry that holds the list file of base, in any letter case;
-// the capitals win when several spellings exist, then the smallest name, so
-// the choice never depends on the directory's order.
+// The directory entry that holds the list file of base, in any letter case.
+// A regular file wins over anything else of the name (a directory named
+// ABC.DTA does not hide the list abc.dta), then the capitals, then the
+// smallest name, so the choice never depends on the directory's order.
 std::optional<std::string> findEntry(Files& files, const std::string& base) {
     const std::string wanted = upperCase(base) + std::string(kExtension);
     std::vector<std::string> names;
     if (files.listNames(names) != 0) return std::nullopt;
     std::optional<std::string> best;
+    bool bestRegular = false;
     for (const std::string& name : names) {
         if (!sameIgnoringCase(name, wanted)) continue;
-        if (name == wanted) return name;
-        if (!best || name < *best) best = name;
+        const bool regular = files.status(name).regular;
+        const auto rank = [&](bool isRegular, const std::string& n) {
+            return std::make_tuple(!isRegular, n != wanted, n);
+        };
+        if (!best || rank(regular, name) < rank(bestRegular, *best)) {
+            best = name;
+            bestRegular = regular;
+        }
     }
     return best;
 }
@@ -133,6 +142,10 @@ std::optional<std::string> listFileBase(std::string_view entryName) {
     return entryBase(entryName, isDosNameByte);
 }
 
+bool isListFileName(std::string_view entryName) {
+    return listFileBase(entryName).has_value();
+}
+
 int probeListFile(Files& files, std::string_view listName) {
     const BaseName name = baseNameFor(listName);
     if (name.error != 0) return name.error;
@@ -182,25 +195,32 @@ ReadOutcome readListFile(Files& files, std::string_view listName) {
     return outcome;
 }
 
-int writeListFile(Files& files, std::string_view listName, const ListImage& image) {
+int writeListFile(Files& files, std::string_view listName, const ListImage& image, bool replace) {
     const BaseName name = baseNameFor(listName);
     if (name.error != 0) return name.error;
     const std::optional<std::string> entry = findEntry(files, name.base);
     if (!entry && name.base.find(kUnshownCharacter) != std::string::npos) return kFileNotFound;
-    // An existing file keeps its own name and permissions; a new one is
-    // named in capitals.
+    // An existing file keeps its own name; a new one is named in capitals.
     const std::string target = entry ? *entry : upperCase(name.base) + std::string(kExtension);
-    uint32_t mode = files.newFileMode();
+    bool overwrite = replace;
     if (entry) {
-        if (const FileStatus status = files.status(*entry); status.error == 0) {
+        const FileStatus status = files.status(*entry);
+        if (status.error == 0) {
             if (!status.regular || status.readOnly) return kAccessDenied;
+            // Made since the caller looked: not written over unasked.
+            if (!replace) return kFileExists;
             if (const int error = files.checkOpen(*entry, OpenCheck::write); error != 0) {
                 return dosErrorFor(error, Transfer::write);
             }
-            mode = status.mode;
+        } else {
+            // A name that leads nowhere (a dangling link) holds no list: it is
+            // replaced as the caller's existence test found no file.
+            overwrite = true;
         }
     }
-    const WriteOutcome outcome = files.writeFileSafely(target, image, mode, true);
+    const WriteOutcome outcome =
+        files.writeFileSafely(target, image, files.newFileMode(), overwrite);
+    if (outcome.error == EEXIST && !overwrite) return kFileExists;
     // A plain name that cannot be created means the directory itself has
     // been removed: the path is what is not found.
     if (outcome.stage == WriteStage::create && outcome.error == ENOENT) return kPathNotFound;
@@ -222,6 +242,9 @@ int deleteListFile(Files& files, std::string_view listName) {
 }
 
 int searchListFiles(Files& files, const std::function<void(std::string_view)>& found) {
+    // Temporary files of saves that were killed go first; the catalogue
+    // never shows them either way (no list file's name starts with a dot).
+    files.removeStaleTemporaries([](std::string_view target) { return isListFileName(target); });
     std::vector<std::string> names;
     // A current directory removed while in use is a path that no longer
     // exists, not a directory without lists.

@@ -33,6 +33,9 @@ inline constexpr int kWriteFault = 29;
 inline constexpr int kReadFault = 30;
 inline constexpr int kGeneralFailure = 31;
 inline constexpr int kDiskFull = 39;
+// A save that was to make a new file found the name taken meanwhile; never
+// shown as an error line (the overwrite question is asked instead).
+inline constexpr int kFileExists = 80;
 
 inline constexpr int kNameBytes = 8;
 
@@ -60,6 +63,7 @@ BaseName baseNameFor(std::string_view listName);
 // The base name in capitals when a directory entry's name is that of a list
 // file (*.DTA in any case, a base of 1..8 DOS characters); nullopt otherwise.
 std::optional<std::string> listFileBase(std::string_view entryName);
+bool isListFileName(std::string_view entryName);
 
 // The existence test of a save: 0 when the list file exists and may be
 // written, 2 when there is none, otherwise the refusal (5 for a read-only
@@ -80,7 +84,11 @@ ReadOutcome readListFile(Files& files, std::string_view listName);
 // Writes the list file so that the old one is never lost: a temporary file in
 // the same directory, written, flushed to disk and renamed over the list file.
 // On any failure the old file is untouched and no temporary file is left.
-int writeListFile(Files& files, std::string_view listName, const ListImage& image);
+// Without replace (the existence test found no file) a list file that has
+// appeared since is left alone and 80 (kFileExists) returned, so that the
+// caller can ask before overwriting it. A replaced file keeps its name, its
+// owner and group where the saver may set them, and its read and write bits.
+int writeListFile(Files& files, std::string_view listName, const ListImage& image, bool replace);
 
 // Deletes the list file; a read-only file is refused with 5, as on DOS.
 int deleteListFile(Files& files, std::string_view listName);
@@ -88,7 +96,8 @@ int deleteListFile(Files& files, std::string_view listName);
 // The directory search for "*.DTA": calls found with each list file's name in
 // capitals ("SOLAR.DTA"), in the order the directory returns them, each name
 // once. Returns 0 when something was found, 2 when nothing, 3 when the
-// directory cannot be searched.
+// directory cannot be searched. Temporary files that killed saves left
+// behind are removed first.
 int searchListFiles(Files& files, const std::function<void(std::string_view)>& found);
 
 }  // namespace lex::listfs

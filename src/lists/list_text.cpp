@@ -45,6 +45,8 @@ int hexValue(char c) {
     return -1;
 }
 
+constexpr size_t kShownWordCharacters = 40;
+
 std::string codeName(uint8_t code) {
     if (code == 9) return "a tab (code 9)";
     return "character code " + std::to_string(code);
@@ -87,7 +89,7 @@ bool decodeLine(const SourceLine& source, const std::string& word, std::string& 
                 static_cast<uint8_t>(hexValue(text[i + 2]) * 16 + hexValue(text[i + 3]));
             if (byte == 13 || byte == 10) {
                 errors.push_back(
-                    {source.line, "the definition of " + quoted(word) + " holds \\x" +
+                    {source.line, "the definition of " + shownWord(word) + " holds \\x" +
                                       text.substr(i + 2, 2) +
                                       ": a line break cannot be stored inside a line"});
                 return false;
@@ -97,7 +99,7 @@ bool decodeLine(const SourceLine& source, const std::string& word, std::string& 
             continue;
         }
         if (code < kFirstTextCode || code > kLastTextCode) {
-            errors.push_back({source.line, "the definition of " + quoted(word) + ": " +
+            errors.push_back({source.line, "the definition of " + shownWord(word) + ": " +
                                                refusedCharacter(text, i, kLastTextCode) +
                                                "; \\xNN writes any other byte"});
             return false;
@@ -145,6 +147,10 @@ std::string lowerCase(std::string_view s) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
+}
+
+std::string shownWord(std::string_view word) {
+    return quoted(safeToPrint(word, kShownWordCharacters));
 }
 
 std::string quoted(std::string_view word) {
@@ -215,14 +221,14 @@ void checkWord(const std::string& word, int line, std::vector<SourceError>& erro
     if (word.empty()) {
         errors.push_back({line, "an entry without a word"});
     } else if (word.size() > static_cast<size_t>(kWordFieldBytes)) {
-        errors.push_back({line, "the word " + quoted(word) + " has " + std::to_string(word.size()) +
-                                    " characters (at most 25)"});
+        errors.push_back({line, "the word " + shownWord(word) + " has " +
+                                    std::to_string(word.size()) + " characters (at most 25)"});
     } else {
         for (size_t i = 0; i < word.size(); ++i) {
             const auto code = static_cast<uint8_t>(word[i]);
             if (code < kFirstWordCode || code > kLastWordCode) {
                 errors.push_back(
-                    {line, quoted(word) + ": " + refusedCharacter(word, i, kLastWordCode)});
+                    {line, shownWord(word) + ": " + refusedCharacter(word, i, kLastWordCode)});
                 break;
             }
         }
@@ -245,7 +251,7 @@ DefinitionLayout laidOutDefinition(const SourceEntry& entry, std::vector<SourceE
     layout = layoutDefinition(lines);
     if (layout.linesNeeded > kDefinitionLines) {
         errors.push_back({entry.definition.front().line,
-                          "the definition of " + quoted(word) +
+                          "the definition of " + shownWord(word) +
                               " does not fit three lines of 60 characters (it needs " +
                               std::to_string(layout.linesNeeded) + ")"});
     }
@@ -266,7 +272,7 @@ Built buildWordList(const std::vector<SourceEntry>& entries) {
         const int line = entry.word.line;
         if (count == kMaxWords) {
             built.errors.push_back(
-                {line, "a 21st word, " + quoted(word) + ": a list holds at most 20 words"});
+                {line, "a 21st word, " + shownWord(word) + ": a list holds at most 20 words"});
             break;
         }
         const size_t errorsBefore = built.errors.size();

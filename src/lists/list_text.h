@@ -84,6 +84,9 @@ std::vector<std::string_view> splitLines(std::string_view text);
 std::string_view trimmed(std::string_view s);
 std::string lowerCase(std::string_view s);
 std::string quoted(std::string_view word);
+// A word as a message names it: quoted, safe to print (characters.h), and
+// cut to a length a message line can show.
+std::string shownWord(std::string_view word);
 // The note that the blanks around a word were removed.
 std::string trimmedWordNote(std::string_view word);
 // The number of entries in use, at most 20 whatever the count says.

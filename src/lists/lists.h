@@ -168,6 +168,8 @@ private:
     void drawChangeDirectoryScreen();
     int typeDirectory(uint8_t* typed);
     void showNameAndMessage(uint16_t message);
+    // The overwrite question: true for Y, false for N.
+    bool askToOverwrite();
     int shownNames() const;
 
     Screen& screen_;

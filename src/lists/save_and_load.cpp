@@ -30,32 +30,46 @@ void Lists::saveWordList() {
     Screen& s = screen_;
     bool named = replaceListFile != 0;
     replaceListFile = 0;
-    while (!named) {
-        s.textColour = kBlack;
-        s.showOptionsLineFront(kNamePrompt);
-        askListName();
-        const int probe = listfs::probeListFile(files_, listNameView());
-        if (probe == listfs::kFileNotFound) break;
-        if (probe != 0) {
-            showFileError(probe);
+    // Whether the user agreed to write over an existing file.
+    bool replace = named;
+    for (;;) {
+        if (!named) {
+            s.textColour = kBlack;
+            s.showOptionsLineFront(kNamePrompt);
+            askListName();
+            const int probe = listfs::probeListFile(files_, listNameView());
+            if (probe != 0 && probe != listfs::kFileNotFound) {
+                showFileError(probe);
+                return;
+            }
+            replace = probe == 0;
+            if (replace && !askToOverwrite()) continue;
+        }
+        const int error =
+            listfs::writeListFile(files_, listNameView(), toImage(wordList_), replace);
+        if (error == listfs::kFileExists) {
+            // Another program made the file since the test: it is asked about
+            // as if it had been there.
+            replace = askToOverwrite();
+            named = replace;
+            continue;
+        }
+        if (error != 0) {
+            showFileError(error);
             return;
         }
-        showNameAndMessage(kAlreadyExists);
-        for (;;) {
-            const uint8_t answer = foldKey(keyboard_.waitKey());
-            if (answer == 'Y') {
-                named = true;
-                break;
-            }
-            if (answer == 'N') break;
-        }
-    }
-    if (const int error = listfs::writeListFile(files_, listNameView(), toImage(wordList_));
-        error != 0) {
-        showFileError(error);
+        work_.listMatchesFile();
         return;
     }
-    work_.listMatchesFile();
+}
+
+bool Lists::askToOverwrite() {
+    showNameAndMessage(kAlreadyExists);
+    for (;;) {
+        const uint8_t answer = foldKey(keyboard_.waitKey());
+        if (answer == 'Y') return true;
+        if (answer == 'N') return false;
+    }
 }
 
 bool Lists::loadWordList() {

@@ -513,7 +513,7 @@ void addRecord(const Record& r, const SeparatedFormat& format, const Lines& line
     const size_t other = word.value.find_first_of(kSeparators);
     if (!format.declared && !word.quoted && other != std::string::npos) {
         source.errors.push_back(
-            {line, quoted(word.value) + " holds " + separatorName(word.value[other]) +
+            {line, shownWord(word.value) + " holds " + separatorName(word.value[other]) +
                        ", but the fields of this file are separated by " +
                        separatorName(format.separator) +
                        "; write the word in double quotes to keep it, or choose the "

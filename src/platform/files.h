@@ -10,8 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lex {
@@ -20,7 +22,7 @@ struct FileStatus {
     int error = 0;  // 0, or why the entry could not be examined
     bool regular = false;
     bool readOnly = false;  // nobody may write it
-    uint32_t mode = 0;      // permission bits, which a rewrite keeps
+    uint32_t mode = 0;      // permission bits
 };
 
 // The access an open is tried with (and closed again at once).
@@ -40,6 +42,9 @@ enum class WriteStage { none, create, later };
 struct WriteOutcome {
     int error = 0;
     WriteStage stage = WriteStage::none;
+    // Written over a file with this many other hard links: they keep the
+    // old content.
+    int otherLinks = 0;
 };
 
 class Files {
@@ -66,11 +71,21 @@ public:
     // so as to block on it.
     virtual FileRead readFile(const std::string& name, size_t limit) = 0;
     // Writes name so that the old file is never lost: a temporary file in
-    // the same directory with the permission bits mode, written, flushed to
-    // disk and renamed over name (without replace, an existing name is
-    // never touched). On failure no temporary file is left.
+    // the same directory, written, flushed to disk and renamed over name
+    // (without replace, an existing name, even one that appears meanwhile,
+    // is never touched: the write fails with EEXIST). On failure no
+    // temporary file is left. A new file gets the read and write bits of
+    // mode; a replaced one passes on its owner and group where the writer
+    // may set them, and its read and write bits only. Other hard links of a
+    // replaced file keep the old content; that is said on standard error.
     virtual WriteOutcome writeFileSafely(const std::string& name, std::span<const uint8_t> bytes,
                                          uint32_t mode, bool replace) = 0;
+    // Removes the temporary files that writers killed in the middle of
+    // writeFileSafely left in the current directory, for the targets isOurs
+    // accepts: only those written before this object was made and held by
+    // no one. Returns how many went.
+    virtual int removeStaleTemporaries(
+        const std::function<bool(std::string_view target)>& isOurs) = 0;
     virtual int removeFile(const std::string& name) = 0;
     // The permission bits a new file gets.
     virtual uint32_t newFileMode() = 0;

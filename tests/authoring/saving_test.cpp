@@ -168,9 +168,9 @@ TEST(Saving, EditReplaceRewritesTheLoadedFileWithoutAQuestion) {
         ProgramRun run;
         const FileImage original = oldList(3);
         writeFile(run.dir() / "PAGE-123.DTA", original.bytes());
-        // Load, then Edit (one down from Load); change word 2, Q, then the answer.
-        run.run(std::string(kPassStartup) + std::string(kLoadFirst) + "{Down}{Enter}" +
-                "P{Enter}cwnew{Enter}" + "Q" + answer);
+        // Load, then Edit; change word 2, Q, then the answer.
+        run.run(std::string(kPassStartup) + kLoadFirst +
+                chooseItem(MenuItem::Edit, MenuItem::Load) + "P{Enter}cwnew{Enter}" + "Q" + answer);
         EXPECT_EQ(run.platform().shownPage(), 1) << answer;
         FileImage expected = original;
         expected.word(1, "new");
@@ -186,7 +186,8 @@ TEST(Saving, EditSaveAsksForAName) {
         ProgramRun run;
         writeFile(run.dir() / "PAGE-123.DTA", oldList(3).bytes());
         const std::string keys = std::string(kPassStartup) + std::string(kLoadFirst) +
-                                 "{Down}{Enter}" + "{Enter}d" + "q" + answer;
+                                 chooseItem(MenuItem::Edit, MenuItem::Load) + "{Enter}d" + "q" +
+                                 answer;
         ProgramRun asked;
         writeFile(asked.dir() / "PAGE-123.DTA", oldList(3).bytes());
         asked.run(keys);
@@ -215,7 +216,7 @@ TEST(Saving, EditSaveAsksForAName) {
 
 TEST(Saving, EditSaveInAFullDirectoryAndReplaceOfAnUnnamedList) {
     const std::string toFullSave =
-        std::string(kPassStartup) + std::string(kLoadFirst) + "{Down}{Enter}" + "qs";
+        std::string(kPassStartup) + kLoadFirst + chooseItem(MenuItem::Edit, MenuItem::Load) + "qs";
     for (const char* after : {"", "x"}) {
         ProgramRun full;
         putFiles(full.dir(), 50);
@@ -230,7 +231,8 @@ TEST(Saving, EditSaveInAFullDirectoryAndReplaceOfAnUnnamedList) {
     }
 
     // A list built and never saved has no file name of its own.
-    const std::string toReplace = toBuild() + "w{Enter}{F1}{F2}n" + "{Down}{Down}{Enter}" + "qr";
+    const std::string toReplace =
+        toBuild() + "w{Enter}{F1}{F2}n" + chooseItem(MenuItem::Edit) + "qr";
     for (const char* after : {"", "x"}) {
         ProgramRun unnamed;
         unnamed.run(toReplace + after);

@@ -86,6 +86,10 @@ DirectRun::DirectRun() : program_(platform_) {
 
 DirectRun::~DirectRun() = default;
 
+void DirectRun::beforeNextWrite(std::function<void(const std::string& name)> action) {
+    platform_.hooked.beforeNextWrite = std::move(action);
+}
+
 void DirectRun::setListName(std::string_view name) {
     program_.lists.setListName(name);
 }

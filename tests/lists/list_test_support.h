@@ -8,10 +8,13 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/files.h"
 #include "shell/program.h"
 #include "support/harness.h"
 #include "support/menu_keys.h"
@@ -48,6 +51,48 @@ std::vector<uint8_t> readBytes(const fs::path& file);
 // The names in a directory (every kind of entry).
 std::set<std::string> namesIn(const fs::path& dir);
 
+// The headless platform's real files, with a moment a test can step into:
+// just before the next safe write (after the save's own checks), as another
+// program could.
+class FilesWithHook : public Files {
+public:
+    explicit FilesWithHook(Files& real) : real_(real) {}
+    // Runs once, then is cleared.
+    std::function<void(const std::string& name)> beforeNextWrite;
+
+    int currentDirectory(std::string& path) override { return real_.currentDirectory(path); }
+    int changeDirectory(const std::string& path) override { return real_.changeDirectory(path); }
+    std::string homeDirectory() override { return real_.homeDirectory(); }
+    int listNames(std::vector<std::string>& names) override { return real_.listNames(names); }
+    FileStatus status(const std::string& name) override { return real_.status(name); }
+    int checkOpen(const std::string& name, OpenCheck how) override {
+        return real_.checkOpen(name, how);
+    }
+    FileRead readFile(const std::string& name, size_t limit) override {
+        return real_.readFile(name, limit);
+    }
+    WriteOutcome writeFileSafely(const std::string& name, std::span<const uint8_t> bytes,
+                                 uint32_t mode, bool replace) override {
+        if (const auto hook = std::exchange(beforeNextWrite, nullptr)) hook(name);
+        return real_.writeFileSafely(name, bytes, mode, replace);
+    }
+    int removeStaleTemporaries(
+        const std::function<bool(std::string_view target)>& isOurs) override {
+        return real_.removeStaleTemporaries(isOurs);
+    }
+    int removeFile(const std::string& name) override { return real_.removeFile(name); }
+    uint32_t newFileMode() override { return real_.newFileMode(); }
+
+private:
+    Files& real_;
+};
+
+class HookedPlatform : public HeadlessPlatform {
+public:
+    Files& files() override { return hooked; }
+    FilesWithHook hooked{HeadlessPlatform::files()};
+};
+
 // A program whose current directory starts in a fresh temporary directory;
 // tests call its routines directly.
 class DirectRun {
@@ -60,6 +105,8 @@ public:
     const fs::path& dir() const { return dir_.path(); }
     Program& program() { return program_; }
     HeadlessPlatform& platform() { return platform_; }
+    // Runs action (once) just before the next safe write of a file.
+    void beforeNextWrite(std::function<void(const std::string& name)> action);
     const Page& shownPage() { return platform_.frame().pages[platform_.shownPage()]; }
     // Makes path the program's current directory, as if it had changed there.
     void enter(const fs::path& path) { platform_.files().changeDirectory(path); }
@@ -78,7 +125,7 @@ public:
 
 private:
     TempDir dir_;
-    HeadlessPlatform platform_;
+    HookedPlatform platform_;
     Program program_;
 };
 

@@ -183,6 +183,121 @@ TEST(ListFile, OverwritingKeepsTheFileWhateverTheCaseOfItsName) {
     EXPECT_EQ(readBytes(r.dir() / "Solar.dta")[0], 0);
 }
 
+// Another program (a second LEXIMORA, the list tool) makes the file between
+// the save's existence test and its write: it is asked about like a file
+// that was there, and left alone until Y.
+TEST(ListFile, AListMadeMeanwhileIsNeverOverwrittenUnasked) {
+    const std::vector<uint8_t> theirs = listFileBytes(sampleEntries("theirs", 4));
+    struct Case {
+        const char* what;
+        const char* keys;
+        const char* outcome;
+        bool oursInSun;
+        const char* otherFile;  // where the list went instead, if anywhere
+    };
+    const Case cases[] = {
+        {"the question, and the file untouched", "sun{Enter}", "waiting", false, nullptr},
+        {"N asks for another name", "sun{Enter}nmoon{Enter}", "done", false, "MOON.DTA"},
+        {"Y replaces it", "sun{Enter}y", "done", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DirectRun r;
+        r.program().wordList.wordCount = 1;
+        r.program().wordList.wordLengths[0] = 3;
+        r.beforeNextWrite([&](const std::string& name) {
+            EXPECT_EQ(name, "SUN.DTA");
+            writeBytes(r.dir() / "SUN.DTA", theirs);
+        });
+        EXPECT_EQ(r.save(c.keys), c.outcome);
+        if (std::string_view(c.outcome) == "waiting") {
+            EXPECT_EQ(bottomLine(r.shownPage()).substr(0, 51),
+                      "SUN      already exists. Shall I overwrite? (Y/N): ");
+            EXPECT_EQ(glyphColourAt(r.shownPage(), 24, 1), 4);
+        }
+        EXPECT_EQ(readBytes(r.dir() / "SUN.DTA") == theirs, !c.oursInSun);
+        // No temporary file is left either way.
+        std::set<std::string> names{"SUN.DTA"};
+        if (c.otherFile) {
+            names.insert(c.otherFile);
+            const std::vector<uint8_t> ours = readBytes(r.dir() / c.otherFile);
+            ASSERT_EQ(ours.size(), 4224u);
+            EXPECT_EQ(ours[0], 1);
+        }
+        EXPECT_EQ(namesIn(r.dir()), names);
+    }
+}
+
+// Root saving over a pupil's list: the list stays the pupil's, gains no
+// rights, and a second hard link to it is told about on standard error.
+TEST(ListFile, ASaveOverAnotherUsersListKeepsItsOwnerAndGainsNoRights) {
+    if (!runningAsRoot()) GTEST_SKIP() << "only root may give a file to another user";
+    constexpr uid_t kNobody = 65534;
+    DirectRun r;
+    const fs::path solar = r.dir() / "SOLAR.DTA";
+    const std::vector<uint8_t> old = listFileBytes(sampleEntries("old", 2));
+    writeBytes(solar, old);
+    ASSERT_EQ(::chown(solar.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(solar.c_str(), 06771), 0);  // set-id and execute bits, group writable
+    fs::create_hard_link(solar, r.dir() / "kept-copy");
+    r.program().wordList.wordCount = 1;
+    r.program().wordList.wordLengths[0] = 3;
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(r.save("solar{Enter}y"), "done");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    struct stat now {};
+    ASSERT_EQ(::stat(solar.c_str(), &now), 0);
+    EXPECT_EQ(now.st_uid, kNobody);
+    EXPECT_EQ(now.st_gid, kNobody);
+    EXPECT_EQ(now.st_mode & 07777, 0660u);
+    EXPECT_EQ(now.st_nlink, 1u);
+    EXPECT_EQ(readBytes(solar)[0], 1);
+    EXPECT_EQ(readBytes(r.dir() / "kept-copy"), old);
+    EXPECT_NE(said.find("SOLAR.DTA was saved as a new file; 1 other hard link to the old file "
+                        "still shows the old content"),
+              std::string::npos)
+        << said;
+
+    // Saved again, with no other link left, nothing is said.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(r.save("solar{Enter}y"), "done");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(::stat(solar.c_str(), &now), 0);
+    EXPECT_EQ(now.st_uid, kNobody);
+    EXPECT_EQ(now.st_mode & 07777, 0660u);
+}
+
+// A directory named ABC.DTA and the list abc.dta beside it: the list is the
+// one found, loaded, asked about, saved over and deleted; the directory is
+// never touched.
+TEST(ListFile, ADirectoryNamedLikeAListDoesNotHideTheList) {
+    DirectRun r;
+    fs::create_directory(r.dir() / "ABC.DTA");
+    fs::create_directory(r.dir() / "ABC.DTA" / "inside");
+    const std::vector<uint8_t> list = listFileBytes(sampleEntries("abc", 3));
+    writeBytes(r.dir() / "abc.dta", list);
+
+    r.setListName("ABC");
+    bool loaded = false;
+    EXPECT_EQ(r.call("", [&] { loaded = r.program().lists.loadWordList(); }), "done");
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(r.program().wordList.wordCount, 3);
+
+    r.program().wordList.wordCount = 1;
+    EXPECT_EQ(r.save("abc{Enter}"), "waiting");
+    EXPECT_EQ(bottomLine(r.shownPage()).substr(0, 51),
+              "ABC      already exists. Shall I overwrite? (Y/N): ");
+    EXPECT_EQ(r.save("abc{Enter}y"), "done");
+    EXPECT_EQ(readBytes(r.dir() / "abc.dta")[0], 1);
+
+    r.setListName("ABC");
+    EXPECT_EQ(r.program().lists.deleteListFile(), 0);
+    EXPECT_EQ(namesIn(r.dir()), std::set<std::string>{"ABC.DTA"});
+    EXPECT_TRUE(fs::is_directory(r.dir() / "ABC.DTA" / "inside"));
+}
+
 TEST(ListFile, FileErrorLines) {
     struct Case {
         const char* what;

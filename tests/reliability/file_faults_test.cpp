@@ -3,10 +3,19 @@
 // a list file's name, directories that disappear, and a directory of 500
 // names. Each ends in a clear message, loses no list, and the program goes on
 // to quit normally.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include "lists/list_test_support.h"
+#include "platform/posix/safe_write.h"
 #include "reliability/fault_run.h"
 #include "shell/program.h"
 #include "support/menu_keys.h"
@@ -296,6 +305,88 @@ TEST(FileFaults, AnyOtherKeyAtTheGoneStartupDirectoryEnds) {
 // outside ASCII, which are listed when their bytes fit eight places. The
 // table keeps 99 names, the grid shows the first 50, every shown name loads,
 // Build refuses a new list, and Delete removes the very file it shows.
+// The temporary files of the directory (names starting with ".NAME.").
+std::set<std::string> temporariesOf(const fs::path& dir, const std::string& name) {
+    std::set<std::string> found;
+    for (const std::string& entry : namesIn(dir)) {
+        if (entry.rfind("." + name + ".", 0) == 0) found.insert(entry);
+    }
+    return found;
+}
+
+// Saves name over and over in a child process and kills it (SIGKILL) while
+// a temporary file is there; returns that file's name, or "" when no kill
+// caught one.
+std::string leftByAKilledSave(const fs::path& dir, const std::string& name) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const pid_t pid = ::fork();
+        if (pid < 0) return "";
+        if (pid == 0) {
+            const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const std::vector<uint8_t> big(8 << 20, 'x');
+            for (;;) posix::writeFileSafelyAt(dirFd, name, big, 0644, true);
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (temporariesOf(dir, name).empty() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        const std::set<std::string> left = temporariesOf(dir, name);
+        if (!left.empty()) return *left.begin();
+    }
+    return "";
+}
+
+// What kill -9 in the middle of a save leaves behind goes at the next scan;
+// a temporary file that a writer still holds, one open elsewhere, one newer
+// than the program, and hidden files of other programs stay.
+TEST(FileFaults, TemporaryFilesOfKilledSavesGoAtTheNextScan) {
+    FaultRun run;
+    const fs::path dir = run.dir();
+    makeApple(dir);
+    const std::string killed = leftByAKilledSave(dir, "KILLED.DTA");
+    ASSERT_FALSE(killed.empty()) << "no kill caught a save in the middle";
+    fs::remove(dir / "KILLED.DTA");
+
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto plant = [&](const std::string& name, bool old) {
+        writeBytes(dir / name, listFileBytes(sampleEntries("half", 1)));
+        if (old) fs::last_write_time(dir / name, anHourAgo);
+    };
+    fs::last_write_time(dir / killed, anHourAgo);  // as at a later start
+    plant(".SOLAR.DTA.Ab3dE9", true);
+    plant(".held.dta.Zz9yX8", true);
+    plant(".OPEN.DTA.Qq1wE2", true);
+    plant(".FRESH.DTA.Aa1bB2", false);
+    plant(".notes.txt.abc123", true);
+    plant(".ODD.DTA.ab", true);
+    // A writer alive holds its temporary file locked; another program may
+    // just have one open.
+    const int held = ::open((dir / ".held.dta.Zz9yX8").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const int open = ::open((dir / ".OPEN.DTA.Qq1wE2").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(open, 0);
+
+    const std::set<std::string> stay = {"APPLE.DTA",         ".held.dta.Zz9yX8",
+                                        ".OPEN.DTA.Qq1wE2",  ".FRESH.DTA.Aa1bB2",
+                                        ".notes.txt.abc123", ".ODD.DTA.ab"};
+    const auto status = run.run({
+        {atMenu(kLoad),
+         [&] {
+             EXPECT_EQ(namesIn(dir), stay);
+             EXPECT_EQ(run.program().lists.catalogueCount, 1);
+             EXPECT_EQ(textAt(run.shownPage(), 9, 6, 8), "APPLE   ");
+             EXPECT_EQ(textAt(run.shownPage(), 10, 6, 9), "** End **");
+         }},
+        {"{Esc}" + kQuit},
+    });
+    EXPECT_EQ(status, 3);
+    ::close(held);
+    ::close(open);
+    EXPECT_EQ(namesIn(dir), stay);
+}
+
 TEST(FileFaults, FiveHundredListFiles) {
     FaultRun run;
     std::vector<std::string> names;

@@ -48,8 +48,14 @@ TEST(UnsavedWork, FollowsTheCurrentListThroughBuildEditSaveLoadAndDelete) {
          kLoadApple + kEditNewWord + "{Enter}cwapple1{Enter}",
          false,
          {true, false}},
-        {"Edit: a definition changed", kLoadApple + "{Down}{Enter}{Enter}cdX{F1}", true, {true}},
-        {"Edit: an entry deleted", kLoadApple + "{Down}{Enter}{Enter}d", true, {true}},
+        {"Edit: a definition changed",
+         kLoadApple + chooseItem(MenuItem::Edit, MenuItem::Load) + "{Enter}cdX{F1}",
+         true,
+         {true}},
+        {"Edit: an entry deleted",
+         kLoadApple + chooseItem(MenuItem::Edit, MenuItem::Load) + "{Enter}d",
+         true,
+         {true}},
         {"Edit: left with neither", kLoadApple + kEditNewWord + "qn", true, {true}},
         {"Edit: replaced", kLoadApple + kEditNewWord + "qr", false, {true, false}},
         {"Edit: saved under a name",
@@ -82,8 +88,8 @@ TEST(UnsavedWork, FollowsTheCurrentListThroughBuildEditSaveLoadAndDelete) {
 TEST(UnsavedWork, WordsTypedAgainAfterTheirFileWasDeletedAreUnsaved) {
     ProgramRun run;
     writeBytes(run.dir() / "SUN.DTA", listFileBytes({{"sun", {""}}}));
-    const std::string deleteToBuild = "{Up}{Up}{Up}{Up}{Up}{Up}{Enter}";
-    EXPECT_EQ(run.run(kLoadApple + "{Down}{Down}{Down}{Down}{Down}{Enter}" + "{Enter}y" + "x" +
+    const std::string deleteToBuild = chooseItem(MenuItem::Build, MenuItem::Delete);
+    EXPECT_EQ(run.run(kLoadApple + chooseItem(MenuItem::Delete, MenuItem::Load) + "{Enter}y" + "x" +
                       deleteToBuild + "sun{Enter}{F1}"),
               std::nullopt);
     EXPECT_FALSE(fs::exists(run.dir() / "SUN.DTA"));
@@ -94,7 +100,8 @@ TEST(UnsavedWork, WordsTypedAgainAfterTheirFileWasDeletedAreUnsaved) {
 TEST(UnsavedWork, AFailedSaveLeavesTheWorkUnsaved) {
     // A list built and never saved has no file to be written back to.
     ProgramRun run;
-    EXPECT_EQ(run.run(kToBuild + "w{Enter}{F1}{F2}n" + "{Down}{Down}{Enter}" + "qr"), std::nullopt);
+    EXPECT_EQ(run.run(kToBuild + "w{Enter}{F1}{F2}n" + chooseItem(MenuItem::Edit) + "qr"),
+              std::nullopt);
     EXPECT_TRUE(hasText(run.shownPage(), 24, 4, "ERROR 02/* NONE *.DTA"));
     EXPECT_TRUE(run.platform().unsavedWork());
     EXPECT_EQ(run.platform().unsavedWorkLog(), std::vector<bool>{true});

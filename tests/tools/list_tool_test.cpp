@@ -2,9 +2,13 @@
 // definition editor stores them, export gives text that imports back to the
 // same list, every refusal names its line, check judges files as the
 // program loads them, and nothing is overwritten without --force.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -633,11 +637,10 @@ TEST_F(ListTool, ImportRefusesWithTheLineAndWritesNothing) {
          "\"a\x01"
          "b\",x\n",
          1,
-         "\"a\x01"
-         "b\": a control character (U+0001) is not a character a list can hold (plain "
+         "\"a\\x01b\": a control character (U+0001) is not a character a list can hold (plain "
          "letters, digits, blanks and ! \" # ... z)"},
         {"a tab inside a quoted word", "t.csv", "\"a\tb\",x\n", 1,
-         "\"a\tb\": a tab (U+0009) is not a character a list can hold (plain letters, digits, "
+         "\"a\\x09b\": a tab (U+0009) is not a character a list can hold (plain letters, digits, "
          "blanks and ! \" # ... z)"},
         {"a definition over three lines", "t.txt", "Sun\n" + words(22) + "\n", 2,
          "the definition of \"Sun\" does not fit three lines of 60 characters (it needs 4)"},
@@ -669,7 +672,7 @@ TEST_F(ListTool, ImportRefusesWithTheLineAndWritesNothing) {
          "by ';'; write the word in double quotes to keep it, or choose the separator with "
          "--separator"},
         {"a tab in a word of a semicolon file", "t.csv", "Sun;hot\nMoon\tcold\n", 2,
-         "\"Moon\tcold\" holds a tab, but the fields of this file are separated by ';'; write "
+         "\"Moon\\x09cold\" holds a tab, but the fields of this file are separated by ';'; write "
          "the word in double quotes to keep it, or choose the separator with --separator"},
         {"a quote in the middle of a field", "t.csv", "Sun;hot\nruler;5\" long\n", 2,
          "a double quote inside a field that does not start with one; write the whole field "
@@ -740,6 +743,92 @@ TEST_F(ListTool, NothingIsReplacedWithoutForce) {
               (std::set<std::string>{"a.txt", "b.txt", "FRUIT.DTA", "out.txt"}));
     EXPECT_EQ(fs::status(at("FRUIT.DTA")).permissions() & fs::perms::owner_read,
               fs::perms::owner_read);
+}
+
+// --force replaces what a file holds, not who may read it; a hard link to
+// the old list is told about; temporary files of killed saves go.
+TEST_F(ListTool, ImportForceKeepsTheListsModeAndSaysWhatItCannotKeep) {
+    writeText(at("a.txt"), "apple\nA fruit.\n");
+    writeText(at("b.txt"), "banana\nA long fruit.\n");
+    ASSERT_EQ(tool({"import", "a.txt", "FRUIT.DTA"}).status, 0);
+    fs::permissions(at("FRUIT.DTA"), fs::perms(0600));
+    fs::create_hard_link(at("FRUIT.DTA"), at("old-fruit"));
+    // Left by a save killed long ago, and one a live writer holds.
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {".FRUIT.DTA.Ab3dE9", ".other.dta.Zz9yX8"}) {
+        writeBytes(at(name), {1, 2, 3});
+        fs::last_write_time(at(name), anHourAgo);
+    }
+    const int held = ::open(at(".other.dta.Zz9yX8").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    const CommandResult r = tool({"import", "--force", "b.txt", "FRUIT.DTA"});
+    ::close(held);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "leximora-list: FRUIT.DTA: written as a new file; 1 other hard link to the old file "
+              "still shows the old content\n");
+    EXPECT_EQ(loaded(readBytes(at("FRUIT.DTA"))).words[0][0], 'b');
+    EXPECT_EQ(loaded(readBytes(at("old-fruit"))).words[0][0], 'a');
+    EXPECT_EQ(fs::status(at("FRUIT.DTA")).permissions(), fs::perms(0600));
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"a.txt", "b.txt", "FRUIT.DTA",
+                                                          "old-fruit", ".other.dta.Zz9yX8"}));
+}
+
+TEST_F(ListTool, ImportNeverWritesOverItsOwnText) {
+    writeText(at("s.txt"), "apple\nA fruit.\n");
+    fs::create_symlink("s.txt", at("s.dta"));
+    for (const std::string target : {"s.txt", "./s.txt", "s.dta"}) {
+        SCOPED_TRACE(target);
+        const CommandResult r = tool({"import", "--force", "s.txt", target});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "leximora-list: " + target +
+                             ": is the text being imported; import writes a list, give another "
+                             "name\n");
+        EXPECT_EQ(readText(at("s.txt")), "apple\nA fruit.\n");
+    }
+}
+
+// Input bytes reach the terminal only as \xNN: no escape sequence, control
+// character or NUL of a file name or a word is ever printed as it is, and a
+// long one is cut.
+TEST_F(ListTool, MessagesShowInputBytesEscapedAndCut) {
+    // A title-setting sequence, a bell, a screen clear, NUL and the one-byte
+    // CSI (U+009B), inside a word.
+    const std::string word = std::string("a\x1b]2;owned\x07\x1b[2J") + '\0' + "z\xc2\x9b";
+    writeText(at("c.txt"), "\"" + word + "\"\n");
+    writeText(at("long.txt"), std::string(300, 'w') + "\n");
+    writeText(at("odd\x1b[8m.DTA"), "short");
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;  // the start of what is said, on either stream
+    };
+    const std::vector<Case> cases = {
+        {{"import", "c.txt", "C.DTA"},
+         "leximora-list: c.txt:1: \"a\\x1B]2;owned\\x07\\x1B[2J\\x00z\\xC2\\x9B\": a control "
+         "character (U+001B)"},
+        {{"show", "no\x1b[31mfile.DTA"},
+         "leximora-list: no\\x1B[31mfile.DTA: No such file or directory\n"},
+        {{"check", "odd\x1b[8m.DTA"}, "odd\\x1B[8m.DTA: refused: is 5 bytes long"},
+        {{"import", "long.txt", "L.DTA"},
+         "leximora-list: long.txt:1: the word \"" + std::string(40, 'w') + "...\" has 300"},
+        {{"import", "c.txt", std::string(300, 'n') + "\x1b.DTA"}, "leximora-list: c.txt:1:"},
+        {{"frobnicate\x1b[8m"}, "leximora-list: unknown command 'frobnicate\\x1B[8m'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const CommandResult r = tool(c.args);
+        EXPECT_NE(r.status, 0);
+        const std::string said = r.out + r.err;
+        EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
+        EXPECT_EQ(said.find_first_of(std::string("\x1b\x07\x9b") + '\0'), std::string::npos)
+            << said;
+        // No line grows with the input.
+        for (size_t start = 0, end = 0; start < said.size(); start = end + 1) {
+            end = said.find('\n', start);
+            EXPECT_LT(end - start, 250u) << said;
+        }
+    }
 }
 
 TEST_F(ListTool, ExportNeverWritesTextOverAList) {

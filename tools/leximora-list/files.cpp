@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "lists/characters.h"
+#include "lists/list_store.h"
 #include "platform/posix/safe_write.h"
 
 namespace lex::listtool {
@@ -14,6 +17,9 @@ namespace lex::listtool {
 namespace fs = std::filesystem;
 
 namespace {
+
+// How much of a file name a message shows.
+constexpr size_t kShownNameCharacters = 60;
 
 std::string reason() {
     return std::strerror(errno);
@@ -102,12 +108,24 @@ bool writeFileSafely(const fs::path& target, const std::vector<uint8_t>& bytes, 
         error = "cannot be written in " + directory.string() + ": " + reason();
         return false;
     }
-    // A list is an ordinary file, readable as the umask allows.
+    posix::removeStaleTemporariesAt(dir.get(), posix::processStartTime(), listfs::isListFileName);
+    // A new list is an ordinary file, readable as the umask allows.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     const WriteOutcome outcome = posix::writeFileSafelyAt(dir.get(), target.filename().string(),
                                                           bytes, 0666 & ~mask, replace);
-    if (outcome.error == 0) return true;
+    if (outcome.error == 0) {
+        if (outcome.otherLinks > 0) {
+            const std::string note =
+                safeToPrint(target.string(), kShownNameCharacters) + ": written as a new file; " +
+                std::to_string(outcome.otherLinks) +
+                (outcome.otherLinks == 1 ? " other hard link to the old file still shows"
+                                         : " other hard links to the old file still show") +
+                " the old content";
+            std::fprintf(stderr, "leximora-list: %s\n", note.c_str());
+        }
+        return true;
+    }
     if (outcome.error == EEXIST) {
         error = "exists already; use --force to replace it";
     } else if (outcome.stage == WriteStage::create) {

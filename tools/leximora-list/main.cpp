@@ -80,8 +80,16 @@ constexpr const char* kHelpText =
     "\n"
     "Exit status: 0 done, 1 bad input or a file that is not sound, 2 usage.\n";
 
+// A file name as the messages show it: safe to print, and cut where it
+// would no longer fit a line.
+constexpr size_t kShownNameCharacters = 60;
+std::string shown(const std::string& name) {
+    return safeToPrint(name, kShownNameCharacters);
+}
+
+// Every message is safe to print, whatever input bytes it quotes.
 void error(const std::string& message) {
-    std::fprintf(stderr, "leximora-list: %s\n", message.c_str());
+    std::fprintf(stderr, "leximora-list: %s\n", safeToPrint(message).c_str());
 }
 
 int usageError(const std::string& message) {
@@ -108,9 +116,9 @@ bool endsWith(std::string_view name, std::string_view end) {
 // Refuses text that is not UTF-8, saying what it probably is and how to
 // convert it; true when the text may be read.
 bool isUtf8Text(const std::string& path, std::string_view text) {
-    const std::string name = path == "-" ? "FILE" : path;
+    const std::string name = path == "-" ? "FILE" : shown(path);
     if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
-        error(path +
+        error(shown(path) +
               ": is UTF-16 text (\"Unicode text\"); save it as UTF-8 or convert it: iconv "
               "-f UTF-16 -t UTF-8 " +
               name + " > converted.txt");
@@ -121,7 +129,7 @@ bool isUtf8Text(const std::string& path, std::string_view text) {
     const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + bad, '\n'));
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<uint8_t>(text[bad]));
-    error(path + ":" + std::to_string(line) + ": is not UTF-8 text (byte " + byte +
+    error(shown(path) + ":" + std::to_string(line) + ": is not UTF-8 text (byte " + byte +
           "); a file saved as Windows-1252 (Latin-1) can be converted with: iconv -f "
           "WINDOWS-1252 -t UTF-8 " +
           name + " > converted.txt");
@@ -152,14 +160,14 @@ std::optional<WordList> readList(const std::string& path, bool warn) {
     std::vector<uint8_t> bytes;
     std::string why;
     if (!readWholeFile(path, kListReadLimit, bytes, why)) {
-        error(path + ": " + why);
+        error(shown(path) + ": " + why);
         return std::nullopt;
     }
     const ListProblems problems = checkListImage(bytes);
-    for (const std::string& refusal : problems.refusals) error(path + ": " + refusal);
+    for (const std::string& refusal : problems.refusals) error(shown(path) + ": " + refusal);
     if (!problems.refusals.empty()) return std::nullopt;
     if (warn) {
-        for (const std::string& note : problems.layout) error(path + ": warning: " + note);
+        for (const std::string& note : problems.layout) error(shown(path) + ": warning: " + note);
     }
     ListImage image{};
     std::copy(bytes.begin(), bytes.end(), image.begin());
@@ -170,7 +178,8 @@ int show(const Options& options) {
     const std::string& path = options.operands[0];
     const std::optional<WordList> list = readList(path, true);
     if (!list) return kBadInput;
-    std::string out = fs::path(path).filename().string() + ": " + std::to_string(list->wordCount) +
+    std::string out = shown(fs::path(path).filename().string()) + ": " +
+                      std::to_string(list->wordCount) +
                       (list->wordCount == 1 ? " word\n" : " words\n");
     for (int i = 0; i < list->wordCount; ++i) {
         char number[8];
@@ -196,20 +205,20 @@ int check(const Options& options) {
         std::string why;
         if (!readWholeFile(path, kListReadLimit, bytes, why)) {
             if (why.rfind("is ", 0) == 0) {
-                out +=
-                    path + ": refused: " + why + ", not " + std::to_string(kListFileBytes) + "\n";
+                out += shown(path) + ": refused: " + why + ", not " +
+                       std::to_string(kListFileBytes) + "\n";
             } else {
-                error(path + ": " + why);
+                error(shown(path) + ": " + why);
             }
             allSound = false;
             continue;
         }
         const ListProblems problems = checkListImage(bytes);
         for (const std::string& refusal : problems.refusals) {
-            out += path + ": refused: " + refusal + "\n";
+            out += shown(path) + ": refused: " + refusal + "\n";
         }
         for (const std::string& note : problems.layout) {
-            out += path + ": not as the editor stores it: " + note + "\n";
+            out += shown(path) + ": not as the editor stores it: " + note + "\n";
         }
         // The program never reads the trailer but always writes "xx": any
         // other says the file was made or changed elsewhere.
@@ -217,14 +226,14 @@ int check(const Options& options) {
         if (problems.refusals.empty() &&
             (bytes[kListFileBytes - 2] != 'x' || bytes[kListFileBytes - 1] != 'x')) {
             const std::string trailer(bytes.end() - 2, bytes.end());
-            out += path + ": not as LEXIMORA writes it: the trailer is \"" + encodeRow(trailer) +
-                   "\", not \"xx\"\n";
+            out += shown(path) + ": not as LEXIMORA writes it: the trailer is \"" +
+                   encodeRow(trailer) + "\", not \"xx\"\n";
             trailerWritten = false;
         }
         if (problems.refusals.empty() && problems.layout.empty() && trailerWritten) {
             const int count = bytes[0] | (bytes[1] << 8);
-            out +=
-                path + ": sound, " + std::to_string(count) + (count == 1 ? " word\n" : " words\n");
+            out += shown(path) + ": sound, " + std::to_string(count) +
+                   (count == 1 ? " word\n" : " words\n");
         } else {
             allSound = false;
         }
@@ -239,11 +248,12 @@ int check(const Options& options) {
 bool mayExportTo(const std::string& output, const std::string& input) {
     std::error_code failed;
     if (fs::exists(output, failed) && fs::equivalent(output, input, failed)) {
-        error(output + ": is the list being exported; export writes text, give another name");
+        error(shown(output) +
+              ": is the list being exported; export writes text, give another name");
         return false;
     }
     if (endsWith(output, ".dta")) {
-        error(output +
+        error(shown(output) +
               ": is the name of a list file; export writes text, give a name such as "
               "list.txt");
         return false;
@@ -252,7 +262,7 @@ bool mayExportTo(const std::string& output, const std::string& input) {
     std::string why;
     if (fs::is_regular_file(output, failed) && readWholeFile(output, kListReadLimit, bytes, why) &&
         isLoadable(bytes)) {
-        error(output + ": holds a word list; export does not write text over a list file");
+        error(shown(output) + ": holds a word list; export does not write text over a list file");
         return false;
     }
     return true;
@@ -272,12 +282,12 @@ int exportList(const Options& options) {
     const std::string text = separator
                                  ? writeSeparated(*list, *separator, notes)
                                  : writeText(*list, fs::path(path).filename().string(), notes);
-    for (const std::string& note : notes) error(path + ": warning: " + note);
+    for (const std::string& note : notes) error(shown(path) + ": warning: " + note);
     if (!options.output || *options.output == "-") return writeOut(text) ? kOk : kBadInput;
     std::string why;
     if (!writeFileSafely(*options.output, std::vector<uint8_t>(text.begin(), text.end()),
                          options.force, why)) {
-        error(*options.output + ": " + why);
+        error(shown(*options.output) + ": " + why);
         return kBadInput;
     }
     return kOk;
@@ -286,7 +296,7 @@ int exportList(const Options& options) {
 // "FILE:LINE" for a message, or FILE for one of no line.
 std::string where(const std::string& path, int line) {
     // Not ":" + std::to_string(...): GCC 12 at -O3 warns (-Wrestrict) of it.
-    std::string at = path;
+    std::string at = shown(path);
     if (line > 0) at += ':' + std::to_string(line);
     return at;
 }
@@ -298,17 +308,17 @@ std::optional<Source> readImportSource(const Options& options, const std::string
     std::vector<uint8_t> bytes;
     std::string why;
     if (!readWholeFile(sourcePath, kTextReadLimit, bytes, why)) {
-        error(sourcePath + ": " + why);
+        error(shown(sourcePath) + ": " + why);
         return std::nullopt;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (const std::optional<std::string> spreadsheet = spreadsheetProblem(text)) {
-        error(sourcePath + ": " + *spreadsheet);
-        error(target + ": not written");
+        error(shown(sourcePath) + ": " + *spreadsheet);
+        error(shown(target) + ": not written");
         return std::nullopt;
     }
     if (!isUtf8Text(sourcePath, text)) {
-        error(target + ": not written");
+        error(shown(target) + ": not written");
         return std::nullopt;
     }
     ImportChoice choice;
@@ -322,16 +332,30 @@ std::optional<Source> readImportSource(const Options& options, const std::string
     return source;
 }
 
+// Import writes a list, so it never goes over its own text, whatever
+// --force says (export refuses the same).
+bool mayImportTo(const std::string& target, const std::string& source) {
+    std::error_code failed;
+    if (source != "-" && fs::exists(target, failed) && fs::equivalent(source, target, failed)) {
+        error(shown(target) +
+              ": is the text being imported; import writes a list, give another "
+              "name");
+        return false;
+    }
+    return true;
+}
+
 int importList(const Options& options) {
     const std::string& sourcePath = options.operands[0];
     const std::string& target = options.operands[1];
+    if (!mayImportTo(target, sourcePath)) return kBadInput;
     std::optional<Source> read = readImportSource(options, sourcePath, target);
     if (!read) return kBadInput;
     Source& source = *read;
     std::string why;
     if (options.ascii) {
         const int changed = toPlainCharacters(source);
-        error(sourcePath + ": --ascii changed " + std::to_string(changed) +
+        error(shown(sourcePath) + ": --ascii changed " + std::to_string(changed) +
               (changed == 1 ? " character" : " characters") + " into plain ones");
     }
     const Built built = buildWordList(source.entries);
@@ -339,22 +363,22 @@ int importList(const Options& options) {
     if (errors.empty()) errors = built.errors;
     for (const SourceError& e : errors) error(where(sourcePath, e.line) + ": " + e.message);
     if (!errors.empty()) {
-        error(target + ": not written");
+        error(shown(target) + ": not written");
         return kBadInput;
     }
     const ListImage image = toImage(built.list);
     const std::vector<uint8_t> out(image.begin(), image.end());
     if (!isLoadable(out) || !checkListImage(out).layout.empty()) {
-        error(target + ": the list came out unsound; not written");
+        error(shown(target) + ": the list came out unsound; not written");
         return kBadInput;
     }
     if (!writeFileSafely(target, out, options.force, why)) {
-        error(target + ": " + why);
+        error(shown(target) + ": " + why);
         return kBadInput;
     }
     if (!listfs::listFileBase(fs::path(target).filename().string())) {
         error("warning: LEXIMORA lists only files named with 1 to 8 characters and .DTA; " +
-              target + " will not appear in its catalogue");
+              shown(target) + " will not appear in its catalogue");
     }
     return kOk;
 }
@@ -371,7 +395,8 @@ std::optional<int> parseSeparator(int argc, char** argv, int& i, Options& option
         name = arg.substr(12);
     }
     options.separator = separatorFromName(name);
-    if (!options.separator) return usageError("unknown separator '" + name + "' (, or ; or tab)");
+    if (!options.separator)
+        return usageError("unknown separator '" + shown(name) + "' (, or ; or tab)");
     return std::nullopt;
 }
 
@@ -413,7 +438,7 @@ std::optional<int> parseArguments(int argc, char** argv, Options& options) {
         } else if (arg.rfind("--output=", 0) == 0) {
             options.output = arg.substr(9);
         } else {
-            return usageError("unknown option '" + arg + "'");
+            return usageError("unknown option '" + shown(arg) + "'");
         }
     }
     return std::nullopt;
@@ -427,7 +452,7 @@ std::optional<int> checkCommand(const Options& options) {
     if (command.empty()) return usageError("no command given");
     const bool known =
         command == "show" || command == "check" || command == "export" || command == "import";
-    if (!known) return usageError("unknown command '" + command + "'");
+    if (!known) return usageError("unknown command '" + shown(command) + "'");
     const bool convert = command == "export" || command == "import";
     if (options.csv && !convert) return usageError("--csv is for export and import");
     if ((options.tsv || options.separator) && !convert) {

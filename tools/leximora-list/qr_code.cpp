@@ -65,9 +65,17 @@ std::string qrSvg(const QrCode& code) {
                                 static_cast<size_t>(x + run)]) {
                 ++run;
             }
-            svg += "M" + std::to_string(x + kQuietModules) + "," +
-                   std::to_string(y + kQuietModules) + "h" + std::to_string(run) + "v1h-" +
-                   std::to_string(run) + "z";
+            // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, falsely)
+            // of "literal" + std::string.
+            svg += 'M';
+            svg += std::to_string(x + kQuietModules);
+            svg += ',';
+            svg += std::to_string(y + kQuietModules);
+            svg += 'h';
+            svg += std::to_string(run);
+            svg += "v1h-";
+            svg += std::to_string(run);
+            svg += 'z';
             x += run;
         }
     }
@@ -75,23 +83,24 @@ std::string qrSvg(const QrCode& code) {
     return svg;
 }
 
-std::vector<uint8_t> qrPng(const QrCode& code) {
-    const int pixels = (code.size + 2 * kQuietModules) * kPngModulePixels;
-    std::vector<uint8_t> out;
+namespace {
+
+// Writes the 1-bit rows of a square image of `pixels` pixels to *out.
+// libpng reports errors by longjmp, so nothing here has a destructor or
+// changes after the setjmp but the loop, which the error path never reads.
+bool writeGreyPng(std::vector<uint8_t>* out, const uint8_t* rows, int pixels, size_t rowBytes) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("no memory for the PNG writer");
+        return false;
     }
-    std::vector<uint8_t> row(static_cast<size_t>((pixels + 7) / 8));
-    // libpng reports errors by longjmp; nothing here needs unwinding.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("the PNG could not be made");
+        return false;
     }
     png_set_write_fn(
-        png, &out,
+        png, out,
         [](png_structp writer, png_bytep data, png_size_t length) {
             auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(writer));
             bytes->insert(bytes->end(), data, data + length);
@@ -102,7 +111,22 @@ std::vector<uint8_t> qrPng(const QrCode& code) {
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < pixels; ++y) {
-        std::fill(row.begin(), row.end(), 0xFF);
+        // libpng takes the row as not const; it does not write to it.
+        png_write_row(png, const_cast<png_bytep>(rows + static_cast<size_t>(y) * rowBytes));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> qrPng(const QrCode& code) {
+    const int pixels = (code.size + 2 * kQuietModules) * kPngModulePixels;
+    const auto rowBytes = static_cast<size_t>((pixels + 7) / 8);
+    std::vector<uint8_t> image(rowBytes * static_cast<size_t>(pixels), 0xFF);
+    for (int y = 0; y < pixels; ++y) {
+        uint8_t* row = image.data() + static_cast<size_t>(y) * rowBytes;
         const int my = y / kPngModulePixels - kQuietModules;
         for (int x = 0; x < pixels; ++x) {
             const int mx = x / kPngModulePixels - kQuietModules;
@@ -112,10 +136,11 @@ std::vector<uint8_t> qrPng(const QrCode& code) {
                              static_cast<size_t>(mx)];
             if (dark) row[static_cast<size_t>(x / 8)] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
         }
-        png_write_row(png, row.data());
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    std::vector<uint8_t> out;
+    if (!writeGreyPng(&out, image.data(), pixels, rowBytes)) {
+        throw std::runtime_error("the PNG could not be made");
+    }
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files.h"
+#include "lists/characters.h"
 #include "lists/digest.h"
 #include "lists/list_link.h"
 #include "lists/list_store.h"
@@ -29,7 +30,8 @@ constexpr size_t kListReadLimit = 1 << 20;
 constexpr const char* kIndexName = "index.json";
 
 void error(const std::string& message) {
-    std::fprintf(stderr, "leximora-list: %s\n", message.c_str());
+    // Safe to print, whatever input bytes the message quotes.
+    std::fprintf(stderr, "leximora-list: %s\n", safeToPrint(message).c_str());
 }
 
 int usageError(const std::string& message) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "lists/characters.h"
+
 namespace lex::listtool {
 
 const char* const kTeacherUsage =
@@ -18,7 +20,8 @@ const char* const kTeacherHelp =
     "                       definitions, a test sheet and its answer key\n";
 
 void teacherError(const std::string& message) {
-    std::fprintf(stderr, "leximora-list: %s\n", message.c_str());
+    // Safe to print, whatever input bytes the message quotes.
+    std::fprintf(stderr, "leximora-list: %s\n", safeToPrint(message).c_str());
 }
 
 int teacherUsageError(const std::string& message) {

@@ -71,6 +71,11 @@ std::string Cp437Names::homeDirectory() {
     return home.empty() ? home : shownPath(home);
 }
 
+int Cp437Names::removeStaleTemporaries(const std::function<bool(std::string_view target)>& isOurs) {
+    return disk_.removeStaleTemporaries(
+        [&](std::string_view target) { return isOurs(cp437NameFromUtf8(target)); });
+}
+
 int Cp437Names::listNames(std::vector<std::string>& names) {
     std::vector<std::string> real;
     const int error = disk_.listNames(real);

@@ -65,7 +65,7 @@ bool isReadOnly(const struct stat& info) {
 
 PosixFiles::PosixFiles() : PosixFiles(".") {}
 
-PosixFiles::PosixFiles(const std::string& directory) {
+PosixFiles::PosixFiles(const std::string& directory) : madeAt_(posix::fileTimeNow()) {
     dirFd_ = enterDirectory(AT_FDCWD, directory);
     if (dirFd_ >= 0) {
         path_ = pathOfDescriptor(dirFd_);
@@ -186,7 +186,20 @@ FileRead PosixFiles::readFile(const std::string& name, size_t limit) {
 WriteOutcome PosixFiles::writeFileSafely(const std::string& name, std::span<const uint8_t> bytes,
                                          uint32_t mode, bool replace) {
     if (const int error = checkPresent(); error != 0) return {error, WriteStage::create};
-    return posix::writeFileSafelyAt(dirFd_, name, bytes, mode, replace);
+    const WriteOutcome outcome = posix::writeFileSafelyAt(dirFd_, name, bytes, mode, replace);
+    if (outcome.otherLinks > 0) {
+        std::fprintf(stderr,
+                     "leximora: %s was saved as a new file; %d other hard link%s to the old file "
+                     "still show%s the old content\n",
+                     name.c_str(), outcome.otherLinks, outcome.otherLinks == 1 ? "" : "s",
+                     outcome.otherLinks == 1 ? "s" : "");
+    }
+    return outcome;
+}
+
+int PosixFiles::removeStaleTemporaries(const std::function<bool(std::string_view target)>& isOurs) {
+    if (checkPresent() != 0) return 0;
+    return posix::removeStaleTemporariesAt(dirFd_, madeAt_, isOurs);
 }
 
 int PosixFiles::removeFile(const std::string& name) {

@@ -2,6 +2,8 @@
 // descriptor, and every name is resolved against it with the *at calls.
 #pragma once
 
+#include <time.h>
+
 #include <string>
 
 #include "platform/files.h"
@@ -28,6 +30,7 @@ public:
     FileRead readFile(const std::string& name, size_t limit) override;
     WriteOutcome writeFileSafely(const std::string& name, std::span<const uint8_t> bytes,
                                  uint32_t mode, bool replace) override;
+    int removeStaleTemporaries(const std::function<bool(std::string_view target)>& isOurs) override;
     int removeFile(const std::string& name) override;
     uint32_t newFileMode() override;
 
@@ -38,6 +41,8 @@ private:
     // The path it was entered by, for systems that cannot name an open
     // directory.
     std::string path_;
+    // Temporary files older than this object were left by writers before it.
+    struct timespec madeAt_ {};
 };
 
 }  // namespace lex

@@ -82,6 +82,9 @@ std::unique_ptr<Platform> makeSdlPlatform(std::string* error, const SdlOptions& 
     if (!platform->openVideo(options, error)) return nullptr;
     platform->openAudio();
     if (!options.speechLanguage.empty()) platform->openVoice(options.speechLanguage);
+    // The callback reads the synthesiser and the voice: the device plays
+    // only once both are in place.
+    platform->startAudio();
     return platform;
 }
 
@@ -143,6 +146,11 @@ void SdlPlatform::openAudio() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+}
+
+void SdlPlatform::startAudio() {
+    if (audioDevice_ == 0) return;
+    // The stream runs from now on, however long the voice took to open.
     clock_ = std::make_unique<StreamClock>(*synth_, audioBlockSamples_, wallMicros());
     SDL_PauseAudioDevice(audioDevice_, 0);
 }

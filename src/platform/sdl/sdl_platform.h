@@ -85,8 +85,10 @@ private:
     SdlPlatform() = default;
 
     bool openVideo(const SdlOptions& options, std::string* error);
+    // Opens the audio device paused; startAudio lets it play.
     void openAudio();
     void openVoice(std::string_view language);
+    void startAudio();
     void shutDown();
 
     // Display.

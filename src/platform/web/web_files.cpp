@@ -192,6 +192,12 @@ WriteOutcome WebFiles::writeFileSafely(const std::string& name, std::span<const 
     }
 }
 
+int WebFiles::removeStaleTemporaries(const std::function<bool(std::string_view target)>& isOurs) {
+    // The storage writes each record whole: it leaves no temporary files.
+    if (inListsFolder()) return 0;
+    return others_.removeStaleTemporaries(isOurs);
+}
+
 int WebFiles::removeFile(const std::string& name) {
     const std::optional<std::string> record = recordName(name);
     if (!record) return others_.removeFile(name);

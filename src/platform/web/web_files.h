@@ -28,6 +28,7 @@ public:
     FileRead readFile(const std::string& name, size_t limit) override;
     WriteOutcome writeFileSafely(const std::string& name, std::span<const uint8_t> bytes,
                                  uint32_t mode, bool replace) override;
+    int removeStaleTemporaries(const std::function<bool(std::string_view target)>& isOurs) override;
     int removeFile(const std::string& name) override;
     uint32_t newFileMode() override;
 
