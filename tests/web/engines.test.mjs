@@ -24,6 +24,7 @@ const SESSION = ' n' + '{Enter}' + 'cat{Enter}a small pet{F1}' + 'dog{Enter}{F1}
 const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
 const WEBKIT_DRIVER = '/usr/bin/WebKitWebDriver';
 const MINIBROWSER = process.env.MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const XVFB = '/usr/bin/Xvfb';
 
 let work;
 let server;
@@ -125,7 +126,7 @@ function freePort() {
 
 // Xvfb on a display it picks itself (-displayfd); resolves with its name.
 function startXvfb() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x800x24', '-nolisten', 'tcp'],
+  const xvfb = spawn(XVFB, ['-displayfd', '3', '-screen', '0', '1280x800x24', '-nolisten', 'tcp'],
     {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
   return new Promise((resolve, reject) => {
     let text = '';
@@ -147,8 +148,9 @@ describe('WebKit through WebKitWebDriver', () => {
   let driver;
   let why = '';
   before(async () => {
-    if (!existsSync(WEBKIT_DRIVER) || !existsSync(MINIBROWSER)) {
-      why = `no ${existsSync(WEBKIT_DRIVER) ? MINIBROWSER : WEBKIT_DRIVER}`;
+    const missing = [WEBKIT_DRIVER, MINIBROWSER, XVFB].filter(path => !existsSync(path));
+    if (missing.length > 0) {
+      why = `no ${missing.join(', ')}`;
       return;
     }
     xvfb = await startXvfb();
