@@ -255,7 +255,7 @@ describe('a storage that fails', () => {
     assert.equal(await page.textContent('#storage'), 'Lists kept (the browser may clear them)');
     await started(page);
     assert.equal(await page.evaluate(() => window.persistAsked), 0, 'nothing kept yet');
-    await press(page, save('ant', 'lista') + save('bee', 'listb'));
+    await press(page, save('ant', 'keepa') + save('bee', 'keepb'));
     assert.equal(await page.evaluate(() => window.persistAsked), 1);
     assert.equal(await page.textContent('#storage'), 'Lists kept for good');
     await page.close();
