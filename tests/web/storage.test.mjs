@@ -6,7 +6,7 @@
 // the folder compared byte for byte with what it must hold, the saved lists
 // with the headless backend's files for the same keys.
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawnSync} from 'node:child_process';
 import {mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -176,6 +176,25 @@ describe('the lists folder in several tabs', () => {
     const refused = headlessScreen(MENU + '{Enter}', work, Object.fromEntries(Object.entries(want)
       .filter(([name]) => !(name in SEEDS))));
     assert.equal(differences(await shownRgb(two), refused.rgb).count, 0, 'Build refused at 50 lists');
+  });
+
+  it('refuses a text\'s foreign characters with the plain forms the list tool suggests', async () => {
+    await twoTabs({startSecond: false});
+    const files = join(work, 'foreign');
+    mkdirSync(files, {recursive: true});
+    const texts = {'cafe.txt': 'Café\nA drink “hot”\nÅngström\n', 'sun.txt': 'Sun\nHot ☀\n'};
+    const told = [];
+    for (const [name, text] of Object.entries(texts)) {
+      writeFileSync(join(files, name), text);
+      const tool = spawnSync(join(NATIVE_BUILD, 'leximora-list'), ['import', name, 'OUT.DTA'], {cwd: files, encoding: 'utf8'});
+      assert.equal(tool.status, 1, tool.stderr);
+      told.push(...tool.stderr.split('\n').filter(line => line.includes(`${name}:`)).map(line => line.replace('leximora-list: ', '')));
+    }
+    await one.setInputFiles('#chooser', Object.keys(texts).map(name => join(files, name)));
+    await one.waitForFunction(() => document.getElementById('status').textContent.includes('sun.txt'));
+    const status = (await one.textContent('#status')).split('\n');
+    for (const line of told) assert.ok(status.includes(line), `${line}\nnot in\n${status.join('\n')}`);
+    await expectFolder([one], SEEDS, 'nothing added');
   });
 
   it('downloads every list in one .zip that unzips to the folder\'s bytes', async () => {

@@ -15,7 +15,8 @@ file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
 add_library(leximora_web_csv STATIC ${WEB_DIR}/csv/csv.cpp)
 target_include_directories(leximora_web_csv PUBLIC ${WEB_DIR}/csv)
 target_link_libraries(leximora_list_text PUBLIC leximora_core leximora_web_csv)
-add_executable(leximora-web ${WEB_SOURCES})
+# web/iconv/ stands in for the C library's iconv (see iconv.cpp).
+add_executable(leximora-web ${WEB_SOURCES} ${WEB_DIR}/iconv/iconv.cpp)
 target_include_directories(leximora-web PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(leximora-web PRIVATE leximora_core leximora_list_text leximora_display
   leximora_audio leximora_keys leximora_posix)
