@@ -93,6 +93,18 @@ async function slowCpu(page) {
   return session;
 }
 
+// Until the page's service worker has installed its cache and is active.
+async function workerActive(page) {
+  const deadline = performance.now() + 60000;
+  while (!await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return Boolean(registration && registration.active && registration.active.state === 'activated');
+  })) {
+    if (performance.now() > deadline) throw new Error('the service worker did not become active');
+    await new Promise(done => setTimeout(done, 50));
+  }
+}
+
 // Navigation to the start notice painted, from the navigation's start.
 async function visit(page, browser) {
   await page.goto(browser.url);
@@ -115,10 +127,9 @@ for (let i = 0; i < runs; i++) {
     if (slowed) {
       bytes.push(browser.proxy.sent);
       // The worker installed and in charge, then the visits that follow.
-      await page.waitForFunction(async () => {
-        const registration = await navigator.serviceWorker.getRegistration();
-        return registration && registration.active && registration.active.state === 'activated';
-      }, null, {timeout: 60000});
+      // (Asked from here: waitForFunction takes the promise an async
+      // function returns for a true answer and would not wait.)
+      await workerActive(page);
       await visit(page, browser);
       again.push(await visit(page, browser));
     }
