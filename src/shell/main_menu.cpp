@@ -42,10 +42,10 @@ const MenuEntry& entryOf(MenuItem item) {
     return kMenu[static_cast<size_t>(item)];
 }
 
-constexpr uint16_t kTitleMessage = 0;
-constexpr uint16_t kHeadingsMessage = 45;
+constexpr MessageId kTitleMessage{0};
+constexpr MessageId kHeadingsMessage{45};
 constexpr MenuPosition kHeadingsPosition{2, 2};
-constexpr uint16_t kMenuOptions = 64;
+constexpr MessageId kMenuOptions{64};
 
 // The fields of the status panel, after their headings.
 constexpr CellPosition kDirectoryCell{2, 13};
@@ -80,7 +80,7 @@ void MainMenu::printItemHelp() {
 void MainMenu::drawMainMenu() {
     Screen& s = p_.screen;
     s.drawPage = s.backPage;
-    s.messageNumber = kTitleMessage;
+    s.messageNumber = kTitleMessage.number;
     s.fillColour = kLightGrey;
     s.clearScreen();
     s.showTitleBar(kTitleMessage);

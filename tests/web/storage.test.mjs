@@ -242,6 +242,25 @@ describe('a storage that fails', () => {
     assert.deepEqual(await folder(page), before);
   });
 
+  it('asks the browser to keep its storage when it first keeps a list, and shows the answer', async () => {
+    const page = await openStarted(browser, {tab: true, start: false, init: () => {
+      window.persistAsked = 0;
+      navigator.storage.persisted = async () => false;
+      navigator.storage.persist = async () => {
+        window.persistAsked++;
+        return true;
+      };
+    }});
+    await page.waitForFunction(() => document.getElementById('storage').textContent !== '');
+    assert.equal(await page.textContent('#storage'), 'Lists kept (the browser may clear them)');
+    await started(page);
+    assert.equal(await page.evaluate(() => window.persistAsked), 0, 'nothing kept yet');
+    await press(page, save('ant', 'keepa') + save('bee', 'keepb'));
+    assert.equal(await page.evaluate(() => window.persistAsked), 1);
+    assert.equal(await page.textContent('#storage'), 'Lists kept for good');
+    await page.close();
+  });
+
   it('runs with its lists in memory when the browser refuses the storage, and says so once', async () => {
     const context = browser.context;
     const page = await context.newPage();

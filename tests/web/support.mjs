@@ -20,9 +20,10 @@ export const CHROMIUM_ARGS = ['--headless', '--disable-gpu', '--disable-quic', '
 
 // A served page and a browser with a fresh profile; close() ends both.
 // With plainHttp the page is reached by a name of its own over HTTP, as a
-// school's server may serve it: no secure context.
-export async function startBrowser({plainHttp = false, args = []} = {}) {
-  const server = await serve(WEB_DIR, 0);
+// school's server may serve it: no secure context. dir is the folder
+// served (the built page at first).
+export async function startBrowser({plainHttp = false, args = [], dir = WEB_DIR} = {}) {
+  const server = await serve(dir, 0);
   const host = plainHttp ? 'leximora-school.test' : '127.0.0.1';
   const url = `http://${host}:${server.address().port}/`;
   const profile = mkdtempSync(join(tmpdir(), 'leximora-chromium-'));

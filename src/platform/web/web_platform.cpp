@@ -17,7 +17,9 @@
 EM_JS(void, webAttach, (void* platform), { leximoraPage.attach(platform); });
 // The lists folder's path, which the caller frees.
 EM_JS(char*, webListsDir, (), { return leximoraPage.newString(leximoraPage.listsDir); });
-EM_JS(void, webDraw, (const uint8_t* pixels), { leximoraPage.draw(pixels); });
+// Rows top to bottom - 1 of the page changed since the last picture.
+EM_JS(void, webDraw, (const uint8_t* pixels, int top, int bottom),
+      { leximoraPage.draw(pixels, top, bottom); });
 EM_JS(int, webKeyCount, (), { return leximoraPage.keyCount(); });
 EM_JS(int, webTakeKey, (), { return leximoraPage.takeKey(); });
 // A Ctrl-X waits to be read: the page keeps it aside from the queue.
@@ -111,12 +113,22 @@ void WebPlatform::showPage(int page) {
 
 void WebPlatform::presentShown() {
     const Page& page = frame_.pages[static_cast<size_t>(shownPage_)];
-    // The canvas keeps its picture: an unchanged page costs one compare.
-    if (presentedValid_ && std::memcmp(page.data(), presentedPage_.data(), page.size()) == 0)
-        return;
+    // The canvas keeps its picture: an unchanged page costs one compare, and
+    // only the rows that changed are converted again.
+    int top = 0;
+    int bottom = kScreenHeight;
+    if (presentedValid_) {
+        const auto same = [&](int row) {
+            const size_t at = static_cast<size_t>(row) * kScreenWidth;
+            return std::memcmp(page.data() + at, presentedPage_.data() + at, kScreenWidth) == 0;
+        };
+        while (top < bottom && same(top)) ++top;
+        if (top == bottom) return;
+        while (same(bottom - 1)) --bottom;
+    }
     presentedPage_ = page;
     presentedValid_ = true;
-    webDraw(page.data());
+    webDraw(page.data(), top, bottom);
 }
 
 // Keys ------------------------------------------------------------------------

@@ -124,8 +124,9 @@ const leximoraPage = {
   },
 
   // The page's 640x350 colour numbers into the source canvas, then onto the
-  // screen. Called only when the shown page has changed.
-  draw(pointer) {
+  // screen. Called only when the shown page has changed, with the rows top
+  // to bottom - 1 that did.
+  draw(pointer, top = 0, bottom = HEIGHT) {
     if (!this.palette) {
       const colours = Module.HEAPU32.subarray(Module._leximora_palette() >> 2, (Module._leximora_palette() >> 2) + 16);
       // ImageData is bytes R, G, B, A: as a little-endian word 0xAABBGGRR.
@@ -134,8 +135,8 @@ const leximoraPage = {
     const page = Module.HEAPU8.subarray(pointer, pointer + WIDTH * HEIGHT);
     const pixels = this.pixels;
     const palette = this.palette;
-    for (let i = 0; i < pixels.length; i++) pixels[i] = palette[page[i] & 15];
-    this.sourceContext.putImageData(this.image, 0, 0);
+    for (let i = top * WIDTH, end = bottom * WIDTH; i < end; i++) pixels[i] = palette[page[i] & 15];
+    this.sourceContext.putImageData(this.image, 0, 0, 0, top, WIDTH, bottom - top);
     // The screen shows it at the next frame the browser paints; scaling it
     // there keeps the program's waits (and its tunes) on time.
     if (!this.paintPending) {
