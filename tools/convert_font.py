@@ -19,13 +19,17 @@ compiles its output; the committed file, made the same way, is the
 fallback where the font is missing.
 
 What it writes: both fonts as rows of characters ('.' clear, 'X' set), one
-string per pixel row, 128 glyphs each (codes 0..126, then the placeholder
-drawn for codes 127..255):
+string per pixel row, 256 glyphs each, one for every code (codes 0..126, the
+placeholder at 127, then the characters of code page 437 at 128..255):
 
   * normal font, 8x14: codes 33..125 are the font's glyphs for the ASCII
     characters of those codes, 24..27 its arrows (U+2191, U+2193, U+2192,
     U+2190), chosen through the font's Unicode table (cmap); 126 is solid;
-    all other codes below 127 are blank; index 127 is the placeholder below.
+    all other codes below 127 are blank; 127 is the placeholder below;
+    128..255 are the font's glyphs for the characters code page 437 puts
+    at those codes (CP437_UPPER_HALF below: letters with accents, box
+    drawing, Greek, symbols), so names taken from the file system in that
+    code page are drawn as themselves.
   * large font, 16x28: every normal glyph doubled in both directions and
     then emboldened by ORing each row with itself shifted one pixel to the
     right (within the 16 columns), which turns 1-pixel strokes into
@@ -36,17 +40,20 @@ and 2 files, gzip-compressed or not.
 """
 
 import argparse
+import codecs
 import gzip
 import struct
 import sys
+import unicodedata
 
 NORMAL_WIDTH = 8
 NORMAL_HEIGHT = 14
 LARGE_WIDTH = 16
 LARGE_HEIGHT = 28
-GLYPH_COUNT = 128  # codes 0..126 and the placeholder
+GLYPH_COUNT = 256  # every code: 0..126, the placeholder, code page 437's 128..255
 PLACEHOLDER = 127
 BLOCK_CODE = 126
+UPPER_HALF = 128
 
 DEFAULT_FONT = "/usr/share/fonts/truetype/terminus/TerminusTTF-4.46.0.ttf"
 
@@ -57,8 +64,37 @@ ARROWS = {
     27: (0x2190, "left arrow"),
 }
 
-# Drawn for every code the font has no image for: a dotted square, which
-# cannot be mistaken for a letter or a digit.
+# The characters of code page 437 at the codes 128..255, as Unicode code
+# points: the glyphs for these codes are chosen through them.
+CP437_UPPER_HALF = [
+    # 128: accented capitals and small letters
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    # 144: more letters, currency signs
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    # 160: more letters, ordinal marks, inverted punctuation, fractions
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    # 176: shades, box drawing
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    # 192: box drawing
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    # 208: box drawing, blocks
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    # 224: Greek, mathematical signs
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    # 240: mathematical signs, degree, square, no-break space
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+]
+
+# Drawn for code 127, the one code without a character of its own (delete):
+# a dotted square, which cannot be mistaken for a letter or a digit.
 PLACEHOLDER_ROWS = [
     "........",
     "........",
@@ -278,7 +314,10 @@ def enlarge(normal_rows):
 
 def describe(code):
     if code == PLACEHOLDER:
-        return "placeholder for codes 127..255"
+        return "placeholder"
+    if code >= UPPER_HALF:
+        cp = CP437_UPPER_HALF[code - UPPER_HALF]
+        return "U+%04X %s" % (cp, unicodedata.name(chr(cp)).lower())
     if code == BLOCK_CODE:
         return "blockGlyph, solid"
     if code in ARROWS:
@@ -310,8 +349,11 @@ def build_normal(glyphs, table):
             bits = rows_to_bits(PLACEHOLDER_ROWS)
         elif code == BLOCK_CODE:
             bits = [0xFF] * NORMAL_HEIGHT
-        elif code in ARROWS or 33 <= code <= 125:
-            cp = ARROWS[code][0] if code in ARROWS else code
+        elif code in ARROWS or 33 <= code <= 125 or code >= UPPER_HALF:
+            if code >= UPPER_HALF:
+                cp = CP437_UPPER_HALF[code - UPPER_HALF]
+            else:
+                cp = ARROWS[code][0] if code in ARROWS else code
             if cp not in table:
                 sys.exit("font has no glyph for U+%04X" % cp)
             bits = glyphs[table[cp]]
@@ -364,7 +406,7 @@ template <std::size_t Width, std::size_t Height, std::size_t RowCount>
 consteval std::array<uint8_t, kGlyphCount * Height * (Width / kPixelsPerByte)> packFont(
     const std::string_view (&rows)[RowCount]) {
     static_assert(Width % kPixelsPerByte == 0, "glyph width must be whole bytes");
-    static_assert(RowCount == kGlyphCount * Height, "each font needs 128 glyphs of Height rows");
+    static_assert(RowCount == kGlyphCount * Height, "each font needs 256 glyphs of Height rows");
     constexpr std::size_t columns = Width / kPixelsPerByte;
     std::array<uint8_t, kGlyphCount * Height * columns> bytes{};
     for (std::size_t i = 0; i < RowCount; ++i) {
@@ -400,6 +442,15 @@ const std::array<uint8_t, kGlyphCount * kLargeGlyphBytes> largeFont =
 """
 
 
+def check_code_page_table():
+    """A slip in the table would give a code another character's glyph;
+    Python's own code page 437 codec is the reference."""
+    for code in range(UPPER_HALF, GLYPH_COUNT):
+        expected = ord(codecs.decode(bytes([code]), "cp437"))
+        if CP437_UPPER_HALF[code - UPPER_HALF] != expected:
+            sys.exit("code page table: code %d should be U+%04X" % (code, expected))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("font", nargs="?", default=DEFAULT_FONT,
@@ -407,6 +458,7 @@ def main():
                              "PSF font with a Unicode table")
     parser.add_argument("-o", "--output", help="output file (default stdout)")
     args = parser.parse_args()
+    check_code_page_table()
 
     with open(args.font, "rb") as f:
         magic = f.read(4)

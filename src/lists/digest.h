@@ -1,6 +1,7 @@
-// SHA-256 of a list file, as 64 lowercase hex digits: the class folder's
-// index names each list's content by it, and the page tells by it whether a
-// pupil's copy is still the one the folder gave.
+// SHA-256 of a byte block, as 64 lowercase hex digits: the class folder's
+// index names each list's content by it, the page tells by it whether a
+// pupil's copy is still the one the folder gave, and the golden session names
+// its pages by it.
 #pragma once
 
 #include <cstdint>

@@ -185,14 +185,15 @@ TEST(DefinitionEditor, The180thCharacterShowsMessage80AndTheDismissingKeyActs) {
     EXPECT_EQ(coloursIn(run.shownPage(), 79 * 8, 10 * 14, 639, 13 * 14 - 1), std::set<int>{11});
 }
 
-TEST(DefinitionEditor, CodesWithoutAGlyphAreDrawnAsThePlaceholder) {
+TEST(DefinitionEditor, UpperHalfCodesShowTheirOwnGlyphsAnd127ThePlaceholder) {
     ProgramRun run;
-    run.run(inFirstDefinition("{127}{200}{255}"));
+    run.run(inFirstDefinition("{127}{130}{200}"));
     const Page& page = run.shownPage();
-    for (int column = 19; column <= 21; ++column) {
-        expectGlyph(page, 10, column, kPlaceholderCode, 12, 8);
-    }
-    EXPECT_EQ(run.program().authoring.editor.definitionBuffer[1], 200);
+    expectGlyph(page, 10, 19, kPlaceholderCode, 12, 8);
+    expectGlyph(page, 10, 20, 130, 12, 8);  // é
+    expectGlyph(page, 10, 21, 200, 12, 8);  // a box corner
+    EXPECT_EQ(run.program().authoring.editor.definitionBuffer[1], 130);
+    EXPECT_EQ(run.program().authoring.editor.definitionBuffer[2], 200);
 }
 
 TEST(DefinitionEditor, F1StoresTheWholeFieldAndF2OrEscStoreNothing) {

@@ -4,11 +4,14 @@
 // name shown opens the file it stands for.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "list_test_support.h"
 #include "platform/pc_keys/cp437.h"
 #include "reliability/fault_run.h"
+#include "screen/graphics/fonts.h"
+#include "support/harness.h"
 
 namespace lex::test {
 namespace {
@@ -24,9 +27,7 @@ std::string cp(std::string_view utf8) {
     return cp437NameFromUtf8(utf8);
 }
 
-// The codes printed in len cells of the shown page from (row, column): the
-// font draws every code from 127 on with one placeholder, so the picture
-// cannot tell é from ü.
+// The codes printed in len cells of the shown page from (row, column).
 std::string printed(FaultRun& run, int row, int column, int len) {
     const int page = run.platform().shownPage();
     return run.program().screen.text.row(page, row).substr(static_cast<size_t>(column),
@@ -109,6 +110,55 @@ TEST(CodePageNames, ATypedNameIsSavedAsUtf8AndShownBack) {
          [&] {
              EXPECT_EQ(run.program().wordList.wordCount, 1);
              EXPECT_EQ(printed(run, 3, 21, 2), std::string(kCpCapitalE) + " ");
+         }},
+    });
+    EXPECT_EQ(status, std::nullopt);
+}
+
+// The cell (row, column) of page holds exactly the glyph of code, in one
+// colour over another.
+testing::AssertionResult cellShowsGlyph(const Page& page, int row, int column, int code) {
+    const uint8_t* glyph = normalFont.data() + code * kNormalGlyphBytes;
+    std::optional<int> ink;
+    for (int y = 0; y < kNormalGlyphBytes && !ink; ++y) {
+        for (int x = 0; x < 8 && !ink; ++x) {
+            if (glyph[y] & (0x80 >> x)) ink = pixelAt(page, column * 8 + x, row * 14 + y);
+        }
+    }
+    if (!ink) return testing::AssertionFailure() << "code " << code << " has no set pixel";
+    for (int y = 0; y < kNormalGlyphBytes; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool set = (glyph[y] & (0x80 >> x)) != 0;
+            if ((pixelAt(page, column * 8 + x, row * 14 + y) == *ink) != set) {
+                return testing::AssertionFailure()
+                       << "cell " << row << "," << column << " differs from glyph " << code
+                       << " at x " << x << " y " << y;
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// A list named CAFÉ on disk (UTF-8) is drawn with the code page's É, in the
+// Load catalogue and in the main menu's status panel after loading.
+TEST(CodePageNames, AnAccentedNameIsDrawnWithItsOwnGlyph) {
+    FaultRun run;
+    writeBytes(run.dir() / ("CAF" + std::string(kUtf8CapitalE) + ".DTA"),
+               listFileBytes(sampleEntries("cafe", 3)));
+    const int capitalE = static_cast<uint8_t>(kCpCapitalE[0]);
+    const auto status = run.run({
+        {atMenu(kLoad),
+         [&] {
+             EXPECT_EQ(textAt(run.shownPage(), 9, 6, 3), "CAF");
+             EXPECT_TRUE(cellShowsGlyph(run.shownPage(), 9, 9, capitalE));
+             savePng(run.shownPage(), "code-page-names-catalogue");
+         }},
+        {"{Enter}{Enter}",
+         [&] {
+             EXPECT_EQ(run.program().wordList.wordCount, 3);
+             EXPECT_EQ(textAt(run.shownPage(), 3, 21, 3), "CAF");
+             EXPECT_TRUE(cellShowsGlyph(run.shownPage(), 3, 24, capitalE));
+             savePng(run.shownPage(), "code-page-names-menu");
          }},
     });
     EXPECT_EQ(status, std::nullopt);

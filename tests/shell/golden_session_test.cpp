@@ -16,14 +16,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "lists/digest.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/png_writer.h"
 #include "shell/program.h"
-#include "support/sha256.h"
 
 namespace lex::test {
 namespace {
@@ -141,7 +142,8 @@ SessionResult runSession() {
         platform.screens.push_back(last);
     result.screens = platform.screens;
     for (const Page& page : result.screens) {
-        result.screenHashes.push_back(sha256Hex(page.data(), page.size()));
+        result.screenHashes.push_back(
+            sha256Hex(std::span<const uint8_t>(page.data(), page.size())));
     }
     std::ostringstream tones;
     for (const ToneRecord& r : platform.soundLog()) {

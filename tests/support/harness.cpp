@@ -71,8 +71,9 @@ std::array<uint8_t, 14> cellMask(const Page& page, int row, int column, int colo
 }
 
 std::optional<int> matchGlyph(const std::array<uint8_t, 14>& mask) {
-    for (int code = 33; code < kFontCodes; ++code) {
-        if (code == 126) continue;
+    // The printable ASCII codes; the solid block and the code page's upper
+    // half (whose full block is the same image) are not read as characters.
+    for (int code = 33; code <= 125; ++code) {
         if (std::equal(mask.begin(), mask.end(), normalFont.begin() + code * kNormalGlyphBytes)) {
             return code;
         }

@@ -30,9 +30,8 @@ int placeInByte(int x) {
 // Every byte of a 64-bit word set to the same value.
 constexpr uint64_t kEveryByte = 0x0101010101010101;
 
-int glyphIndex(uint8_t code) {
-    return code < kFontCodes ? code : kPlaceholderCode;
-}
+// Every code has its own glyph, so a code is its glyph's index.
+static_assert(kGlyphCount == 1 << 8, "a glyph for every byte code");
 
 // Nothing is clipped, so a debug build stops at the first pixel written off
 // the page. The sanitizer build leaves it to AddressSanitizer, whose report
@@ -113,7 +112,7 @@ void Painter::fillRect(Rect area, Colour colour, uint8_t fillPattern) {
 }
 
 void Painter::drawGlyph(Point at, Colour colour, uint8_t code) {
-    const uint8_t* glyph = normalFont.data() + glyphIndex(code) * kNormalGlyphBytes;
+    const uint8_t* glyph = normalFont.data() + code * kNormalGlyphBytes;
     for (int row = 0; row < kNormalGlyphBytes; ++row) {
         paintByte(at.x / kCellWidth, at.y + row, glyph[row], colour);
     }
@@ -121,7 +120,7 @@ void Painter::drawGlyph(Point at, Colour colour, uint8_t code) {
 
 void Painter::drawLargeGlyph(Point at, Colour colour, uint8_t code) {
     constexpr int kHalfBytes = kLargeGlyphBytes / 2;  // one byte column, top to bottom
-    const uint8_t* glyph = largeFont.data() + glyphIndex(code) * kLargeGlyphBytes;
+    const uint8_t* glyph = largeFont.data() + code * kLargeGlyphBytes;
     for (int half = 0; half < 2; ++half) {
         for (int row = 0; row < kHalfBytes; ++row) {
             paintByte(at.x / kCellWidth + half, at.y + row, glyph[half * kHalfBytes + row], colour);

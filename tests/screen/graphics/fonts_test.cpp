@@ -55,7 +55,7 @@ bool isBlankCode(int code) {
 }
 
 TEST(Fonts, BlankCodesHaveNoPixelsInEitherFont) {
-    for (int code = 0; code < kFontCodes; ++code) {
+    for (int code = 0; code < kPlaceholderCode; ++code) {
         if (!isBlankCode(code)) {
             continue;
         }
@@ -101,13 +101,145 @@ TEST(Fonts, PrintableGlyphsAreDistinct) {
 TEST(Fonts, PlaceholderIsVisibleAndUnlikeAnyCharacter) {
     EXPECT_GT(normalSetPixels(kPlaceholderCode), 0);
     EXPECT_GT(largeSetPixels(kPlaceholderCode), 0);
-    for (int code = 24; code <= 126; ++code) {
+    for (int code = 24; code < kGlyphCount; ++code) {
+        if (code == kPlaceholderCode) {
+            continue;
+        }
         bool same = true;
         for (int i = 0; i < kNormalGlyphBytes && same; ++i) {
             same = normalFont[static_cast<size_t>(code * kNormalGlyphBytes + i)] ==
                    normalFont[static_cast<size_t>(kPlaceholderCode * kNormalGlyphBytes + i)];
         }
         EXPECT_FALSE(same) << label(code);
+    }
+}
+
+bool sameNormalGlyph(int a, int b) {
+    for (int i = 0; i < kNormalGlyphBytes; ++i) {
+        if (normalFont[static_cast<size_t>(a * kNormalGlyphBytes + i)] !=
+            normalFont[static_cast<size_t>(b * kNormalGlyphBytes + i)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr int kFullBlockCode = 219;
+constexpr int kNoBreakSpaceCode = 255;
+
+TEST(Fonts, TheCodePageCharactersAreVisibleAndEachHasItsOwnImage) {
+    for (int code = kFirstUpperHalfCode; code < kGlyphCount; ++code) {
+        if (code == kNoBreakSpaceCode) {
+            EXPECT_EQ(normalSetPixels(code), 0);
+            EXPECT_EQ(largeSetPixels(code), 0);
+            continue;
+        }
+        EXPECT_GT(normalSetPixels(code), 0) << label(code);
+        EXPECT_GT(largeSetPixels(code), 0) << label(code);
+        // An image shared with another code would mean the code page table
+        // or the lookup picked the wrong character; the full block is the
+        // solid block by nature.
+        for (int other = 24; other < code; ++other) {
+            const bool expected = code == kFullBlockCode && other == 126;
+            EXPECT_EQ(sameNormalGlyph(code, other), expected)
+                << label(code) << " and " << label(other);
+        }
+    }
+}
+
+// The first and last pixel rows of a normal glyph that hold a set pixel.
+int firstInkRow(int code) {
+    for (int y = 0; y < kNormalHeight; ++y) {
+        for (int x = 0; x < kNormalWidth; ++x) {
+            if (normalPixel(code, x, y)) return y;
+        }
+    }
+    return -1;
+}
+
+int lastInkRow(int code) {
+    for (int y = kNormalHeight - 1; y >= 0; --y) {
+        for (int x = 0; x < kNormalWidth; ++x) {
+            if (normalPixel(code, x, y)) return y;
+        }
+    }
+    return -1;
+}
+
+bool sameRows(int a, int b, int from, int to) {
+    for (int y = from; y <= to; ++y) {
+        if (normalFont[static_cast<size_t>(a * kNormalGlyphBytes + y)] !=
+            normalFont[static_cast<size_t>(b * kNormalGlyphBytes + y)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(Fonts, AccentedLettersAreTheirLetterWithAMark) {
+    // The code page's letters at these codes, and where the mark goes: above,
+    // so the letter's foot is the plain letter's; or below (cedilla), so its
+    // head is.
+    struct Case {
+        int code;
+        char letter;
+        bool markAbove;
+    };
+    const Case cases[] = {
+        {128, 'C', false}, {129, 'u', true},  {130, 'e', true}, {131, 'a', true}, {132, 'a', true},
+        {133, 'a', true},  {135, 'c', false}, {138, 'e', true}, {142, 'A', true}, {143, 'A', true},
+        {144, 'E', true},  {148, 'o', true},  {153, 'O', true}, {154, 'U', true}, {160, 'a', true},
+        {164, 'n', true},  {165, 'N', true},  {152, 'y', true},
+    };
+    for (const Case& c : cases) {
+        const int plain = c.letter;
+        if (c.markAbove) {
+            EXPECT_LT(firstInkRow(c.code), firstInkRow(plain)) << label(c.code);
+            EXPECT_TRUE(sameRows(c.code, plain, lastInkRow(plain) - 2, lastInkRow(plain)))
+                << label(c.code);
+        } else {
+            EXPECT_GT(lastInkRow(c.code), lastInkRow(plain)) << label(c.code);
+            EXPECT_TRUE(sameRows(c.code, plain, firstInkRow(plain), firstInkRow(plain) + 2))
+                << label(c.code);
+        }
+    }
+}
+
+TEST(Fonts, BoxDrawingLinesReachTheCellEdgesInBothFonts) {
+    // Lines drawn cell by cell join only when they run edge to edge: some
+    // column set in every row (vertical), some row set across (horizontal).
+    struct Case {
+        int code;
+        bool vertical;
+        bool horizontal;
+    };
+    const Case cases[] = {
+        {179, true, false}, {186, true, false}, {196, false, true},
+        {205, false, true}, {197, true, true},  {203, false, true},
+    };
+    const auto fullColumn = [](auto pixel, int width, int height) {
+        for (int x = 0; x < width; ++x) {
+            bool all = true;
+            for (int y = 0; y < height && all; ++y) all = pixel(x, y);
+            if (all) return true;
+        }
+        return false;
+    };
+    const auto fullRow = [](auto pixel, int width, int height) {
+        for (int y = 0; y < height; ++y) {
+            bool all = true;
+            for (int x = 0; x < width && all; ++x) all = pixel(x, y);
+            if (all) return true;
+        }
+        return false;
+    };
+    for (const Case& c : cases) {
+        const auto normal = [&](int x, int y) { return normalPixel(c.code, x, y); };
+        const auto large = [&](int x, int y) { return largePixel(c.code, x, y); };
+        EXPECT_EQ(fullColumn(normal, kNormalWidth, kNormalHeight), c.vertical) << label(c.code);
+        EXPECT_EQ(fullRow(normal, kNormalWidth, kNormalHeight), c.horizontal) << label(c.code);
+        EXPECT_EQ(fullColumn(large, kLargeWidth, kLargeHeight), c.vertical) << label(c.code);
+        EXPECT_EQ(fullRow(large, kLargeWidth, kLargeHeight), c.horizontal) << label(c.code);
     }
 }
 
@@ -177,7 +309,7 @@ TEST(Fonts, ArrowsPointTheirWay) {
 TEST(Fonts, LargeGlyphsKeepTheShapeOfTheNormalOnes) {
     // Every pixel of a normal glyph is a 2x2 block of the large one; this
     // also pins the left-column-then-right-column byte order.
-    for (int code = 0; code <= kPlaceholderCode; ++code) {
+    for (int code = 0; code < kGlyphCount; ++code) {
         for (int y = 0; y < kNormalHeight; ++y) {
             for (int x = 0; x < kNormalWidth; ++x) {
                 if (!normalPixel(code, x, y)) {

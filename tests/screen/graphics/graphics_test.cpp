@@ -113,12 +113,27 @@ TEST(DrawGlyph, BlackOverTheSameYellowTextLeavesNoYellow) {
     EXPECT_EQ(canvas.count(14), 0);
 }
 
-TEST(DrawGlyph, CodesWithoutAnImageShowThePlaceholder) {
-    Canvas high, placeholder;
-    high.graphics.on(0).drawGlyph({0, 0}, lex::kWhite, 200);
-    placeholder.graphics.on(0).drawGlyph({0, 0}, lex::kWhite, 127);
-    EXPECT_GT(high.count(15), 0);
-    EXPECT_EQ(high.page(), placeholder.page());
+TEST(DrawGlyph, EveryCodeFrom127UpPaintsItsOwnGlyphInBothFonts) {
+    // 127 is the placeholder, 128..255 the code page's characters: a code
+    // folded onto another glyph shows up as a wrong pixel.
+    for (int code = kPlaceholderCode; code < kGlyphCount; ++code) {
+        Canvas canvas;
+        canvas.graphics.on(0).drawGlyph({0, 0}, lex::kWhite, static_cast<uint8_t>(code));
+        canvas.graphics.on(0).drawLargeGlyph({16, 28}, lex::kYellow, static_cast<uint8_t>(code));
+        for (int y = 0; y < 28; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                if (x < 8 && y < 14) {
+                    const bool set = normalFont[code * kNormalGlyphBytes + y] & (0x80 >> x);
+                    ASSERT_EQ(pixelAt(canvas.page(), x, y), set ? 15 : 0)
+                        << "code " << code << " at " << x << "," << y;
+                }
+                const uint8_t bits = largeFont[code * kLargeGlyphBytes + (x / 8) * 28 + y];
+                const bool set = bits & (0x80 >> (x % 8));
+                ASSERT_EQ(pixelAt(canvas.page(), 16 + x, 28 + y), set ? 14 : 0)
+                    << "large code " << code << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(DrawLargeGlyph, LeftColumnThenRightColumn) {
