@@ -32,57 +32,22 @@ TEST(Spell, AskingScreenFollowsTheLayout) {
     const Page& page = run.shownPage();
     savePng(page, "spell_asking");
 
+    // The picture, pixel for pixel, is the golden session's; here what
+    // this list puts in it and where, and the marks of the switches.
     EXPECT_TRUE(hasText(page, 0, 31, "THE SPELL PROCESS"));
-    EXPECT_EQ(backgroundAt(page, 0, 5), 11);
-    EXPECT_EQ(backgroundAt(page, 14, 40), 14);  // the yellow screen
-    EXPECT_EQ(backgroundAt(page, 18, 40), 14);
-
-    // List window: white, columns 17-62.
     EXPECT_TRUE(hasText(page, 2, 32, "ANIMALS  Word List"));
-    EXPECT_EQ(glyphColourAt(page, 2, 32), 4);
-    EXPECT_EQ(glyphColourAt(page, 2, 41), 0);
     EXPECT_TRUE(hasText(page, 3, 19, "Read the definition, then make a selection"));
     EXPECT_TRUE(hasText(page, 4, 19, "from the OPTIONS line."));
-    EXPECT_EQ(backgroundAt(page, 3, 18), 15);
-    EXPECT_EQ(pixelAt(page, 8 * 17, 14 + 8), 15);
-    EXPECT_EQ(pixelAt(page, 8 * 17 - 1, 14 + 8), 14);
-    EXPECT_EQ(pixelAt(page, 8 * 63 - 1, 14 * 6 - 8), 15);
-
-    // Question-number window, brown, columns 2-10.
     EXPECT_TRUE(hasText(page, 2, 4, "WORD"));
-    EXPECT_EQ(glyphColourAt(page, 2, 4), 7);
     EXPECT_EQ(questionNumber(page), " 1");
-    EXPECT_EQ(glyphColourAt(page, 3, 6), 15);
-    EXPECT_EQ(backgroundAt(page, 3, 5), 6);
     EXPECT_TRUE(hasText(page, 4, 4, "of  3"));
-    EXPECT_EQ(glyphColourAt(page, 4, 8), 7);
-
-    // Score window, brown, columns 65-78: the zeros in white in column 76.
     EXPECT_TRUE(hasText(page, 2, 67, "  SCORE"));
     EXPECT_TRUE(hasText(page, 4, 67, "Correct  0"));
     EXPECT_TRUE(hasText(page, 5, 67, "Missed   0"));
-    EXPECT_EQ(glyphColourAt(page, 4, 67), 7);
-    EXPECT_EQ(glyphColourAt(page, 5, 67), 7);
-    EXPECT_EQ(glyphColourAt(page, 4, 76), 15);
-    EXPECT_EQ(glyphColourAt(page, 5, 76), 15);
-    EXPECT_EQ(backgroundAt(page, 6, 70), 6);
-    EXPECT_EQ(pixelAt(page, 8 * 79 - 1, 14 * 7 - 8), 6);
-    EXPECT_EQ(pixelAt(page, 8 * 79, 14 * 7 - 8), 14);
-
-    // Definition window, light green, rows 7-12, with its label on white.
     EXPECT_TRUE(hasText(page, 8, 34, " DEFINITION "));
-    EXPECT_EQ(glyphColourAt(page, 8, 35), 0);
-    EXPECT_EQ(backgroundAt(page, 8, 34), 15);
-    EXPECT_EQ(backgroundAt(page, 8, 33), 10);
     EXPECT_TRUE(hasText(page, 9, 10, "A small furry pet that purrs."));
     EXPECT_TRUE(hasText(page, 10, 10, "It chases mice."));
-    EXPECT_EQ(glyphColourAt(page, 9, 10), 0);
-    EXPECT_EQ(backgroundAt(page, 11, 10), 10);
-
-    // Options line with both marks showing On.
     EXPECT_TRUE(hasText(page, 24, 1, kAskingOptions));
-    EXPECT_EQ(backgroundAt(page, 24, 0), 15);
-    for (const int column : {11, 24, 37, 57, 74}) EXPECT_EQ(glyphColourAt(page, 24, column), 4);
     for (const int column : {47, 64}) {
         EXPECT_EQ(glyphColourAt(page, 24, column), 0);      // On
         EXPECT_EQ(glyphColourAt(page, 24, column + 3), 7);  // Off
