@@ -118,8 +118,28 @@ const leximoraShare = (() => {
     $('share-dialog').showModal();
   }
 
+  // The QR code maker, fetched when the panel first needs it, so the start
+  // does not wait for it (the service worker keeps it for use offline).
+  let codeMaker = null;
+  function codeMakerLoaded() {
+    if (!codeMaker) {
+      codeMaker = new Promise(done => {
+        const script = document.createElement('script');
+        script.src = 'qrcode.js';
+        script.onload = () => done();
+        script.onerror = () => {
+          codeMaker = null;
+          script.remove();
+          done();
+        };
+        document.head.append(script);
+      });
+    }
+    return codeMaker;
+  }
+
   async function show(file) {
-    const bytes = await store.read(file);
+    const [bytes] = await Promise.all([store.read(file), codeMakerLoaded()]);
     $('share-copied').textContent = '';
     if (!bytes) {
       $('share-link').value = '';
