@@ -275,8 +275,10 @@ describe('a storage that fails', () => {
     await started(page);
     assert.equal(await page.evaluate(() => window.persistAsked), 0, 'nothing kept yet');
     await press(page, save('ant', 'keepa') + save('bee', 'keepb'));
+    // The question goes to the browser once the first write has ended, which
+    // the program's next key wait need not wait for.
+    await page.waitForFunction(() => document.getElementById('storage').textContent === 'Lists kept for good');
     assert.equal(await page.evaluate(() => window.persistAsked), 1);
-    assert.equal(await page.textContent('#storage'), 'Lists kept for good');
     await page.close();
   });
 
