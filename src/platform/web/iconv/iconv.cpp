@@ -22,15 +22,17 @@ constexpr PlainForm kPlainForms[] = {
 #include "translit.inc"
 };
 static_assert(std::is_sorted(std::begin(kPlainForms), std::end(kPlainForms),
-                             [](const PlainForm& a, const PlainForm& b) { return a.codePoint < b.codePoint; }));
+                             [](const PlainForm& a, const PlainForm& b) {
+                                 return a.codePoint < b.codePoint;
+                             }));
 
 // The one descriptor handed out; nothing is ever written through it.
 constexpr char kDescriptor = 0;
 
 const char* plainForm(uint32_t codePoint) {
-    const auto* found =
-        std::lower_bound(std::begin(kPlainForms), std::end(kPlainForms), codePoint,
-                         [](const PlainForm& form, uint32_t value) { return form.codePoint < value; });
+    const auto* found = std::lower_bound(
+        std::begin(kPlainForms), std::end(kPlainForms), codePoint,
+        [](const PlainForm& form, uint32_t value) { return form.codePoint < value; });
     return found != std::end(kPlainForms) && found->codePoint == codePoint ? found->text : "?";
 }
 
