@@ -68,6 +68,8 @@ int sequence(const unsigned char* in, size_t left, uint32_t* value) {
 
 extern "C" {
 
+// The C library's header names the parameters its own way.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 iconv_t iconv_open(const char* to, const char* from) {
     if (std::strcmp(to, "ASCII//TRANSLIT") != 0 || std::strcmp(from, "UTF-8") != 0) {
         errno = EINVAL;
@@ -80,6 +82,7 @@ int iconv_close(iconv_t) {
     return 0;
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 size_t iconv(iconv_t, char** in, size_t* inLeft, char** out, size_t* outLeft) {
     // No input: a reset, and this conversion keeps no state.
     if (!in || !*in) return 0;
