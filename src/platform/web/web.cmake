@@ -15,9 +15,17 @@ file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
 add_library(leximora_web_csv STATIC ${WEB_DIR}/csv/csv.cpp)
 target_include_directories(leximora_web_csv PUBLIC ${WEB_DIR}/csv)
 target_link_libraries(leximora_list_text PUBLIC leximora_core leximora_web_csv)
-# web/iconv/ stands in for the C library's iconv (see iconv.cpp).
-add_executable(leximora-web ${WEB_SOURCES} ${WEB_DIR}/iconv/iconv.cpp)
-target_include_directories(leximora-web PRIVATE ${PROJECT_SOURCE_DIR}/src)
+# web/iconv/ stands in for the C library's iconv (see iconv.cpp); its table
+# of plain forms is asked of the build machine's own iconv at build time.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(WEB_TRANSLIT_DIR ${PROJECT_BINARY_DIR}/generated/web)
+add_custom_command(OUTPUT ${WEB_TRANSLIT_DIR}/translit.inc
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_TRANSLIT_DIR}
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/web-translit.py ${WEB_TRANSLIT_DIR}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web-translit.py
+  COMMENT "Plain forms of the web build's iconv")
+add_executable(leximora-web ${WEB_SOURCES} ${WEB_DIR}/iconv/iconv.cpp ${WEB_TRANSLIT_DIR}/translit.inc)
+target_include_directories(leximora-web PRIVATE ${PROJECT_SOURCE_DIR}/src ${WEB_TRANSLIT_DIR})
 target_link_libraries(leximora-web PRIVATE leximora_core leximora_list_text leximora_display
   leximora_audio leximora_keys leximora_posix)
 set_target_properties(leximora-web PROPERTIES OUTPUT_NAME leximora SUFFIX .js

@@ -2,7 +2,8 @@
 // conversion the list-text readers ask for. The C library's own iconv
 // carries every legacy CJK character set, a third of the .wasm, and writes
 // * for every accented letter; this one answers from the table that the
-// desktop's C library gives (translit.inc), ? for what it does not know.
+// build machine's iconv gives (translit.inc, made at build time), ? for what
+// it does not know.
 #include <iconv.h>
 
 #include <algorithm>
