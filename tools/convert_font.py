@@ -65,33 +65,9 @@ ARROWS = {
 }
 
 # The characters of code page 437 at the codes 128..255, as Unicode code
-# points: the glyphs for these codes are chosen through them.
-CP437_UPPER_HALF = [
-    # 128: accented capitals and small letters
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    # 144: more letters, currency signs
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    # 160: more letters, ordinal marks, inverted punctuation, fractions
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    # 176: shades, box drawing
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    # 192: box drawing
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    # 208: box drawing, blocks
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    # 224: Greek, mathematical signs
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    # 240: mathematical signs, degree, square, no-break space
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-]
+# points: the glyphs for these codes are chosen through them. Python's own
+# code page 437 codec is the table.
+CP437_UPPER_HALF = [ord(codecs.decode(bytes([code]), "cp437")) for code in range(128, 256)]
 
 # Drawn for code 127, the one code without a character of its own (delete):
 # a dotted square, which cannot be mistaken for a letter or a digit.
@@ -442,15 +418,6 @@ const std::array<uint8_t, kGlyphCount * kLargeGlyphBytes> largeFont =
 """
 
 
-def check_code_page_table():
-    """A slip in the table would give a code another character's glyph;
-    Python's own code page 437 codec is the reference."""
-    for code in range(UPPER_HALF, GLYPH_COUNT):
-        expected = ord(codecs.decode(bytes([code]), "cp437"))
-        if CP437_UPPER_HALF[code - UPPER_HALF] != expected:
-            sys.exit("code page table: code %d should be U+%04X" % (code, expected))
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("font", nargs="?", default=DEFAULT_FONT,
@@ -458,7 +425,6 @@ def main():
                              "PSF font with a Unicode table")
     parser.add_argument("-o", "--output", help="output file (default stdout)")
     args = parser.parse_args()
-    check_code_page_table()
 
     with open(args.font, "rb") as f:
         magic = f.read(4)

@@ -57,45 +57,6 @@ std::optional<uint8_t> cp437FromCodePoint(char32_t codePoint) {
     return std::nullopt;
 }
 
-std::vector<uint8_t> cp437FromUtf8(std::string_view text) {
-    std::vector<uint8_t> out;
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        size_t length = 0;
-        char32_t codePoint = 0;
-        if (lead < 0x80) {
-            length = 1;
-            codePoint = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            codePoint = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            codePoint = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            codePoint = lead & 0x07;
-        } else {
-            ++i;  // a stray continuation byte or an invalid lead
-            continue;
-        }
-        size_t taken = 1;
-        while (taken < length && i + taken < text.size() &&
-               (static_cast<unsigned char>(text[i + taken]) & 0xC0) == 0x80) {
-            codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[i + taken]) & 0x3F);
-            ++taken;
-        }
-        i += taken;
-        if (taken != length) continue;  // cut short
-        // Overlong forms would smuggle in ASCII; refuse them.
-        static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (codePoint < kSmallest[length]) continue;
-        if (const auto byte = cp437FromCodePoint(codePoint)) out.push_back(*byte);
-    }
-    return out;
-}
-
 namespace {
 
 void appendUtf8(std::string& out, char32_t codePoint) {
@@ -146,6 +107,22 @@ Decoded decodeUtf8At(std::string_view text, size_t i) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> cp437FromUtf8(std::string_view text) {
+    std::vector<uint8_t> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const Decoded decoded = lead < 0x80 ? Decoded{lead, 1} : decodeUtf8At(text, i);
+        if (decoded.length == 0) {
+            ++i;  // a stray byte, a cut or overlong sequence: dropped
+            continue;
+        }
+        i += decoded.length;
+        if (const auto byte = cp437FromCodePoint(decoded.codePoint)) out.push_back(*byte);
+    }
+    return out;
+}
 
 std::string cp437NameFromUtf8(std::string_view name) {
     std::string out;
