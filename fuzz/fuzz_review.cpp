@@ -28,7 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     for (const listtool::SourceEntry& entry : review.entries) {
-        if (entry.word.text.empty() || text.find(entry.word.text) == std::string_view::npos) {
+        // A quoted field holds its quotes doubled.
+        std::string quoted;
+        for (const char c : entry.word.text)
+            quoted += c == '"' ? std::string(2, c) : std::string(1, c);
+        if (entry.word.text.empty() || (text.find(entry.word.text) == std::string_view::npos &&
+                                        text.find(quoted) == std::string_view::npos)) {
             std::abort();
         }
     }
