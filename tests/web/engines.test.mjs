@@ -59,6 +59,24 @@ function headlessAfter(script) {
   return headless.get(script);
 }
 
+// Once the page has painted its last picture onto the screen canvas.
+const painted = () => !leximoraPage.paintPending;
+
+// The pixels of the screen canvas that differ from a paint of the whole
+// picture: the page paints only the rows that changed. (Run in the page.)
+function paintedAsWhole() {
+  const view = leximoraPage.view;
+  const context = view.getContext('2d');
+  const shown = context.getImageData(0, 0, view.width, view.height).data;
+  leximoraPage.paint(true);
+  const whole = context.getImageData(0, 0, view.width, view.height).data;
+  let count = 0;
+  for (let i = 0; i < whole.length; i += 4) {
+    if (shown[i] !== whole[i] || shown[i + 1] !== whole[i + 1] || shown[i + 2] !== whole[i + 2]) count++;
+  }
+  return count;
+}
+
 // What the walk needs of a driven browser: run a function in the page,
 // wait until one returns true, press a key (named as the session scripts
 // name the page's keys) and click the picture.
@@ -84,6 +102,8 @@ async function walk(browser) {
     sofar += token.script;
     const diff = differences(await shown(), headlessAfter(sofar).rgb);
     assert.equal(diff.count, 0, `after keys "${sofar}": ${diff.count} pixels differ, first at ${JSON.stringify(diff.first)}`);
+    await browser.waitFor(painted);
+    assert.equal(await browser.evaluate(paintedAsWhole), 0, `after keys "${sofar}": the screen canvas as painted whole`);
   }
   const saved = Buffer.from(await browser.evaluate(async () => Array.from(await leximoraLists.read('PETS.DTA'))));
   assert.deepEqual(saved, readFileSync(join(headlessAfter(SESSION).dir, 'PETS.DTA')));

@@ -144,6 +144,43 @@ describe('the page around the program', () => {
     }
   });
 
+  it('paints only what a key changed, to the pixel as a paint of the whole picture', async () => {
+    const second = await startBrowser();
+    try {
+      const other = await openStarted(second);
+      await press(other, ' n');
+      // Enlarged by 1x1, 2x3 and made smaller: the smoothing alone, the
+      // sharp copy with it, and the smoothing's halved copies; menu moves,
+      // then into Build and a word typed.
+      const viewports = [{width: 1024, height: 600}, {width: 1920, height: 1080}, {width: 480, height: 400}];
+      for (const [i, viewport] of viewports.entries()) {
+        await other.setViewportSize(viewport);
+        await other.waitForTimeout(100);
+        const keys = ['{Down}', '{Down}', '{Up}', '{Up}'];
+        if (i === viewports.length - 1) keys.push('{Enter}', 'c', 'a');
+        for (const key of keys) {
+          await press(other, key);
+          await other.waitForFunction(() => !leximoraPage.paintPending);
+          const {place, differing} = await other.evaluate(() => {
+            const view = leximoraPage.view;
+            const context = view.getContext('2d');
+            const shown = context.getImageData(0, 0, view.width, view.height).data;
+            leximoraPage.paint(true);
+            const whole = context.getImageData(0, 0, view.width, view.height).data;
+            let count = 0;
+            for (let i = 0; i < whole.length; i += 4) {
+              if (shown[i] !== whole[i] || shown[i + 1] !== whole[i + 1] || shown[i + 2] !== whole[i + 2]) count++;
+            }
+            return {place: leximoraPage.place, differing: count};
+          });
+          assert.equal(differing, 0, `${key} in ${JSON.stringify(place)}`);
+        }
+      }
+    } finally {
+      await second.close();
+    }
+  });
+
   it('goes full screen with the picture alone', async () => {
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement !== null);

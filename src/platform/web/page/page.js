@@ -16,6 +16,10 @@ const TYPE_AHEAD = 64;
 const CTRL_X = 24;
 const AUDIO_RATE = 48000;
 const AUDIO_BLOCK = 1024;
+// WebKit's smoothing rounds a part of the picture painted under a clip one
+// level differently from the same pixels of the whole: there the picture is
+// painted whole each time.
+const PAINTS_PART = !(/AppleWebKit/.test(navigator.userAgent) && !/Chrome|Chromium|Edg/.test(navigator.userAgent));
 // Where the page keeps its "Speak the words" switch.
 const SPEAK_SETTING = 'leximora.speakWords';
 
@@ -80,6 +84,10 @@ const leximoraPage = {
   palette: null,
   keyPressedAt: null,
   paintPending: false,
+  place: null,  // where the picture goes in the screen canvas, as last laid out
+  // The source's rows changed since the last paint: top to bottom - 1.
+  changedTop: HEIGHT,
+  changedBottom: 0,
 
   audio: null,
   audioNode: null,
@@ -137,6 +145,8 @@ const leximoraPage = {
     const palette = this.palette;
     for (let i = top * WIDTH, end = bottom * WIDTH; i < end; i++) pixels[i] = palette[page[i] & 15];
     this.sourceContext.putImageData(this.image, 0, 0, 0, top, WIDTH, bottom - top);
+    this.changedTop = Math.min(this.changedTop, top);
+    this.changedBottom = Math.max(this.changedBottom, bottom);
     // The screen shows it at the next frame the browser paints; scaling it
     // there keeps the program's waits (and its tunes) on time.
     if (!this.paintPending) {
@@ -144,7 +154,7 @@ const leximoraPage = {
       this.stats.frames++;
       requestAnimationFrame(() => {
         this.paintPending = false;
-        this.paint();
+        this.paint(false);
         if (this.stats.firstPicture === null) this.stats.firstPicture = performance.now();
       });
     }
@@ -158,33 +168,80 @@ const leximoraPage = {
 
   // The source onto the screen canvas at 4:3, centred on black: enlarged
   // by whole numbers with sharp pixels, then smoothly for the last fraction.
-  paint() {
+  // Unless whole, only the rows the program changed since the last paint
+  // are painted again (with the few around them that the smoothing mixes
+  // in): on a slow machine the browser's scaling of the whole picture is
+  // most of the time from a key to its picture.
+  paint(whole = true) {
     if (!this.view || !this.ready) return;
+    if (!PAINTS_PART) whole = true;
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(1, Math.round(this.view.clientWidth * ratio));
     const height = Math.max(1, Math.round(this.view.clientHeight * ratio));
     if (this.view.width !== width || this.view.height !== height) {
       this.view.width = width;
       this.view.height = height;
+      whole = true;
     }
-    const out = Module._malloc(24);
-    Module._leximora_layout(width, height, out);
-    const [x, y, w, h, scaleX, scaleY] = Module.HEAP32.subarray(out >> 2, (out >> 2) + 6);
-    Module._free(out);
+    let place = this.place;
+    if (!place || place.width !== width || place.height !== height) {
+      const out = Module._malloc(24);
+      Module._leximora_layout(width, height, out);
+      const [x, y, w, h, scaleX, scaleY] = Module.HEAP32.subarray(out >> 2, (out >> 2) + 6);
+      Module._free(out);
+      place = this.place = {width, height, x, y, w, h, scaleX, scaleY};
+      whole = true;
+    }
+    let top = this.changedTop;
+    let bottom = this.changedBottom;
+    this.changedTop = HEIGHT;
+    this.changedBottom = 0;
     const context = this.view.getContext('2d');
     context.fillStyle = '#000';
-    context.fillRect(0, 0, width, height);
-    if (w <= 0) return;
-    if (this.sharp.width !== WIDTH * scaleX || this.sharp.height !== HEIGHT * scaleY) {
-      this.sharp.width = WIDTH * scaleX;
-      this.sharp.height = HEIGHT * scaleY;
+    if (whole) {
+      top = 0;
+      bottom = HEIGHT;
+      context.fillRect(0, 0, width, height);
     }
-    const sharp = this.sharp.getContext('2d');
-    sharp.imageSmoothingEnabled = false;
-    sharp.drawImage(this.source, 0, 0, this.sharp.width, this.sharp.height);
+    const {x, y, w, h, scaleX, scaleY} = place;
+    if (w <= 0 || top >= bottom) return;
+    // At 1x1 the sharp copy would be the source itself.
+    let picture = this.source;
+    if (scaleX !== 1 || scaleY !== 1) {
+      if (this.sharp.width !== WIDTH * scaleX || this.sharp.height !== HEIGHT * scaleY) {
+        this.sharp.width = WIDTH * scaleX;
+        this.sharp.height = HEIGHT * scaleY;
+        top = 0;
+        bottom = HEIGHT;
+      }
+      const sharp = this.sharp.getContext('2d');
+      sharp.save();
+      sharp.beginPath();
+      sharp.rect(0, top * scaleY, this.sharp.width, (bottom - top) * scaleY);
+      sharp.clip();
+      sharp.imageSmoothingEnabled = false;
+      sharp.drawImage(this.source, 0, 0, this.sharp.width, this.sharp.height);
+      sharp.restore();
+      picture = this.sharp;
+    }
+    // The smoothing reads a few rows each side of a row: two when it
+    // enlarges, and when it makes smaller, levels of halved copies whose
+    // pixels each stand for up to twice the reduction.
+    const rows = HEIGHT * scaleY;
+    const margin = 3 + (h < rows ? Math.ceil(8 * rows / h) : 0);
+    const from = Math.max(y, Math.floor(y + (top * scaleY - margin) * h / rows));
+    const to = Math.min(y + h, Math.ceil(y + (bottom * scaleY + margin) * h / rows));
+    context.save();
+    context.beginPath();
+    context.rect(x, from, w, to - from);
+    context.clip();
+    // On black, as the whole picture is: some engines' smoothing leaves
+    // pixels not quite opaque.
+    if (!whole) context.fillRect(x, from, w, to - from);
     context.imageSmoothingEnabled = true;
     context.imageSmoothingQuality = 'high';
-    context.drawImage(this.sharp, x, y, w, h);
+    context.drawImage(picture, x, y, w, h);
+    context.restore();
   },
 
   // Keys ---------------------------------------------------------------------
