@@ -48,16 +48,26 @@ const leximoraScreenText = {
   // rows: the 25 rows as text, blanks kept.
   show(rows) {
     const trimmed = rows.map(row => row.replace(/\s+$/, ''));
+    // One paragraph a row that is not blank. Only the paragraphs whose text
+    // changed are touched: most keys change a row or two, and the browser
+    // lays out again only what was touched.
     const region = document.getElementById('screen-rows');
-    const lines = trimmed.map(row => {
-      const line = document.createElement('p');
-      line.textContent = row;
-      return line;
-    }).filter(line => line.textContent !== '');
-    region.replaceChildren(...lines);
+    const lines = trimmed.filter(row => row !== '');
+    const shown = region.children;
+    lines.forEach((row, i) => {
+      if (i >= shown.length) {
+        const line = document.createElement('p');
+        line.textContent = row;
+        region.append(line);
+      } else if (shown[i].textContent !== row) {
+        shown[i].textContent = row;
+      }
+    });
+    while (shown.length > lines.length) shown[shown.length - 1].remove();
     const title = (trimmed[0] || '').trim();
-    document.getElementById('screen').setAttribute('aria-label', title && title !== 'LEXIMORA' ?
-      `LEXIMORA: ${title}` : 'LEXIMORA');
+    const label = title && title !== 'LEXIMORA' ? `LEXIMORA: ${title}` : 'LEXIMORA';
+    const screen = document.getElementById('screen');
+    if (screen.getAttribute('aria-label') !== label) screen.setAttribute('aria-label', label);
     // A new screen (its title changed) is read whole; otherwise what
     // changed in each row, widened to the text around it up to a gap of
     // blanks (rows often hold two panels side by side).
