@@ -36,8 +36,9 @@ constexpr size_t kLinesPerFile = 3;
 std::string describe(std::string_view fileName, const std::vector<SourceError>& errors,
                      const std::vector<SourceError>& notes) {
     std::string text;
+    // Safe to show as the tool prints it, whatever bytes the file quotes.
     for (const std::string& line : listtool::readingLines(fileName, errors, notes, kLinesPerFile))
-        text += line + "\n";
+        text += listtool::safeToPrint(line) + "\n";
     return text;
 }
 
