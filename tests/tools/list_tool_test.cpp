@@ -798,6 +798,7 @@ TEST_F(ListTool, MessagesShowInputBytesEscapedAndCut) {
     const std::string word = std::string("a\x1b]2;owned\x07\x1b[2J") + '\0' + "z\xc2\x9b";
     writeText(at("c.txt"), "\"" + word + "\"\n");
     writeText(at("long.txt"), std::string(300, 'w') + "\n");
+    writeText(at("spaced.txt"), " " + std::string(300, 'w') + " \nA definition\n");
     writeText(at("odd\x1b[8m.DTA"), "short");
     struct Case {
         std::vector<std::string> args;
@@ -813,6 +814,8 @@ TEST_F(ListTool, MessagesShowInputBytesEscapedAndCut) {
         {{"import", "long.txt", "L.DTA"},
          "leximora-list: long.txt:1: the word \"" + std::string(40, 'w') + "...\" has 300"},
         {{"import", "c.txt", std::string(300, 'n') + "\x1b.DTA"}, "leximora-list: c.txt:1:"},
+        {{"import", "spaced.txt", "S.DTA"},
+         "leximora-list: spaced.txt:1: note: the blanks around the word \" www"},
         {{"frobnicate\x1b[8m"}, "leximora-list: unknown command 'frobnicate\\x1B[8m'\n"},
     };
     for (const Case& c : cases) {
