@@ -105,6 +105,7 @@ void Authoring::showWordChoice() {
     Screen& s = screen_;
     s.textColour = kYellow;
     wordGrid_.drawWordCell();
+    s.markPrinted();
     showOldDefinition();
     s.setCursor(kFunctionLabelAt);
     s.fillColour = kWhite;
@@ -206,6 +207,7 @@ uint8_t Authoring::selectWord() {
         g.currentWord = static_cast<uint16_t>(next);
         s.textColour = kYellow;
         g.drawWordCell();
+        s.markPrinted();
         showOldDefinition();
     }
 }

@@ -183,9 +183,7 @@ void SpellTest::drawDefinitionWindow(uint8_t labelColumn) {
 }
 
 void SpellTest::printOnOffMark(CellPosition at, uint8_t flagOff) {
-    Screen& s = screen_;
-    s.setCursor(at);
-    s.printMessage(flagOff ? kSwitchOffText : kSwitchOnText);
+    screen_.printOnOff(at, flagOff != 0);
 }
 
 void SpellTest::showQuestionOptions() {

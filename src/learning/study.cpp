@@ -24,6 +24,11 @@ constexpr uint16_t kStudyOptions = 32;
 constexpr CellPosition kSoundMark{24, 65};
 constexpr CellPosition kDisplayMark{24, 45};
 constexpr uint16_t kAutoInForce = 114;
+// The words "Auto" and "Manual" with their key letters, around the mark.
+constexpr CellPosition kAutoWord{24, 44};
+constexpr int kAutoLength = 4;
+constexpr CellPosition kManualWord{24, 49};
+constexpr int kManualLength = 6;
 // "End of this word list" on the light-green area, once past the last word.
 constexpr CellPosition kEndNote{9, 29};
 constexpr uint16_t kManualInForce = 113;
@@ -38,6 +43,13 @@ void Study::printDisplayMark() {
     Screen& s = screen_;
     s.setCursor(kDisplayMark);
     s.printMessage(autoDisplay ? kAutoInForce : kManualInForce);
+    // The key letters are not printed again, so their marks go by hand.
+    s.text.unmark(s.drawPage, kAutoWord, kManualWord.column + kManualLength - kAutoWord.column);
+    if (autoDisplay) {
+        s.text.mark(s.drawPage, kAutoWord, kAutoLength);
+    } else {
+        s.text.mark(s.drawPage, kManualWord, kManualLength);
+    }
 }
 
 void Study::studyProcess() {

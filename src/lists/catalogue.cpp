@@ -121,6 +121,7 @@ uint8_t Lists::pickWordList() {
     if (shown > 0) {
         s.textColour = kHighlightColour;
         drawCatalogueCell();
+        s.markPrinted();
     }
     const auto moveBy = [&](int step) {
         s.textColour = kNameColour;
@@ -128,6 +129,7 @@ uint8_t Lists::pickWordList() {
         catalogueIndex = static_cast<uint16_t>(catalogueIndex + step);
         s.textColour = kHighlightColour;
         drawCatalogueCell();
+        s.markPrinted();
     };
     for (;;) {
         const uint8_t key = keyboard_.waitKey();

@@ -1,5 +1,7 @@
 #include "lists/list_import.h"
 
+#include <algorithm>
+
 #include "lists/separated.h"
 
 namespace lex::listtool {
@@ -8,6 +10,17 @@ namespace {
 
 bool endsWith(std::string_view name, std::string_view end) {
     return name.size() >= end.size() && lowerCase(name.substr(name.size() - end.size())) == end;
+}
+
+std::string placed(std::string_view file, int line) {
+    std::string at(file);
+    // Not ":" + std::to_string(...): GCC 12 at -O3 warns (-Wrestrict) of it.
+    if (line > 0) at += ':' + std::to_string(line);
+    return at;
+}
+
+std::string counted(size_t count, std::string_view what) {
+    return std::to_string(count) + " more " + std::string(what) + (count == 1 ? "" : "s");
 }
 
 }  // namespace
@@ -52,6 +65,33 @@ Source readSource(std::string_view text, std::string_view fileName, const Import
     Source source = parseSeparated(text, *format);
     source.errors.insert(source.errors.begin(), settingErrors.begin(), settingErrors.end());
     return source;
+}
+
+std::string problemLine(std::string_view file, const SourceError& problem) {
+    return placed(file, problem.line) + ": " + problem.message;
+}
+
+std::string noteLine(std::string_view file, const SourceError& note) {
+    return placed(file, note.line) + ": note: " + note.message;
+}
+
+std::vector<std::string> readingLines(std::string_view file,
+                                      const std::vector<SourceError>& problems,
+                                      const std::vector<SourceError>& notes, size_t limit) {
+    std::vector<std::string> lines;
+    const size_t shownProblems = std::min(problems.size(), limit);
+    const size_t shownNotes = std::min(notes.size(), limit - shownProblems);
+    for (size_t i = 0; i < shownProblems; ++i) lines.push_back(problemLine(file, problems[i]));
+    for (size_t i = 0; i < shownNotes; ++i) lines.push_back(noteLine(file, notes[i]));
+    const size_t moreProblems = problems.size() - shownProblems;
+    const size_t moreNotes = notes.size() - shownNotes;
+    if (moreProblems + moreNotes == 0) return lines;
+    std::string rest = std::string(file) + ": and ";
+    if (moreProblems > 0) rest += counted(moreProblems, "problem");
+    if (moreProblems > 0 && moreNotes > 0) rest += " and ";
+    if (moreNotes > 0) rest += counted(moreNotes, "note");
+    lines.push_back(rest);
+    return lines;
 }
 
 }  // namespace lex::listtool

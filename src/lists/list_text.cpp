@@ -165,7 +165,8 @@ std::string quoted(std::string_view word) {
 }
 
 std::string trimmedWordNote(std::string_view word) {
-    return "the blanks around the word " + quoted(word) + " are removed: " + quoted(trimmed(word));
+    return "the blanks around the word " + shownWord(word) +
+           " are removed: " + shownWord(trimmed(word));
 }
 
 std::string printableWord(const WordList& list, int i, std::vector<std::string>& notes) {

@@ -174,9 +174,9 @@ void OpeningScreen::printText(int n, bool large) {
 void OpeningScreen::keepText(uint8_t code, bool large) {
     if (!text_) return;
     if (large) {
-        text_->putLarge(page_, cursor_, code);
+        text_->putLarge(page_, cursor_, code, textColour_);
     } else {
-        text_->put(page_, cursor_, code);
+        text_->put(page_, cursor_, code, textColour_);
     }
 }
 
@@ -193,7 +193,7 @@ void OpeningScreen::fillOpeningRect(const OpeningRect& rect) {
 
 void OpeningScreen::fillArea(Rect area) {
     graphics_.on(page_).fillRect(area, fillColour_, fillPattern_);
-    if (text_) text_->clear(page_, area);
+    if (text_) text_->clear(page_, area, fillColour_);
 }
 
 void OpeningScreen::fillCells(CellRect cells) {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +46,15 @@ struct WriteOutcome {
     // Written over a file with this many other hard links: they keep the
     // old content.
     int otherLinks = 0;
+};
+
+// A file held for one writer's change while this lives (see lockFile).
+class FileLock {
+public:
+    FileLock() = default;
+    virtual ~FileLock() = default;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
 };
 
 class Files {
@@ -87,6 +97,15 @@ public:
     virtual int removeStaleTemporaries(
         const std::function<bool(std::string_view target)>& isOurs) = 0;
     virtual int removeFile(const std::string& name) = 0;
+    // Holds name, a file in the current directory that writers change by
+    // reading it and writing it safely, against every other writer that
+    // asks for it the same way, in this process or another. Waits while
+    // another holds it, for up to a few seconds (then EWOULDBLOCK). What is
+    // held is the file that bears the name when the lock is granted, so a
+    // writer that renames a new file over it lets the next one in on the
+    // new file. nullptr, with the errno in error, when name cannot be
+    // opened (ENOENT: there is no such file yet).
+    virtual std::unique_ptr<FileLock> lockFile(const std::string& name, int& error) = 0;
     // The permission bits a new file gets.
     virtual uint32_t newFileMode() = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "screen/colours.h"
 #include "screen/graphics/graphics.h"
+#include "screen/message_texts.h"
 
 namespace lex {
 
@@ -61,13 +62,13 @@ void Screen::setCursor(uint8_t row, uint8_t column) {
 
 void Screen::drawChar(uint8_t code) {
     graphics_.on(drawPage).drawGlyph(pixelOf(cursor), textColour, code);
-    text.put(drawPage, cursor, code);
+    text.put(drawPage, cursor, code, textColour);
     ++cursor.column;
 }
 
 void Screen::drawLargeChar(uint8_t code) {
     graphics_.on(drawPage).drawLargeGlyph(pixelOf(cursor), textColour, code);
-    text.putLarge(drawPage, cursor, code);
+    text.putLarge(drawPage, cursor, code, textColour);
     cursor.column = static_cast<uint8_t>(cursor.column + 2);
 }
 
@@ -113,6 +114,20 @@ void Screen::eraseLastChar(int& inputCount, int& writePosition) {
 
 void Screen::advanceCursor() {
     cursorStart.column = static_cast<uint8_t>(cursorStart.column + messages.length(messageNumber));
+}
+
+void Screen::printOnOff(CellPosition at, bool off) {
+    setCursor(at);
+    printMessage(off ? kSwitchOffText : kSwitchOnText);
+    // "On" from at, "Off" after "On/".
+    constexpr int kOnLength = 2;
+    constexpr int kOffOffset = 3;
+    constexpr int kOffLength = 3;
+    if (off) {
+        text.mark(drawPage, {at.row, static_cast<uint8_t>(at.column + kOffOffset)}, kOffLength);
+    } else {
+        text.mark(drawPage, at, kOnLength);
+    }
 }
 
 void Screen::writeTwoDigits(uint8_t* field, int number) {
@@ -188,12 +203,12 @@ void Screen::drawProcessFrame() {
 
 void Screen::fillBox(BoxId box) {
     graphics_.on(drawPage).fillRect(screenBoxes[box.index].rect(), fillColour);
-    text.clear(drawPage, screenBoxes[box.index].rect());
+    text.clear(drawPage, screenBoxes[box.index].rect(), fillColour);
 }
 
 void Screen::fillCellRect() {
     graphics_.on(drawPage).fillRect(pixelsOf(cellRect), fillColour);
-    text.clear(drawPage, pixelsOf(cellRect));
+    text.clear(drawPage, pixelsOf(cellRect), fillColour);
 }
 
 void Screen::drawFramedWindow() {
@@ -201,7 +216,7 @@ void Screen::drawFramedWindow() {
     Painter painter = graphics_.on(drawPage);
     painter.fillRect(framed.window, fillColour);
     for (const Rect& bar : framed.frame) painter.fillRect(bar, kBlack);
-    text.clear(drawPage, framed.window);
+    text.clear(drawPage, framed.window, fillColour);
 }
 
 void Screen::flipPage() {

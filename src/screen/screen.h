@@ -123,6 +123,13 @@ public:
     // are the caller's counters, stepped back together.
     void eraseLastChar(int& inputCount, int& writePosition);
     void advanceCursor();
+    // Marks the cells printed on the cursor's row since it was set: the
+    // highlighted item, which the picture shows by its colour alone, for a
+    // reader of the screen. Draws nothing.
+    void markPrinted() { text.mark(drawPage, cursorStart, cursor.column - cursorStart.column); }
+    // The words "On/Off" from at: the one in force in black, the other in
+    // grey, and the one in force marked.
+    void printOnOff(CellPosition at, bool off);
     // Two digits, a blank for the tens below 10, into message 65 (and its
     // length set to 2), or into the first two bytes of field.
     void formatTwoDigits(int number);

@@ -107,6 +107,7 @@ void MainMenu::drawMainMenu() {
     selected = MenuItem::Build;
     s.textColour = kYellow;
     printItemLabel();
+    s.markPrinted();
     s.textColour = kBlack;
     printItemHelp();
 }
@@ -115,6 +116,7 @@ void MainMenu::highlightMenuItem() {
     Screen& s = p_.screen;
     s.textColour = kYellow;
     printItemLabel();
+    s.markPrinted();
     s.fillColour = kLightGreen;
     s.fillBox(kHelpPanelBox);
     s.textColour = kBlack;

@@ -1,6 +1,7 @@
 #include "shell/results_file.h"
 
 #include <cerrno>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -138,30 +139,44 @@ ResultsFile::ResultsFile(Files& files, std::string name, std::string pupil,
 
 void ResultsFile::keepSpellTest(const SpellTestResult& result) {
     const std::string rows = resultRows(result, isoTime(clock_()), pupil_);
-    const FileStatus status = files_.status(name_);
-    std::vector<uint8_t> bytes;
-    uint32_t mode = files_.newFileMode() & kPrivateMode;
+    // A run killed while it wrote left its temporary file beside the results.
+    files_.removeStaleTemporaries([&](std::string_view target) { return target == name_; });
     int error = 0;
-    if (status.error == 0) {
-        // The old rows are read back whole, or the file is not touched.
-        FileRead read = files_.readFile(name_, kReadLimit + 1);
-        error = read.openError != 0 ? read.openError : read.readError;
-        if (error == 0 && !read.regular) error = EINVAL;
-        if (error == 0 && read.bytes.size() > kReadLimit) error = EFBIG;
-        bytes = std::move(read.bytes);
-        mode = status.mode;
-    } else if (status.error != ENOENT) {
-        error = status.error;
-    }
-    if (error == 0) {
-        if (bytes.empty()) bytes.assign(kResultsHeading.begin(), kResultsHeading.end());
-        // A file ended by hand without a line break gets one first.
-        if (bytes.back() != '\n') bytes.push_back('\n');
-        bytes.insert(bytes.end(), rows.begin(), rows.end());
-        error = files_.writeFileSafely(name_, bytes, mode, true).error;
+    // Another program keeping its results in the same file meanwhile: the
+    // first one to make the file wins, the other appends under the lock.
+    for (int tries = 0; tries < 2; ++tries) {
+        error = 0;
+        const std::unique_ptr<FileLock> lock = files_.lockFile(name_, error);
+        if (!lock && error == ENOENT) {
+            std::vector<uint8_t> bytes(kResultsHeading.begin(), kResultsHeading.end());
+            bytes.insert(bytes.end(), rows.begin(), rows.end());
+            error = files_.writeFileSafely(name_, bytes, files_.newFileMode() & kPrivateMode, false)
+                        .error;
+            if (error == EEXIST) continue;
+        } else if (lock) {
+            error = appendUnderLock(rows);
+        }
+        break;
     }
     if (error != 0 && onFailure) onFailure(error);
     lastError_ = error;
+}
+
+int ResultsFile::appendUnderLock(const std::string& rows) {
+    const FileStatus status = files_.status(name_);
+    if (status.error != 0) return status.error;
+    // The old rows are read back whole, or the file is not touched.
+    FileRead read = files_.readFile(name_, kReadLimit + 1);
+    int error = read.openError != 0 ? read.openError : read.readError;
+    if (error == 0 && !read.regular) error = EINVAL;
+    if (error == 0 && read.bytes.size() > kReadLimit) error = EFBIG;
+    if (error != 0) return error;
+    std::vector<uint8_t>& bytes = read.bytes;
+    if (bytes.empty()) bytes.assign(kResultsHeading.begin(), kResultsHeading.end());
+    // A file ended by hand without a line break gets one first.
+    if (bytes.back() != '\n') bytes.push_back('\n');
+    bytes.insert(bytes.end(), rows.begin(), rows.end());
+    return files_.writeFileSafely(name_, bytes, status.mode, true).error;
 }
 
 }  // namespace lex

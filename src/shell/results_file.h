@@ -2,7 +2,8 @@
 // Spell test asked, appended once the test's score is shown. The file is
 // rewritten whole through a temporary file and a rename, so that a crash or
 // a full disk leaves either the old rows or the old rows and the new ones,
-// never half a row.
+// never half a row; writers hold the file while they change it, so two
+// programs keeping results in one file lose none of each other's rows.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,9 @@ public:
     std::function<void(int error)> onFailure;
 
 private:
+    // Appends rows to the file, held by this writer; 0 or the errno.
+    int appendUnderLock(const std::string& rows);
+
     Files& files_;
     std::string name_;
     std::string pupil_;

@@ -58,9 +58,7 @@ void Sound::speakWord(std::string_view word) {
 void Sound::showSwitch(uint8_t row, uint8_t off) {
     // Drawn over the words "On/Off" of the help text: the word in black names
     // the state in force, the other is grey.
-    Screen& screen = screen_;
-    screen.setCursor(row, kMarkColumn);
-    screen.printMessage(off != 0 ? kSwitchOffText : kSwitchOnText);
+    screen_.printOnOff({row, kMarkColumn}, off != 0);
 }
 
 void Sound::setupSoundProcess() {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -233,6 +234,60 @@ TEST(SpellResults, ARunKilledAtAnyMomentLeavesOnlyWholeRows) {
         EXPECT_EQ(rest, "");
     }
     EXPECT_GE(tests, 5U);
+
+    // The next run clears what killed writers left (once it is clearly
+    // older than that run), and keeps its rows all the same; another
+    // file's temporary stays.
+    std::ofstream(dir.path() / ".results.csv.k1Ll3d") << "half a r";
+    std::ofstream(dir.path() / ".notes.txt.k1Ll3d") << "not ours";
+    for (const std::string& name : leftovers(dir.path())) {
+        fs::last_write_time(dir.path() / name,
+                            fs::last_write_time(dir.path() / name) - std::chrono::seconds(10));
+    }
+    const std::string before = fileText(csv);
+    ResultsRun next(dir.path());
+    next.useThreeWords();
+    next.run.run(kSpellThree);
+    EXPECT_EQ(fileText(csv), before + kThreeRows);
+    EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{".notes.txt.k1Ll3d"});
+}
+
+TEST(SpellResults, ProgramsKeepingResultsInOneFileAtOnceLoseNoRow) {
+    TempDir dir;
+    const fs::path csv = dir.path() / "results.csv";
+    constexpr int kPrograms = 4;
+    constexpr int kTestsEach = 12;
+    // They start together on a file none of them has made yet.
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kPrograms; ++p) {
+        children.push_back(runInChild([&] {
+            ::close(go[1]);
+            char ready = 0;
+            if (::read(go[0], &ready, 1) != 0) return 2;
+            PosixFiles folder(dir.path().string());
+            ResultsFile file(folder, "results.csv", "Ann", fixedClock);
+            HeadlessPlatform platform;
+            platform.files().changeDirectory(dir.path().string());
+            for (int t = 0; t < kTestsEach; ++t) {
+                Program program(platform, &file);
+                program.wordList = threeWords();
+                program.lists.setListName("ANIMALS");
+                platform.addScript(kSpellThree);
+                runUntilScriptEnds([&] { program.run(); });
+                if (file.lastError() != 0) return 1;
+            }
+            return 0;
+        }));
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (const pid_t child : children) EXPECT_EQ(exitStatusOf(child), 0);
+    std::string expected(kResultsHeading);
+    for (int t = 0; t < kPrograms * kTestsEach; ++t) expected += kThreeRows;
+    EXPECT_EQ(fileText(csv), expected);
+    EXPECT_TRUE(leftovers(dir.path()).empty());
 }
 
 }  // namespace

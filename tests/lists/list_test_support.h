@@ -81,6 +81,9 @@ public:
         return real_.removeStaleTemporaries(isOurs);
     }
     int removeFile(const std::string& name) override { return real_.removeFile(name); }
+    std::unique_ptr<FileLock> lockFile(const std::string& name, int& error) override {
+        return real_.lockFile(name, error);
+    }
     uint32_t newFileMode() override { return real_.newFileMode(); }
 
 private:

@@ -745,6 +745,30 @@ TEST_F(ListTool, NothingIsReplacedWithoutForce) {
               fs::perms::owner_read);
 }
 
+// Where the file system cannot rename without replacing, a hard link puts a
+// new list in place, and still never takes the name of a file that appeared
+// between the check and the move.
+TEST_F(ListTool, WithoutRenameNoReplaceALinkPutsTheListInPlace) {
+    writeText(at("a.txt"), "apple\nA fruit.\n");
+    const auto noRenameat2 = [&](const std::string& appears) {
+        return CommandOptions{dir.path(),
+                              "",
+                              {{"LD_PRELOAD", LEXIMORA_NO_RENAMEAT2},
+                               {"LEXIMORA_SHIM_APPEARS", appears},
+                               // The shim is loaded before the sanitizers' runtime.
+                               {"ASAN_OPTIONS", "verify_asan_link_order=0"}}};
+    };
+    CommandResult r = runListTool({"import", "a.txt", "FRUIT.DTA"}, noRenameat2(""));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(loaded(readBytes(at("FRUIT.DTA"))).words[0][0], 'a');
+
+    r = runListTool({"import", "a.txt", "NEW.DTA"}, noRenameat2(at("NEW.DTA").string()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "leximora-list: NEW.DTA: exists already; use --force to replace it\n");
+    EXPECT_EQ(readText(at("NEW.DTA")), "another program's file");
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"a.txt", "FRUIT.DTA", "NEW.DTA"}));
+}
+
 // --force replaces what a file holds, not who may read it; a hard link to
 // the old list is told about; temporary files of killed saves go.
 TEST_F(ListTool, ImportForceKeepsTheListsModeAndSaysWhatItCannotKeep) {
@@ -798,6 +822,7 @@ TEST_F(ListTool, MessagesShowInputBytesEscapedAndCut) {
     const std::string word = std::string("a\x1b]2;owned\x07\x1b[2J") + '\0' + "z\xc2\x9b";
     writeText(at("c.txt"), "\"" + word + "\"\n");
     writeText(at("long.txt"), std::string(300, 'w') + "\n");
+    writeText(at("spaced.txt"), " " + std::string(300, 'w') + " \nA definition\n");
     writeText(at("odd\x1b[8m.DTA"), "short");
     struct Case {
         std::vector<std::string> args;
@@ -813,6 +838,8 @@ TEST_F(ListTool, MessagesShowInputBytesEscapedAndCut) {
         {{"import", "long.txt", "L.DTA"},
          "leximora-list: long.txt:1: the word \"" + std::string(40, 'w') + "...\" has 300"},
         {{"import", "c.txt", std::string(300, 'n') + "\x1b.DTA"}, "leximora-list: c.txt:1:"},
+        {{"import", "spaced.txt", "S.DTA"},
+         "leximora-list: spaced.txt:1: note: the blanks around the word \" www"},
         {{"frobnicate\x1b[8m"}, "leximora-list: unknown command 'frobnicate\\x1B[8m'\n"},
     };
     for (const Case& c : cases) {

@@ -3,7 +3,7 @@
 // the browser's storage over a reload, lists added and downloaded through
 // the toolbar, and the end of the program.
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawnSync} from 'node:child_process';
 import {copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -77,7 +77,7 @@ describe('the page', () => {
     assert.equal(differences(await shownRgb(page), loaded).count, 0, 'the loaded list on the screen');
   });
 
-  it('adds list files and text lists through the chooser as the list tool makes them, and refuses a damaged file by name', async () => {
+  it('adds list files and text lists through the chooser as the list tool makes them, with its notes and problems, and refuses a damaged file by name', async () => {
     const files = join(work, 'add');
     mkdirSync(files, {recursive: true});
     copyFileSync(join(NATIVE_BUILD, 'examples', 'SOLAR.DTA'), join(files, 'planets.dta'));
@@ -91,28 +91,52 @@ describe('the page', () => {
       'words.txt': '# my words\n\nsun\nThe star we see by day\n\nmoon\n',
       // A flash-card program's export: its settings, HTML and a tags column.
       'deck.txt': '#separator:Semicolon\n#html:true\n#tags column:3\napple ;"A fruit&nbsp;&amp; a tree<br>Red";food\n',
+      // More notes than the toolbar shows of a file.
+      'spaced.txt': ' sun\nHot\n\nmoon \nCold\n\n star \nFar\n\n\tsky\nBlue\n',
     };
     for (const [name, text] of Object.entries(texts)) writeFileSync(join(files, name), text);
+    // A text the tool refuses, with a note besides.
+    writeFileSync(join(files, 'bad.csv'), 'cat,A pet,extra\n dog ,A pet\n');
     writeFileSync(join(files, 'BROKEN.DTA'), Buffer.alloc(100, 65));
     // A spreadsheet's own file (a ZIP container, made by hand) is no text.
     writeFileSync(join(files, 'marks.xlsx'), Buffer.from('PK\x03\x04\x14\x00\x06\x00[Content_Types].xml', 'latin1'));
-    const chosen = ['planets.dta', ...Object.keys(texts), 'marks.xlsx', 'BROKEN.DTA'];
+    const chosen = ['planets.dta', ...Object.keys(texts), 'bad.csv', 'marks.xlsx', 'BROKEN.DTA'];
     await page.setInputFiles('#chooser', chosen.map(n => join(files, n)));
     await page.waitForFunction(() => document.getElementById('status').textContent.includes('BROKEN'));
     const status = await page.textContent('#status');
     assert.match(status, /^BROKEN\.DTA: /m);
     assert.match(status, /^marks\.xlsx: is a spreadsheet \(\.xlsx or \.ods\) in its program's own format, not text; save it as CSV UTF-8 /m);
     assert.deepEqual(await readListFile('PLANETS.DTA'), readFileSync(join(files, 'planets.dta')));
-    for (const name of Object.keys(texts)) {
+    // Of each text the toolbar tells what the list tool's import does, the
+    // problems before the notes, at most three lines and then how many more.
+    const more = {'spaced.txt': ['spaced.txt: and 1 more note'], 'bad.csv': ['bad.csv: not added']};
+    const lines = status.split('\n');
+    for (const name of [...Object.keys(texts), 'bad.csv']) {
       const target = name.split('.')[0].toUpperCase() + '.DTA';
-      assert.match(status, new RegExp(`^Added ${target}$`, 'm'), name);
-      execFileSync(join(NATIVE_BUILD, 'leximora-list'), ['import', join(files, name), join(files, target)]);
+      const tool = spawnSync(join(NATIVE_BUILD, 'leximora-list'), ['import', name, target], {cwd: files, encoding: 'utf8'});
+      const told = tool.stderr.split('\n').filter(line => line.startsWith(`leximora-list: ${name}:`))
+        .map(line => line.replace('leximora-list: ', ''));
+      const notes = told.filter(line => line.includes(': note: '));
+      const problems = told.filter(line => !notes.includes(line));
+      assert.deepEqual(lines.filter(line => line.startsWith(`${name}:`)),
+        [...problems, ...notes].slice(0, 3).concat(more[name] ?? []), name);
+      if (problems.length > 0) {
+        assert.equal(tool.status, 1, name);
+        continue;
+      }
+      assert.equal(tool.status, 0, tool.stderr);
+      assert.ok(lines.includes(`Added ${target}`), name);
       assert.deepEqual(await readListFile(target), readFileSync(join(files, target)), name);
     }
+    // The notes of the files are there to see: deck.txt's two, spaced.txt's.
+    assert.ok(lines.includes('deck.txt:4: note: column 3 (the tags) is ignored: a list keeps a word and its definition'), status);
+    assert.ok(lines.some(line => line.startsWith('spaced.txt:1: note: the blanks around the word')), status);
+    // The toolbar with the batch's message, to look at.
+    mkdirSync(join(SOURCE_DIR, 'build', 'web-test'), {recursive: true});
+    await page.locator('#toolbar').screenshot({path: join(SOURCE_DIR, 'build', 'web-test', 'add-lists.png')});
     const names = await page.evaluate(() => leximoraLists.names());
     assert.ok(!names.includes('BROKEN.DTA'));
     // The README's picture of the page.
-    mkdirSync(join(SOURCE_DIR, 'build', 'web-test'), {recursive: true});
     await page.screenshot({path: join(SOURCE_DIR, 'build', 'web-test', 'page.png')});
   });
 

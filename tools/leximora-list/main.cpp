@@ -293,14 +293,6 @@ int exportList(const Options& options) {
     return kOk;
 }
 
-// "FILE:LINE" for a message, or FILE for one of no line.
-std::string where(const std::string& path, int line) {
-    // Not ":" + std::to_string(...): GCC 12 at -O3 warns (-Wrestrict) of it.
-    std::string at = shown(path);
-    if (line > 0) at += ':' + std::to_string(line);
-    return at;
-}
-
 // The entries of the file import reads, its notes said; nullopt when it is
 // no text to read (after saying why).
 std::optional<Source> readImportSource(const Options& options, const std::string& sourcePath,
@@ -327,7 +319,7 @@ std::optional<Source> readImportSource(const Options& options, const std::string
     choice.csv = options.csv;
     Source source = readSource(text, sourcePath, choice);
     for (const SourceError& note : source.notes) {
-        error(where(sourcePath, note.line) + ": note: " + note.message);
+        error(noteLine(shown(sourcePath), note));
     }
     return source;
 }
@@ -361,7 +353,7 @@ int importList(const Options& options) {
     const Built built = buildWordList(source.entries);
     std::vector<SourceError> errors = source.errors;
     if (errors.empty()) errors = built.errors;
-    for (const SourceError& e : errors) error(where(sourcePath, e.line) + ": " + e.message);
+    for (const SourceError& e : errors) error(problemLine(shown(sourcePath), e));
     if (!errors.empty()) {
         error(shown(target) + ": not written");
         return kBadInput;

@@ -35,6 +35,9 @@ public:
     // The targets are judged by their names in the program's characters.
     int removeStaleTemporaries(const std::function<bool(std::string_view target)>& isOurs) override;
     int removeFile(const std::string& name) override;
+    std::unique_ptr<FileLock> lockFile(const std::string& name, int& error) override {
+        return disk_.lockFile(diskName(name), error);
+    }
     uint32_t newFileMode() override { return disk_.newFileMode(); }
 
 private:

@@ -207,6 +207,12 @@ int PosixFiles::removeFile(const std::string& name) {
     return ::unlinkat(dirFd_, name.c_str(), 0) == 0 ? 0 : errno;
 }
 
+std::unique_ptr<FileLock> PosixFiles::lockFile(const std::string& name, int& error) {
+    error = checkPresent();
+    if (error != 0) return nullptr;
+    return posix::lockFileAt(dirFd_, name, error);
+}
+
 uint32_t PosixFiles::newFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -24,6 +25,10 @@ constexpr mode_t kReadWriteBits = 0666;
 // A file system may keep its times this coarsely (FAT: two seconds), so a
 // file made just after a moment can seem older than it.
 constexpr time_t kCoarsestFileTimeSeconds = 2;
+// How long lockFileAt waits for another writer, and how often it asks: a
+// writer holds the lock for one read and one safe write.
+constexpr int kLockTries = 500;
+constexpr useconds_t kLockPollMicros = 10000;
 
 // A fresh temporary name beside name; O_EXCL makes a clash harmless. The
 // lock, taken at once, is held until the file is in place or gone.
@@ -202,6 +207,65 @@ WriteOutcome writeFileSafelyAt(int dirFd, const std::string& name, std::span<con
     WriteOutcome done;
     done.otherLinks = old.otherLinks;
     return done;
+}
+
+namespace {
+
+class FlockLock final : public FileLock {
+public:
+    explicit FlockLock(int fd) : fd_(fd) {}
+    ~FlockLock() override { ::close(fd_); }
+    FlockLock(const FlockLock&) = delete;
+    FlockLock& operator=(const FlockLock&) = delete;
+
+private:
+    int fd_;
+};
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+std::unique_ptr<FileLock> lockFileAt(int dirFd, const std::string& name, int& error) {
+    for (int tries = 0; tries < kLockTries; ++tries) {
+        const int fd = ::openat(dirFd, name.c_str(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            error = errno;
+            return nullptr;
+        }
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            error = S_ISREG(opened.st_mode) ? errno : EINVAL;
+            ::close(fd);
+            return nullptr;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // Granted on the file that still bears the name: a writer
+            // before us may have renamed a new one over it meanwhile.
+            struct stat named {};
+            if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                sameFile(opened, named)) {
+                error = 0;
+                return std::make_unique<FlockLock>(fd);
+            }
+            ::close(fd);
+            continue;
+        }
+        const int refused = errno;
+        if (refused != EWOULDBLOCK && refused != EINTR) {
+            // A file system that cannot lock: the change goes ahead unheld,
+            // as it would without the lock.
+            error = 0;
+            return std::make_unique<FlockLock>(fd);
+        }
+        ::close(fd);
+        ::usleep(kLockPollMicros);
+    }
+    error = EWOULDBLOCK;
+    return nullptr;
 }
 
 std::string_view temporaryTarget(std::string_view name) {

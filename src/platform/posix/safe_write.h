@@ -29,6 +29,11 @@ namespace lex::posix {
 WriteOutcome writeFileSafelyAt(int dirFd, const std::string& name, std::span<const uint8_t> bytes,
                                uint32_t mode, bool replace);
 
+// Files::lockFile for the directory open as dirFd: an advisory lock (flock)
+// on the file that bears name, taken again whenever the name has meanwhile
+// been given to another file.
+std::unique_ptr<FileLock> lockFileAt(int dirFd, const std::string& name, int& error);
+
 // The target a name of writeFileSafelyAt's temporary files stands for
 // (".SOLAR.DTA.x1Y2z3" gives "SOLAR.DTA"); empty for any other name.
 std::string_view temporaryTarget(std::string_view name);

@@ -211,6 +211,16 @@ int WebFiles::removeFile(const std::string& name) {
     }
 }
 
+std::unique_ptr<FileLock> WebFiles::lockFile(const std::string& name, int& error) {
+    // A list's record is written whole in a transaction of its own, under
+    // the page's lock: there is no file here to hold.
+    if (recordName(name)) {
+        error = ENOTSUP;
+        return nullptr;
+    }
+    return others_.lockFile(name, error);
+}
+
 uint32_t WebFiles::newFileMode() {
     return inListsFolder() ? kListFileMode : others_.newFileMode();
 }

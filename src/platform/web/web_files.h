@@ -30,6 +30,7 @@ public:
                                  uint32_t mode, bool replace) override;
     int removeStaleTemporaries(const std::function<bool(std::string_view target)>& isOurs) override;
     int removeFile(const std::string& name) override;
+    std::unique_ptr<FileLock> lockFile(const std::string& name, int& error) override;
     uint32_t newFileMode() override;
 
 private:

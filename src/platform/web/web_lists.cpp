@@ -29,13 +29,52 @@ std::string lowerExtension(std::string_view name) {
     return ext;
 }
 
-std::string describe(std::string_view fileName, const std::vector<SourceError>& errors) {
+// The toolbar's message area is narrow and a batch may hold many files: a
+// few of a file's lines, then how many more the list tool would print.
+constexpr size_t kLinesPerFile = 3;
+
+std::string describe(std::string_view fileName, const std::vector<SourceError>& errors,
+                     const std::vector<SourceError>& notes) {
     std::string text;
-    for (const SourceError& e : errors) {
-        text += std::string(fileName) + (e.line > 0 ? ":" + std::to_string(e.line) : "") + ": " +
-                e.message + "\n";
-    }
+    // Safe to show as the tool prints it, whatever bytes the file quotes.
+    for (const std::string& line : listtool::readingLines(fileName, errors, notes, kLinesPerFile))
+        text += listtool::safeToPrint(line) + "\n";
     return text;
+}
+
+// A text, CSV or TSV list made into image as the list tool's import makes
+// it; false, with why in refusal, when it cannot be. notes: what the reading
+// changed or left out.
+bool readTextList(std::string_view fileName, const std::vector<uint8_t>& bytes, ListImage& image,
+                  std::string& refusal, std::string& notes) {
+    if (bytes.size() > listtool::kTextReadLimit) {
+        refusal = std::string(fileName) + ": too large for a word list\n";
+        return false;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (const size_t bad = listtool::firstNonUtf8(text); bad != std::string_view::npos) {
+        const auto line =
+            1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bad), '\n');
+        refusal = std::string(fileName) + ":" + std::to_string(line) +
+                  ": is not UTF-8 text; save it as UTF-8 (Unicode) and add it again\n";
+        return false;
+    }
+    const Source source = listtool::readSource(text, fileName, {});
+    const Built built = listtool::buildWordList(source.entries);
+    const std::vector<SourceError>& errors = source.errors.empty() ? built.errors : source.errors;
+    if (!errors.empty()) {
+        refusal =
+            describe(fileName, errors, source.notes) + std::string(fileName) + ": not added\n";
+        return false;
+    }
+    image = toImage(built.list);
+    const std::vector<uint8_t> out(image.begin(), image.end());
+    if (!isLoadable(out) || !checkListImage(out).layout.empty()) {
+        refusal = std::string(fileName) + ": the list came out unsound\n";
+        return false;
+    }
+    notes = describe(fileName, {}, source.notes);
+    return true;
 }
 
 }  // namespace
@@ -85,6 +124,8 @@ PreparedList prepareListFile(std::string_view fileName, const std::vector<uint8_
         return added;
     }
     ListImage& image = added.image;
+    // What the reading of a text changed or left out, told after the name.
+    std::string notes;
     if (ext == "dta") {
         // The checks Load makes before it takes a file.
         const ListProblems problems = checkListImage(bytes);
@@ -95,32 +136,7 @@ PreparedList prepareListFile(std::string_view fileName, const std::vector<uint8_
         }
         std::copy(bytes.begin(), bytes.end(), image.begin());
     } else if (ext == "txt" || ext == "csv" || ext == "tsv" || ext == "tab") {
-        if (bytes.size() > listtool::kTextReadLimit) {
-            added.message = std::string(fileName) + ": too large for a word list\n";
-            return added;
-        }
-        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (const size_t bad = listtool::firstNonUtf8(text); bad != std::string_view::npos) {
-            const auto line =
-                1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bad), '\n');
-            added.message = std::string(fileName) + ":" + std::to_string(line) +
-                            ": is not UTF-8 text; save it as UTF-8 (Unicode) and add it again\n";
-            return added;
-        }
-        const Source source = listtool::readSource(text, fileName, {});
-        const Built built = listtool::buildWordList(source.entries);
-        const std::vector<SourceError>& errors =
-            source.errors.empty() ? built.errors : source.errors;
-        if (!errors.empty()) {
-            added.message = describe(fileName, errors);
-            return added;
-        }
-        image = toImage(built.list);
-        const std::vector<uint8_t> out(image.begin(), image.end());
-        if (!isLoadable(out) || !checkListImage(out).layout.empty()) {
-            added.message = std::string(fileName) + ": the list came out unsound\n";
-            return added;
-        }
+        if (!readTextList(fileName, bytes, image, added.message, notes)) return added;
     } else {
         added.message =
             std::string(fileName) + ": not a list file (.DTA) nor a text, CSV or TSV list\n";
@@ -134,6 +150,7 @@ PreparedList prepareListFile(std::string_view fileName, const std::vector<uint8_
         added.message = std::string(fileName) + ": added as " + added.target +
                         ", as a list name has at most 8 letters and digits\n";
     }
+    added.message += notes;
     return added;
 }
 

@@ -18,7 +18,9 @@ struct PreparedList {
     // or empty.
     std::string target;
     ListImage image{};
-    // One line per problem, each naming the file; empty when all is well.
+    // The lines to tell, each naming the file: why it is refused, or what
+    // was made up or changed on the way (a list name, the notes of reading
+    // a text); empty when there is nothing to say.
     std::string message;
 };
 

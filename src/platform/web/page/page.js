@@ -543,7 +543,13 @@ const leximoraPage = {
 
   // Toolbar ------------------------------------------------------------------
 
-  say(text) { $('status').textContent = text; },
+  // A new message is read from its start, however far the last one was
+  // scrolled.
+  say(text) {
+    const status = $('status');
+    status.textContent = text;
+    status.scrollTop = 0;
+  },
 
   // The shown page's text rows, at a key wait when they changed; the
   // screen reader region (screen-text.js) shows them.
