@@ -17,9 +17,11 @@
 EM_JS(void, webAttach, (void* platform), { leximoraPage.attach(platform); });
 // The lists folder's path, which the caller frees.
 EM_JS(char*, webListsDir, (), { return leximoraPage.newString(leximoraPage.listsDir); });
-// Rows top to bottom - 1 of the page changed since the last picture.
-EM_JS(void, webDraw, (const uint8_t* pixels, int top, int bottom),
-      { leximoraPage.draw(pixels, top, bottom); });
+// The area of the page changed since the last picture: rows top to
+// bottom - 1, columns left to right - 1 (one call for each run of changed
+// rows).
+EM_JS(void, webDraw, (const uint8_t* pixels, int top, int bottom, int left, int right),
+      { leximoraPage.draw(pixels, top, bottom, left, right); });
 EM_JS(int, webKeyCount, (), { return leximoraPage.keyCount(); });
 EM_JS(int, webTakeKey, (), { return leximoraPage.takeKey(); });
 // A Ctrl-X waits to be read: the page keeps it aside from the queue.
@@ -114,21 +116,42 @@ void WebPlatform::showPage(int page) {
 void WebPlatform::presentShown() {
     const Page& page = frame_.pages[static_cast<size_t>(shownPage_)];
     // The canvas keeps its picture: an unchanged page costs one compare, and
-    // only the rows that changed are converted again.
-    int top = 0;
-    int bottom = kScreenHeight;
-    if (presentedValid_) {
-        const auto same = [&](int row) {
-            const size_t at = static_cast<size_t>(row) * kScreenWidth;
-            return std::memcmp(page.data() + at, presentedPage_.data() + at, kScreenWidth) == 0;
-        };
-        while (top < bottom && same(top)) ++top;
-        if (top == bottom) return;
-        while (same(bottom - 1)) --bottom;
+    // only the areas that changed are converted again and painted again by
+    // the page: each run of changed rows, from the first to the last column
+    // that changed in it (a menu move changes a few lines of text in two
+    // panels).
+    if (!presentedValid_) {
+        presentedPage_ = page;
+        presentedValid_ = true;
+        webDraw(page.data(), 0, kScreenHeight, 0, kScreenWidth);
+        return;
     }
-    presentedPage_ = page;
-    presentedValid_ = true;
-    webDraw(page.data(), top, bottom);
+    const auto rowAt = [](auto& of, int row) {
+        return of.data() + static_cast<size_t>(row) * kScreenWidth;
+    };
+    int row = 0;
+    while (row < kScreenHeight) {
+        if (std::memcmp(rowAt(page, row), rowAt(presentedPage_, row), kScreenWidth) == 0) {
+            ++row;
+            continue;
+        }
+        const int top = row;
+        int left = kScreenWidth;
+        int right = 0;
+        for (; row < kScreenHeight; ++row) {
+            const uint8_t* now = rowAt(page, row);
+            uint8_t* before = rowAt(presentedPage_, row);
+            int first = 0;
+            while (first < kScreenWidth && now[first] == before[first]) ++first;
+            if (first == kScreenWidth) break;
+            int last = kScreenWidth;
+            while (now[last - 1] == before[last - 1]) --last;
+            left = std::min(left, first);
+            right = std::max(right, last);
+            std::memcpy(before + first, now + first, static_cast<size_t>(last - first));
+        }
+        webDraw(page.data(), top, row, left, right);
+    }
 }
 
 // Keys ------------------------------------------------------------------------

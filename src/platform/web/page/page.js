@@ -16,10 +16,14 @@ const TYPE_AHEAD = 64;
 const CTRL_X = 24;
 const AUDIO_RATE = 48000;
 const AUDIO_BLOCK = 1024;
-// WebKit's smoothing rounds a part of the picture painted under a clip one
-// level differently from the same pixels of the whole: there the picture is
-// painted whole each time.
-const PAINTS_PART = !(/AppleWebKit/.test(navigator.userAgent) && !/Chrome|Chromium|Edg/.test(navigator.userAgent));
+// Where a part of the picture painted under a clip has the pixels of the
+// whole: in Chromium's engine any rectangle; in Firefox's, rows across the
+// whole width (at the side of a clip it smooths the last column as at the
+// picture's edge); WebKit rounds a clipped part one level differently, so
+// there the picture is painted whole each time.
+const BLINK = /Chrome\//.test(navigator.userAgent);
+const PAINTS_PART = BLINK || !/AppleWebKit/.test(navigator.userAgent);
+const PAINTS_COLUMNS = BLINK;
 // Where the page keeps its "Speak the words" switch.
 const SPEAK_SETTING = 'leximora.speakWords';
 
@@ -57,6 +61,16 @@ function browserKeeps(event) {
 
 const $ = id => document.getElementById(id);
 
+// Runs paint with context clipped to a rectangle.
+function clipped(context, x, y, width, height, paint) {
+  context.save();
+  context.beginPath();
+  context.rect(x, y, width, height);
+  context.clip();
+  paint();
+  context.restore();
+}
+
 const leximoraPage = {
   ready: false,  // the program's runtime is up
   listsDir: LISTS_DIR,
@@ -85,9 +99,7 @@ const leximoraPage = {
   keyPressedAt: null,
   paintPending: false,
   place: null,  // where the picture goes in the screen canvas, as last laid out
-  // The source's rows changed since the last paint: top to bottom - 1.
-  changedTop: HEIGHT,
-  changedBottom: 0,
+  changed: [],  // the areas of the source changed since the last paint, [top, bottom, left, right)
 
   audio: null,
   audioNode: null,
@@ -132,9 +144,9 @@ const leximoraPage = {
   },
 
   // The page's 640x350 colour numbers into the source canvas, then onto the
-  // screen. Called only when the shown page has changed, with the rows top
-  // to bottom - 1 that did.
-  draw(pointer, top = 0, bottom = HEIGHT) {
+  // screen. Called only when the shown page has changed, once for each run
+  // of rows that did: rows top to bottom - 1, columns left to right - 1.
+  draw(pointer, top = 0, bottom = HEIGHT, left = 0, right = WIDTH) {
     if (!this.palette) {
       const colours = Module.HEAPU32.subarray(Module._leximora_palette() >> 2, (Module._leximora_palette() >> 2) + 16);
       // ImageData is bytes R, G, B, A: as a little-endian word 0xAABBGGRR.
@@ -143,10 +155,17 @@ const leximoraPage = {
     const page = Module.HEAPU8.subarray(pointer, pointer + WIDTH * HEIGHT);
     const pixels = this.pixels;
     const palette = this.palette;
-    for (let i = top * WIDTH, end = bottom * WIDTH; i < end; i++) pixels[i] = palette[page[i] & 15];
-    this.sourceContext.putImageData(this.image, 0, 0, 0, top, WIDTH, bottom - top);
-    this.changedTop = Math.min(this.changedTop, top);
-    this.changedBottom = Math.max(this.changedBottom, bottom);
+    for (let row = top; row < bottom; row++) {
+      for (let i = row * WIDTH + left, end = row * WIDTH + right; i < end; i++) pixels[i] = palette[page[i] & 15];
+    }
+    this.sourceContext.putImageData(this.image, 0, 0, left, top, right - left, bottom - top);
+    this.changed.push([top, bottom, left, right]);
+    // Many areas before a paint (a hidden page has no frames): one that
+    // holds them.
+    if (this.changed.length > 32) {
+      const edge = (i, pick) => pick(...this.changed.map(area => area[i]));
+      this.changed = [[edge(0, Math.min), edge(1, Math.max), edge(2, Math.min), edge(3, Math.max)]];
+    }
     // The screen shows it at the next frame the browser paints; scaling it
     // there keeps the program's waits (and its tunes) on time.
     if (!this.paintPending) {
@@ -192,56 +211,56 @@ const leximoraPage = {
       place = this.place = {width, height, x, y, w, h, scaleX, scaleY};
       whole = true;
     }
-    let top = this.changedTop;
-    let bottom = this.changedBottom;
-    this.changedTop = HEIGHT;
-    this.changedBottom = 0;
+    let areas = PAINTS_COLUMNS ? this.changed : this.changed.map(([top, bottom]) => [top, bottom, 0, WIDTH]);
+    this.changed = [];
     const context = this.view.getContext('2d');
     context.fillStyle = '#000';
     if (whole) {
-      top = 0;
-      bottom = HEIGHT;
+      areas = [[0, HEIGHT, 0, WIDTH]];
       context.fillRect(0, 0, width, height);
     }
     const {x, y, w, h, scaleX, scaleY} = place;
-    if (w <= 0 || top >= bottom) return;
+    if (w <= 0 || areas.length === 0) return;
     // At 1x1 the sharp copy would be the source itself.
     let picture = this.source;
     if (scaleX !== 1 || scaleY !== 1) {
       if (this.sharp.width !== WIDTH * scaleX || this.sharp.height !== HEIGHT * scaleY) {
         this.sharp.width = WIDTH * scaleX;
         this.sharp.height = HEIGHT * scaleY;
-        top = 0;
-        bottom = HEIGHT;
+        areas = [[0, HEIGHT, 0, WIDTH]];
       }
       const sharp = this.sharp.getContext('2d');
-      sharp.save();
-      sharp.beginPath();
-      sharp.rect(0, top * scaleY, this.sharp.width, (bottom - top) * scaleY);
-      sharp.clip();
       sharp.imageSmoothingEnabled = false;
-      sharp.drawImage(this.source, 0, 0, this.sharp.width, this.sharp.height);
-      sharp.restore();
+      for (const [top, bottom, left, right] of areas) {
+        clipped(sharp, left * scaleX, top * scaleY, (right - left) * scaleX, (bottom - top) * scaleY,
+          () => sharp.drawImage(this.source, 0, 0, this.sharp.width, this.sharp.height));
+      }
       picture = this.sharp;
     }
-    // The smoothing reads a few rows each side of a row: two when it
+    // The smoothing reads a few pixels each side of a pixel: two when it
     // enlarges, and when it makes smaller, levels of halved copies whose
-    // pixels each stand for up to twice the reduction.
-    const rows = HEIGHT * scaleY;
-    const margin = 3 + (h < rows ? Math.ceil(8 * rows / h) : 0);
-    const from = Math.max(y, Math.floor(y + (top * scaleY - margin) * h / rows));
-    const to = Math.min(y + h, Math.ceil(y + (bottom * scaleY + margin) * h / rows));
-    context.save();
-    context.beginPath();
-    context.rect(x, from, w, to - from);
-    context.clip();
-    // On black, as the whole picture is: some engines' smoothing leaves
-    // pixels not quite opaque.
-    if (!whole) context.fillRect(x, from, w, to - from);
+    // pixels each stand for up to twice the reduction. span maps the
+    // sharp copy's [from, to) along one axis to the screen canvas's.
+    const span = (from, to, size, start, length) => {
+      const margin = 3 + (length < size ? Math.ceil(8 * size / length) : 0);
+      return [Math.max(start, Math.floor(start + (from - margin) * length / size)),
+        Math.min(start + length, Math.ceil(start + (to + margin) * length / size))];
+    };
     context.imageSmoothingEnabled = true;
     context.imageSmoothingQuality = 'high';
-    context.drawImage(picture, x, y, w, h);
-    context.restore();
+    // Each area on black, as the whole picture is (some engines' smoothing
+    // leaves pixels not quite opaque), one after the other: where the
+    // areas with their margins overlap, the last paints the same pixels
+    // again. (One clip of several rectangles is not pixel-exact in every
+    // engine where they meet.)
+    for (const [top, bottom, left, right] of areas) {
+      const [x0, x1] = span(left * scaleX, right * scaleX, WIDTH * scaleX, x, w);
+      const [y0, y1] = span(top * scaleY, bottom * scaleY, HEIGHT * scaleY, y, h);
+      clipped(context, x0, y0, x1 - x0, y1 - y0, () => {
+        if (!whole) context.fillRect(x0, y0, x1 - x0, y1 - y0);
+        context.drawImage(picture, x, y, w, h);
+      });
+    }
   },
 
   // Keys ---------------------------------------------------------------------
