@@ -11,7 +11,7 @@
 //   - key event to painted picture at the main menu;
 //   - wake-ups while the program waits at the main menu.
 //
-//   node bench/web-measure.mjs [--runs N] [--cpu R] [--latency MS] [--kbits K] [--idle-seconds S]
+//   node bench/web-measure.mjs [--runs N] [--cpu R] [--latency MS] [--kbits K] [--idle-seconds S] [--keys-only]
 //
 // Defaults: 5 runs, 6x CPU, slow 4G (150 ms, 1600 kbit/s). Needs `make web`
 // and the browser tests' driver (cd tests/web && npm ci).
@@ -28,6 +28,8 @@ const cpu = option('--cpu', 6);
 const latency = option('--latency', 150);
 const kbits = option('--kbits', 1600);
 const idleSeconds = option('--idle-seconds', 10);
+// Only the key and idle figures, without the visits.
+const keysOnly = args.includes('--keys-only');
 
 const median = values => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -118,7 +120,7 @@ const first = [];
 const firstFastCpu = [];
 const again = [];
 const bytes = [];
-for (let i = 0; i < runs; i++) {
+for (let i = 0; i < (keysOnly ? 0 : runs); i++) {
   for (const [slowed, into] of [[false, firstFastCpu], [true, first]]) {
     const browser = await throttledBrowser();
     const page = browser.context.pages()[0] || await browser.context.newPage();
@@ -136,9 +138,9 @@ for (let i = 0; i < runs; i++) {
     await browser.close();
   }
 }
-console.log(`first visit to the start notice: ${range(firstFastCpu)} at 1x CPU, ${range(first)} at ${cpu}x CPU`);
-console.log(`bytes on the wire until then: ${range(bytes).replace(/ ms/g, ' B')}`);
-console.log(`repeat visit to the start notice (service worker): ${range(again)} at ${cpu}x CPU`);
+if (!keysOnly) console.log(`first visit to the start notice: ${range(firstFastCpu)} at 1x CPU, ${range(first)} at ${cpu}x CPU`);
+if (!keysOnly) console.log(`bytes on the wire until then: ${range(bytes).replace(/ ms/g, ' B')}`);
+if (!keysOnly) console.log(`repeat visit to the start notice (service worker): ${range(again)} at ${cpu}x CPU`);
 
 // Key to painted picture and idle wake-ups, at the main menu, CPU slowed.
 const browser = await throttledBrowser();
@@ -161,24 +163,84 @@ await page.addInitScript(() => {
 await openStarted(browser);
 await slowCpu(page);
 await press(page, ' n');
-// From each key's keydown to the picture painted onto the screen canvas
-// (in the animation frame after the program drew it).
+// Each key from its event's time stamp (when the browser took it, before
+// it waited for the page's main thread) to the end of the first frame
+// that shows the changed screen canvas. The frame's work (style, layout,
+// the canvas's raster and its hand-over to the compositor) ends before a
+// task posted from its animation frame callback runs: if the canvas was
+// drawn into before that callback returned, that frame shows it. Also
+// when the program's picture reached the page's own canvas, when the
+// screen canvas was drawn into, and the browser's own Event Timing of the
+// key (to the frame presented, in steps of 8 ms; only from 16 ms).
 await page.evaluate(() => {
-  window.leximoraPainted = [];
-  window.leximoraKeyAt = null;
-  window.addEventListener('keydown', () => { window.leximoraKeyAt = performance.now(); }, true);
-  const paint = leximoraPage.paint.bind(leximoraPage);
-  leximoraPage.paint = () => {
-    paint();
-    if (window.leximoraKeyAt !== null) window.leximoraPainted.push(performance.now() - window.leximoraKeyAt);
-    window.leximoraKeyAt = null;
+  window.leximoraKeys = [];
+  window.leximoraEventTimes = [];
+  new PerformanceObserver(list => {
+    for (const entry of list.getEntries()) {
+      if (entry.name === 'keydown') window.leximoraEventTimes.push({at: entry.startTime, duration: entry.duration});
+    }
+  }).observe({type: 'event', durationThreshold: 16});
+  let key = null;
+  const context = leximoraPage.view.getContext('2d');
+  for (const name of ['drawImage', 'putImageData', 'fillRect']) {
+    const original = context[name].bind(context);
+    context[name] = (...rest) => {
+      original(...rest);
+      if (key && key.screen === null) key.screen = performance.now();
+    };
+  }
+  const draw = leximoraPage.draw.bind(leximoraPage);
+  leximoraPage.draw = (...rest) => {
+    draw(...rest);
+    if (key && key.picture === null) key.picture = performance.now();
   };
+  const afterFrame = new MessageChannel();
+  let frameDone = null;
+  afterFrame.port1.onmessage = () => frameDone();
+  window.addEventListener('keydown', event => {
+    const pressed = {at: event.timeStamp, picture: null, screen: null, painted: null, frames: 0};
+    key = pressed;
+    const nextFrame = () => requestAnimationFrame(() => {
+      const drawnBefore = pressed.screen !== null;
+      frameDone = () => {
+        if (drawnBefore) {
+          pressed.painted = performance.now();
+          window.leximoraKeys.push(pressed);
+          if (key === pressed) key = null;
+        } else if (++pressed.frames < 30) {
+          nextFrame();
+        }
+      };
+      afterFrame.port2.postMessage(null);
+    });
+    nextFrame();
+  }, true);
 });
-for (let i = 0; i < 40; i++) await press(page, i % 2 ? '{Up}' : '{Down}');
-await page.waitForTimeout(100);
-const keyToPaint = await page.evaluate(() => window.leximoraPainted);
-console.log(`key event to painted picture at the main menu: median ${keyToPaint.length ? median(keyToPaint).toFixed(1) : '?'} ms, ` +
-  `max ${Math.max(...keyToPaint).toFixed(1)} ms over ${keyToPaint.length} menu moves at ${cpu}x CPU`);
+// The keys come as a person's would, not in step with the frames: each
+// after the program waits again, at a random moment 20 to 60 ms later.
+// (The tests' press() waits for the program in animation frames, which puts
+// every key just after a frame began.)
+for (let i = 0; i < 40; i++) {
+  await page.waitForFunction(() => leximoraPage.waiter && leximoraPage.waiter.onKey && leximoraPage.keys.length === 0,
+    null, {polling: 10});
+  await page.waitForTimeout(20 + Math.random() * 40);
+  await page.keyboard.press(i % 2 ? 'ArrowUp' : 'ArrowDown');
+}
+await page.waitForTimeout(500);
+const {keys, eventTimes} = await page.evaluate(() => ({keys: window.leximoraKeys, eventTimes: window.leximoraEventTimes}));
+const figure = (name, values) => `${name} median ${median(values).toFixed(1)} ms (${Math.min(...values).toFixed(1)}–` +
+  `${Math.max(...values).toFixed(1)})`;
+console.log(`key event to painted picture at the main menu: ${keys.length} menu moves at ${cpu}x CPU: ` +
+  figure('painted', keys.map(k => k.painted - k.at)));
+console.log(`  of which: ${figure('picture in the page', keys.map(k => k.picture - k.at))}, ` +
+  `${figure('screen canvas drawn', keys.map(k => k.screen - k.at))}`);
+// An entry's start is its event's time stamp. Keys under 16 ms have no
+// entry: they count as less than any that has.
+const timed = keys.map(k => (eventTimes.find(e => Math.abs(e.at - k.at) < 0.5) || {duration: 0}).duration);
+const timedMedian = median(timed);
+console.log(`  Event Timing (to the frame presented, in 8 ms steps): median ` +
+  `${timedMedian ? `${timedMedian} ms` : 'under 16 ms'}, ${timed.filter(t => t > 0).length} of ${keys.length} keys ` +
+  'at 16 ms or more');
 
 // Let the menu's sounds end and the audio be suspended, then count.
 await page.waitForFunction(() => !leximoraPage.audio || leximoraPage.audio.state === 'suspended', null,
