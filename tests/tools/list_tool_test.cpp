@@ -745,6 +745,30 @@ TEST_F(ListTool, NothingIsReplacedWithoutForce) {
               fs::perms::owner_read);
 }
 
+// Where the file system cannot rename without replacing, a hard link puts a
+// new list in place, and still never takes the name of a file that appeared
+// between the check and the move.
+TEST_F(ListTool, WithoutRenameNoReplaceALinkPutsTheListInPlace) {
+    writeText(at("a.txt"), "apple\nA fruit.\n");
+    const auto noRenameat2 = [&](const std::string& appears) {
+        return CommandOptions{dir.path(),
+                              "",
+                              {{"LD_PRELOAD", LEXIMORA_NO_RENAMEAT2},
+                               {"LEXIMORA_SHIM_APPEARS", appears},
+                               // The shim is loaded before the sanitizers' runtime.
+                               {"ASAN_OPTIONS", "verify_asan_link_order=0"}}};
+    };
+    CommandResult r = runListTool({"import", "a.txt", "FRUIT.DTA"}, noRenameat2(""));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(loaded(readBytes(at("FRUIT.DTA"))).words[0][0], 'a');
+
+    r = runListTool({"import", "a.txt", "NEW.DTA"}, noRenameat2(at("NEW.DTA").string()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "leximora-list: NEW.DTA: exists already; use --force to replace it\n");
+    EXPECT_EQ(readText(at("NEW.DTA")), "another program's file");
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"a.txt", "FRUIT.DTA", "NEW.DTA"}));
+}
+
 // --force replaces what a file holds, not who may read it; a hard link to
 // the old list is told about; temporary files of killed saves go.
 TEST_F(ListTool, ImportForceKeepsTheListsModeAndSaysWhatItCannotKeep) {
