@@ -227,6 +227,12 @@ describe('a screen reader', () => {
     assert.ok((await rowLines()).includes('Error sound ----- the natural PC beep          (On/Off, selected)'));
     await press(page, 'e');
     assert.equal(await news(), 'Error sound: On, selected');
+    // Each switch named by the words before its dashes.
+    for (const [key, name] of [['p', 'Page Attention'], ['s', 'Spelling Sounds']]) {
+      await press(page, key);
+      assert.equal(await news(), `${name}: Off, selected`);
+      await press(page, key);
+    }
     await press(page, 'q{Up}{Up}{Up}{Up}{Up}{Up}');
     assert.match(await news(), /^Load, selected$/m);
   });
