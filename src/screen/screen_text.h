@@ -40,7 +40,11 @@ public:
         const size_t at = cell.row * kTextColumns + cell.column;
         pages_[index(page)][at] = readable(code) ? code : kBlank;
         uint8_t& look = looks_[index(page)][at];
-        look = code == kSolidCode ? colour.index : look & kPaperBits;
+        if (code == kSolidCode) {
+            look = colour.index & kPaperBits;
+        } else if ((look & kMarkBit) != 0) {
+            look &= kPaperBits;
+        }
         ++changes_;
     }
     // A 16x28 glyph from cell over two rows and two columns: read from its

@@ -193,6 +193,8 @@ describe('a screen reader', () => {
   after(async () => { await context?.close(); });
 
   const news = () => page.textContent('#screen-news');
+  // The lines of the screen reader region, one a box of a row.
+  const rowLines = () => page.locator('#screen-rows p').allTextContents();
 
   it('finds the main menu\'s items and the highlighted item\'s help in the accessibility tree', async () => {
     await press(page, ' n');
@@ -202,10 +204,37 @@ describe('a screen reader', () => {
     }
     assert.match(tree, /BUILD: This function allows you to create/);
     assert.match(tree, /img "LEXIMORA"/);
-    // The next item's help is announced when it is highlighted.
+    // The highlighted item is read as selected, on a line of its own: the
+    // menu's rows hold the item and the help panel side by side.
+    assert.ok((await rowLines()).includes('Build, selected'), await rowLines());
+    // The next item and its help are announced when it is highlighted.
     await press(page, '{Down}');
-    assert.match(await news(), /^LOAD: This function will read a previously/m);
-    assert.doesNotMatch(await page.locator('body').ariaSnapshot(), /BUILD: This function/);
+    assert.match(await news(), /^Load, selected\nLOAD: This function will read a previously/);
+    assert.doesNotMatch(await page.locator('body').ariaSnapshot(), /BUILD: This function|Build, selected/);
+    assert.ok((await rowLines()).includes('Load, selected'));
+  });
+
+  it('tells which sound switch is on and announces a switch that flips', async () => {
+    // From Load down to Setup Sound, and back to Load at the end.
+    await press(page, '{Down}{Down}{Down}{Down}{Down}{Down}');
+    assert.match(await news(), /^Setup Sound, selected\nSETUP SOUND: /);
+    await press(page, '{Enter}');
+    const on = 'Error sound ----- the natural PC beep          (On, selected/Off)';
+    assert.ok((await rowLines()).includes(on), await rowLines());
+    assert.ok((await page.locator('body').ariaSnapshot()).includes(on.replace(/ +/g, ' ')));
+    await press(page, 'e');
+    assert.equal(await news(), 'Error sound: Off, selected');
+    assert.ok((await rowLines()).includes('Error sound ----- the natural PC beep          (On/Off, selected)'));
+    await press(page, 'e');
+    assert.equal(await news(), 'Error sound: On, selected');
+    // Each switch named by the words before its dashes.
+    for (const [key, name] of [['p', 'Page Attention'], ['s', 'Spelling Sounds']]) {
+      await press(page, key);
+      assert.equal(await news(), `${name}: Off, selected`);
+      await press(page, key);
+    }
+    await press(page, 'q{Up}{Up}{Up}{Up}{Up}{Up}');
+    assert.match(await news(), /^Load, selected$/m);
   });
 
   it('reads Spell\'s question, the typed answer and, after a wrong answer, the right word', async () => {
@@ -220,6 +249,12 @@ describe('a screen reader', () => {
       return String.fromCharCode(...list.slice(42, 42 + length));
     });
     assert.ok(rows.includes('DEFINITION'), rows);
+    // The options line's switches, named by what they switch.
+    assert.ok((await rowLines()).some(line => line.includes('Graphics (On, selected/Off)')), await rowLines());
+    await press(page, 'g');
+    assert.equal(await news(), 'Graphics: Off, selected');
+    await press(page, 'g');
+    assert.equal(await news(), 'Graphics: On, selected');
     await press(page, 'sx');
     assert.match(await news(), /^x$/m, 'the typed letter');
     await press(page, '{Enter}');

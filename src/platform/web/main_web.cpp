@@ -35,7 +35,9 @@ EM_JS(void, web_attach_program, (void* program), { leximoraPage.attachProgram(pr
 EM_JS(void, web_ended, (int status), { leximoraPage.ended(status); });
 // The shown page's 25 text rows (UTF-8, one a line) for the page's screen
 // reader region.
-EM_JS(void, web_screen_text, (const char* rows), { leximoraPage.screenText(UTF8ToString(rows)); });
+EM_JS(void, web_screen_text, (const char* rows, const char* looks), {
+  leximoraPage.screenText(UTF8ToString(rows), UTF8ToString(looks));
+});
 // The toolbar's Keep results switch and name field (results.js).
 EM_JS(int, web_results_wanted, (), { return leximoraResults.keeping() ? 1 : 0; });
 EM_JS(char*, web_results_pupil, (), { return leximoraPage.newString(leximoraResults.pupil()); });
@@ -76,6 +78,23 @@ std::string shownText(const lex::ScreenText& text, int page) {
         rows += '\n';
     }
     return rows;
+}
+
+// How the shown page's cells look, row by row as the rows of shownText: a
+// letter a cell, 'a' plus the colour of its fill, a capital when the cell
+// is marked (the highlighted item, the choice in force).
+std::string shownLooks(const lex::ScreenText& text, int page) {
+    std::string looks;
+    looks.reserve(static_cast<size_t>(lex::kTextRows) * (lex::kTextColumns + 1));
+    for (uint8_t row = 0; row < lex::kTextRows; ++row) {
+        for (uint8_t column = 0; column < lex::kTextColumns; ++column) {
+            const lex::CellPosition cell{row, column};
+            const char base = text.marked(page, cell) ? 'A' : 'a';
+            looks += static_cast<char>(base + text.paper(page, cell).index);
+        }
+        looks += '\n';
+    }
+    return looks;
 }
 
 constexpr std::string_view kStartText = "Press a key or click to start";
@@ -296,8 +315,8 @@ int main() {
     try {
         lex::Program program(platform, &results);
         web_attach_program(&program);
-        // At each key wait the page gets the shown page's text when it has
-        // changed since the last.
+        // At each key wait the page gets the shown page's text and how its
+        // cells look when either has changed since the last.
         uint32_t shownChanges = 0;
         int shownPage = -1;
         platform.setKeyWaitWork([&] {
@@ -305,7 +324,8 @@ int main() {
             if (text.changes() == shownChanges && platform.shownPage() == shownPage) return;
             shownChanges = text.changes();
             shownPage = platform.shownPage();
-            web_screen_text(shownText(text, shownPage).c_str());
+            web_screen_text(shownText(text, shownPage).c_str(),
+                            shownLooks(text, shownPage).c_str());
         });
         program.run();
     } catch (const lex::ProgramExit& exit) {

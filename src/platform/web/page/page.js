@@ -570,10 +570,11 @@ const leximoraPage = {
     status.scrollTop = 0;
   },
 
-  // The shown page's text rows, at a key wait when they changed; the
-  // screen reader region (screen-text.js) shows them.
-  screenText(rows) {
-    if (typeof leximoraScreenText !== 'undefined') leximoraScreenText.show(rows.split('\n').slice(0, 25));
+  // The shown page's text rows and how their cells look, at a key wait
+  // when they changed; the screen reader region (screen-text.js) shows them.
+  screenText(rows, looks) {
+    if (typeof leximoraScreenText === 'undefined') return;
+    leximoraScreenText.show(rows.split('\n').slice(0, 25), (looks || '').split('\n').slice(0, 25));
   },
 
   async addFiles(files) {
