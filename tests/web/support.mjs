@@ -69,9 +69,11 @@ export async function shownNotice(page) {
     leximoraPage.stats.draws > 0);
 }
 
-// Resolves once the program waits for a key with none left to read.
+// Resolves once the program waits for a key with none left to read, and
+// the page shows that screen's text.
 export async function idle(page) {
-  await page.waitForFunction(() => leximoraPage.waiter && leximoraPage.waiter.onKey && leximoraPage.keys.length === 0);
+  await page.waitForFunction(() => leximoraPage.waiter && leximoraPage.waiter.onKey && leximoraPage.keys.length === 0 &&
+    leximoraPage.textPending === null);
 }
 
 // Presses the keys of a script one by one, each when the program waits.

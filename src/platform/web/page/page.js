@@ -98,6 +98,8 @@ const leximoraPage = {
   palette: null,
   keyPressedAt: null,
   paintPending: false,
+  textPending: null,  // the screen text ([rows, looks]) not yet shown
+  afterFrame: null,  // a channel whose messages run after a frame
   place: null,  // where the picture goes in the screen canvas, as last laid out
   changed: [],  // the areas of the source changed since the last paint, [top, bottom, left, right)
 
@@ -141,6 +143,8 @@ const leximoraPage = {
     this.image = this.sourceContext.createImageData(WIDTH, HEIGHT);
     this.pixels = new Uint32Array(this.image.data.buffer);
     new ResizeObserver(() => this.paint()).observe(this.view);
+    this.afterFrame = new MessageChannel();
+    this.afterFrame.port1.onmessage = () => this.showText();
   },
 
   // The page's 640x350 colour numbers into the source canvas, then onto the
@@ -175,6 +179,8 @@ const leximoraPage = {
         this.paintPending = false;
         this.paint(false);
         if (this.stats.firstPicture === null) this.stats.firstPicture = performance.now();
+        // A task posted now runs once this frame's work is done.
+        if (this.textPending !== null) this.afterFrame.port2.postMessage(null);
       });
     }
     this.stats.draws++;
@@ -572,8 +578,18 @@ const leximoraPage = {
 
   // The shown page's text rows and how their cells look, at a key wait
   // when they changed; the screen reader region (screen-text.js) shows them.
+  // While a picture waits for its frame they are shown once that frame is
+  // done: on a slow machine their work and layout held the picture back.
   screenText(rows, looks) {
     if (typeof leximoraScreenText === 'undefined') return;
+    this.textPending = [rows, looks];
+    if (!this.paintPending) this.showText();
+  },
+
+  showText() {
+    if (this.textPending === null) return;
+    const [rows, looks] = this.textPending;
+    this.textPending = null;
     leximoraScreenText.show(rows.split('\n').slice(0, 25), (looks || '').split('\n').slice(0, 25));
   },
 
