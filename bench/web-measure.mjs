@@ -165,13 +165,14 @@ await slowCpu(page);
 await press(page, ' n');
 // Each key from its event's time stamp (when the browser took it, before
 // it waited for the page's main thread) to the end of the first frame
-// that shows the changed screen canvas. The frame's work (style, layout,
-// the canvas's raster and its hand-over to the compositor) ends before a
-// task posted from its animation frame callback runs: if the canvas was
-// drawn into before that callback returned, that frame shows it. Also
-// when the program's picture reached the page's own canvas, when the
-// screen canvas was drawn into, and the browser's own Event Timing of the
-// key (to the frame presented, in steps of 8 ms; only from 16 ms).
+// that shows the changed screen canvas. A task posted from an animation
+// frame callback runs once that frame's work (style, layout, the canvas's
+// raster and its hand-over to the compositor) is done: when the screen
+// canvas is drawn into in a frame callback, that frame shows it; when in
+// another task, the next frame does. Also when the program's picture
+// reached the page's own canvas, when the screen canvas was drawn into,
+// and the browser's own Event Timing of the key (to the frame presented,
+// in steps of 8 ms; only from 16 ms).
 await page.evaluate(() => {
   window.leximoraKeys = [];
   window.leximoraEventTimes = [];
@@ -180,13 +181,41 @@ await page.evaluate(() => {
       if (entry.name === 'keydown') window.leximoraEventTimes.push({at: entry.startTime, duration: entry.duration});
     }
   }).observe({type: 'event', durationThreshold: 16});
+  let inFrame = false;
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = callback => frame(at => {
+    inFrame = true;
+    try {
+      callback(at);
+    } finally {
+      inFrame = false;
+    }
+  });
+  const afterFrame = new MessageChannel();
+  const ending = [];
+  afterFrame.port1.onmessage = () => {
+    const pressed = ending.shift();
+    pressed.painted = performance.now();
+    window.leximoraKeys.push(pressed);
+  };
   let key = null;
+  const drawn = () => {
+    if (!key || key.screen !== null) return;
+    const pressed = key;
+    key = null;
+    pressed.screen = performance.now();
+    const end = () => {
+      ending.push(pressed);
+      afterFrame.port2.postMessage(null);
+    };
+    if (inFrame) end(); else frame(end);
+  };
   const context = leximoraPage.view.getContext('2d');
   for (const name of ['drawImage', 'putImageData', 'fillRect']) {
     const original = context[name].bind(context);
     context[name] = (...rest) => {
       original(...rest);
-      if (key && key.screen === null) key.screen = performance.now();
+      drawn();
     };
   }
   const draw = leximoraPage.draw.bind(leximoraPage);
@@ -194,26 +223,8 @@ await page.evaluate(() => {
     draw(...rest);
     if (key && key.picture === null) key.picture = performance.now();
   };
-  const afterFrame = new MessageChannel();
-  let frameDone = null;
-  afterFrame.port1.onmessage = () => frameDone();
   window.addEventListener('keydown', event => {
-    const pressed = {at: event.timeStamp, picture: null, screen: null, painted: null, frames: 0};
-    key = pressed;
-    const nextFrame = () => requestAnimationFrame(() => {
-      const drawnBefore = pressed.screen !== null;
-      frameDone = () => {
-        if (drawnBefore) {
-          pressed.painted = performance.now();
-          window.leximoraKeys.push(pressed);
-          if (key === pressed) key = null;
-        } else if (++pressed.frames < 30) {
-          nextFrame();
-        }
-      };
-      afterFrame.port2.postMessage(null);
-    });
-    nextFrame();
+    key = {at: event.timeStamp, picture: null, screen: null, painted: null};
   }, true);
 });
 // The keys come as a person's would, not in step with the frames: each
