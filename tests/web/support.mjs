@@ -73,7 +73,7 @@ export async function shownNotice(page) {
 // the page shows that screen's text.
 export async function idle(page) {
   await page.waitForFunction(() => leximoraPage.waiter && leximoraPage.waiter.onKey && leximoraPage.keys.length === 0 &&
-    leximoraPage.textPending === null);
+    !leximoraPage.textPending);
 }
 
 // Presses the keys of a script one by one, each when the program waits.
