@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,11 +34,9 @@
 // clang-format off
 EM_JS(void, web_attach_program, (void* program), { leximoraPage.attachProgram(program); });
 EM_JS(void, web_ended, (int status), { leximoraPage.ended(status); });
-// The shown page's 25 text rows (UTF-8, one a line) for the page's screen
-// reader region.
-EM_JS(void, web_screen_text, (const char* rows, const char* looks), {
-  leximoraPage.screenText(UTF8ToString(rows), UTF8ToString(looks));
-});
+// The shown page's text has changed at a key wait; the page asks for it
+// (leximora_shown_text) when it shows it, after the picture's frame.
+EM_JS(void, web_screen_text_changed, (const void* shown), { leximoraPage.screenText(shown); });
 // The toolbar's Keep results switch and name field (results.js).
 EM_JS(int, web_results_wanted, (), { return leximoraResults.keeping() ? 1 : 0; });
 EM_JS(char*, web_results_pupil, (), { return leximoraPage.newString(leximoraResults.pupil()); });
@@ -96,6 +95,14 @@ std::string shownLooks(const lex::ScreenText& text, int page) {
     }
     return looks;
 }
+
+// The shown page's text as it was at the last key wait where it changed,
+// kept until the page asks for it: building its rows is no part of the
+// work between a key and its picture.
+struct ShownText {
+    lex::ScreenText text;
+    int page = 0;
+};
 
 constexpr std::string_view kStartText = "Press a key or click to start";
 
@@ -192,6 +199,13 @@ EMSCRIPTEN_KEEPALIVE char* leximora_list_entries(const uint8_t* data, int size) 
         out += definition + '\n';
     }
     return toPage(out);
+}
+
+// The screen text kept at the last key wait: its 25 rows (UTF-8, one a
+// line) or, with looks, how their cells look. The page frees it.
+EMSCRIPTEN_KEEPALIVE char* leximora_shown_text(const ShownText* shown, int looks) {
+    return toPage(looks != 0 ? shownLooks(shown->text, shown->page)
+                             : shownText(shown->text, shown->page));
 }
 
 // The platform's current directory, which the page frees.
@@ -312,11 +326,14 @@ int main() {
     platform.waitForStart();
     int status = 0;
     PageResults results;
+    // Outlives the program: the page may read it once more as it ends.
+    auto shown = std::make_unique<ShownText>();
     try {
         lex::Program program(platform, &results);
         web_attach_program(&program);
-        // At each key wait the page gets the shown page's text and how its
-        // cells look when either has changed since the last.
+        // At each key wait the page learns that the shown page's text or
+        // how its cells look has changed since the last, and reads the copy
+        // kept here when it shows it.
         uint32_t shownChanges = 0;
         int shownPage = -1;
         platform.setKeyWaitWork([&] {
@@ -324,8 +341,9 @@ int main() {
             if (text.changes() == shownChanges && platform.shownPage() == shownPage) return;
             shownChanges = text.changes();
             shownPage = platform.shownPage();
-            web_screen_text(shownText(text, shownPage).c_str(),
-                            shownLooks(text, shownPage).c_str());
+            shown->text = text;
+            shown->page = shownPage;
+            web_screen_text_changed(shown.get());
         });
         program.run();
     } catch (const lex::ProgramExit& exit) {

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -118,8 +119,8 @@ void WebPlatform::presentShown() {
     // The canvas keeps its picture: an unchanged page costs one compare, and
     // only the areas that changed are converted again and painted again by
     // the page: each run of changed rows, from the first to the last column
-    // that changed in it (a menu move changes a few lines of text in two
-    // panels).
+    // that changed in it, or in each group of columns when they lie far
+    // apart (a menu move changes a few lines of text in two panels).
     if (!presentedValid_) {
         presentedPage_ = page;
         presentedValid_ = true;
@@ -129,28 +130,63 @@ void WebPlatform::presentShown() {
     const auto rowAt = [](auto& of, int row) {
         return of.data() + static_cast<size_t>(row) * kScreenWidth;
     };
+    // Columns apart by at least this many unchanged ones are painted as
+    // areas of their own (the menu's items and its help beside them): the
+    // page's smoothing of the columns between costs more than the margins
+    // the areas add.
+    constexpr int kApart = 24;
     int row = 0;
     while (row < kScreenHeight) {
         if (std::memcmp(rowAt(page, row), rowAt(presentedPage_, row), kScreenWidth) == 0) {
             ++row;
             continue;
         }
+        // A run of changed rows, and which columns changed in it.
         const int top = row;
-        int left = kScreenWidth;
-        int right = 0;
+        std::array<bool, kScreenWidth> changed{};
         for (; row < kScreenHeight; ++row) {
             const uint8_t* now = rowAt(page, row);
-            uint8_t* before = rowAt(presentedPage_, row);
-            int first = 0;
-            while (first < kScreenWidth && now[first] == before[first]) ++first;
-            if (first == kScreenWidth) break;
-            int last = kScreenWidth;
-            while (now[last - 1] == before[last - 1]) --last;
-            left = std::min(left, first);
-            right = std::max(right, last);
-            std::memcpy(before + first, now + first, static_cast<size_t>(last - first));
+            const uint8_t* before = rowAt(presentedPage_, row);
+            bool any = false;
+            for (int column = 0; column < kScreenWidth; ++column) {
+                if (now[column] == before[column]) continue;
+                changed[static_cast<size_t>(column)] = true;
+                any = true;
+            }
+            if (!any) break;
         }
-        webDraw(page.data(), top, row, left, right);
+        const int bottom = row;
+        // Each group of changed columns, from the rows it changed in.
+        int column = 0;
+        while (column < kScreenWidth) {
+            if (!changed[static_cast<size_t>(column)]) {
+                ++column;
+                continue;
+            }
+            const int left = column;
+            int right = column + 1;
+            for (int gap = 0; column < kScreenWidth && gap < kApart; ++column) {
+                if (changed[static_cast<size_t>(column)]) {
+                    right = column + 1;
+                    gap = 0;
+                } else {
+                    ++gap;
+                }
+            }
+            const auto width = static_cast<size_t>(right - left);
+            const auto differs = [&](int r) {
+                return std::memcmp(rowAt(page, r) + left, rowAt(presentedPage_, r) + left, width) !=
+                       0;
+            };
+            int first = top;
+            while (!differs(first)) ++first;
+            int last = bottom;
+            while (!differs(last - 1)) --last;
+            webDraw(page.data(), first, last, left, right);
+        }
+        for (int r = top; r < bottom; ++r) {
+            std::memcpy(rowAt(presentedPage_, r), rowAt(page, r), kScreenWidth);
+        }
     }
 }
 

@@ -71,6 +71,18 @@ function clipped(context, x, y, width, height, paint) {
   context.restore();
 }
 
+// The rows of areas across the whole width, those that overlap or meet
+// joined: each row is painted once.
+function wholeRows(areas) {
+  const rows = [];
+  for (const [top, bottom] of [...areas].sort((a, b) => a[0] - b[0])) {
+    const last = rows[rows.length - 1];
+    if (last && top <= last[1]) last[1] = Math.max(last[1], bottom);
+    else rows.push([top, bottom, 0, WIDTH]);
+  }
+  return rows;
+}
+
 const leximoraPage = {
   ready: false,  // the program's runtime is up
   listsDir: LISTS_DIR,
@@ -98,9 +110,10 @@ const leximoraPage = {
   palette: null,
   keyPressedAt: null,
   paintPending: false,
-  textPending: null,  // the screen text ([rows, looks]) not yet shown
+  textPending: null,  // the program's copy of the screen text, not yet shown
   afterFrame: null,  // a channel whose messages run after a frame
   place: null,  // where the picture goes in the screen canvas, as last laid out
+  viewSize: null,  // the screen canvas's size in CSS pixels, as last laid out
   changed: [],  // the areas of the source changed since the last paint, [top, bottom, left, right)
 
   audio: null,
@@ -142,7 +155,12 @@ const leximoraPage = {
     this.sharp = document.createElement('canvas');
     this.image = this.sourceContext.createImageData(WIDTH, HEIGHT);
     this.pixels = new Uint32Array(this.image.data.buffer);
-    new ResizeObserver(() => this.paint()).observe(this.view);
+    // Its size read here, where the layout is done: read in a frame's
+    // callback it would have the browser lay out the page there first.
+    new ResizeObserver(() => {
+      this.viewSize = [this.view.clientWidth, this.view.clientHeight];
+      this.paint();
+    }).observe(this.view);
     this.afterFrame = new MessageChannel();
     this.afterFrame.port1.onmessage = () => this.showText();
   },
@@ -201,8 +219,9 @@ const leximoraPage = {
     if (!this.view || !this.ready) return;
     if (!PAINTS_PART) whole = true;
     const ratio = window.devicePixelRatio || 1;
-    const width = Math.max(1, Math.round(this.view.clientWidth * ratio));
-    const height = Math.max(1, Math.round(this.view.clientHeight * ratio));
+    const [shownWidth, shownHeight] = this.viewSize || [this.view.clientWidth, this.view.clientHeight];
+    const width = Math.max(1, Math.round(shownWidth * ratio));
+    const height = Math.max(1, Math.round(shownHeight * ratio));
     if (this.view.width !== width || this.view.height !== height) {
       this.view.width = width;
       this.view.height = height;
@@ -217,7 +236,7 @@ const leximoraPage = {
       place = this.place = {width, height, x, y, w, h, scaleX, scaleY};
       whole = true;
     }
-    let areas = PAINTS_COLUMNS ? this.changed : this.changed.map(([top, bottom]) => [top, bottom, 0, WIDTH]);
+    let areas = PAINTS_COLUMNS ? this.changed : wholeRows(this.changed);
     this.changed = [];
     const context = this.view.getContext('2d');
     context.fillStyle = '#000';
@@ -576,21 +595,28 @@ const leximoraPage = {
     status.scrollTop = 0;
   },
 
-  // The shown page's text rows and how their cells look, at a key wait
-  // when they changed; the screen reader region (screen-text.js) shows them.
-  // While a picture waits for its frame they are shown once that frame is
-  // done: on a slow machine their work and layout held the picture back.
-  screenText(rows, looks) {
+  // At a key wait where the shown page's text rows or how their cells look
+  // changed: the screen reader region (screen-text.js) shows them, read
+  // from the program's copy (shown) then. While a picture waits for its
+  // frame they are shown once that frame is done: on a slow machine their
+  // work and layout held the picture back.
+  screenText(shown) {
     if (typeof leximoraScreenText === 'undefined') return;
-    this.textPending = [rows, looks];
+    this.textPending = shown;
     if (!this.paintPending) this.showText();
   },
 
   showText() {
     if (this.textPending === null) return;
-    const [rows, looks] = this.textPending;
+    const shown = this.textPending;
     this.textPending = null;
-    leximoraScreenText.show(rows.split('\n').slice(0, 25), (looks || '').split('\n').slice(0, 25));
+    const read = looks => {
+      const pointer = Module._leximora_shown_text(shown, looks);
+      const text = Module.UTF8ToString(pointer);
+      Module._free(pointer);
+      return text.split('\n').slice(0, 25);
+    };
+    leximoraScreenText.show(read(0), read(1));
   },
 
   async addFiles(files) {
@@ -676,6 +702,8 @@ const leximoraPage = {
   // Leaving ------------------------------------------------------------------
 
   ended(status) {
+    // The last screen's text, while the program's copy is there.
+    this.showText();
     this.ending = true;
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     this.platform = 0;
