@@ -263,11 +263,12 @@ const leximoraPage = {
       picture = this.sharp;
     }
     // The smoothing reads a few pixels each side of a pixel: two when it
-    // enlarges, and when it makes smaller, levels of halved copies whose
-    // pixels each stand for up to twice the reduction. span maps the
-    // sharp copy's [from, to) along one axis to the screen canvas's.
+    // enlarges (a pixel's centre between the second and third of four),
+    // and when it makes smaller, levels of halved copies whose pixels each
+    // stand for up to twice the reduction. span maps the sharp copy's
+    // [from, to) along one axis to the screen canvas's.
     const span = (from, to, size, start, length) => {
-      const margin = 3 + (length < size ? Math.ceil(8 * size / length) : 0);
+      const margin = 2 + (length < size ? 1 + Math.ceil(8 * size / length) : 0);
       return [Math.max(start, Math.floor(start + (from - margin) * length / size)),
         Math.min(start + length, Math.ceil(start + (to + margin) * length / size))];
     };
@@ -617,6 +618,10 @@ const leximoraPage = {
       return text.split('\n').slice(0, 25);
     };
     leximoraScreenText.show(read(0), read(1));
+    // Laid out now, not in the next frame: after a layout under the
+    // pointer the browser finds again what the pointer is over, at the
+    // start of the next frame, and that frame is the next key's.
+    void $('screen').offsetHeight;
   },
 
   async addFiles(files) {
