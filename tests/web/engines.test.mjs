@@ -14,7 +14,7 @@ import {after, before, describe, it} from 'node:test';
 import puppeteer from 'puppeteer-core';
 import {Builder, Capabilities, Key} from 'selenium-webdriver';
 import {serve} from '../../tools/web-serve.mjs';
-import {differences, headlessScreen, scriptTokens, WEB_DIR} from './support.mjs';
+import {differences, headlessScreen, paintedAsWhole, scriptTokens, WEB_DIR} from './support.mjs';
 
 // The session test's walk: build a two-word list and save it, then Spell
 // it with a right and a wrong answer.
@@ -61,21 +61,6 @@ function headlessAfter(script) {
 
 // Once the page has painted its last picture onto the screen canvas.
 const painted = () => !leximoraPage.paintPending;
-
-// The pixels of the screen canvas that differ from a paint of the whole
-// picture: the page paints only the rows that changed. (Run in the page.)
-function paintedAsWhole() {
-  const view = leximoraPage.view;
-  const context = view.getContext('2d');
-  const shown = context.getImageData(0, 0, view.width, view.height).data;
-  leximoraPage.paint(true);
-  const whole = context.getImageData(0, 0, view.width, view.height).data;
-  let count = 0;
-  for (let i = 0; i < whole.length; i += 4) {
-    if (shown[i] !== whole[i] || shown[i + 1] !== whole[i + 1] || shown[i + 2] !== whole[i + 2]) count++;
-  }
-  return count;
-}
 
 // What the walk needs of a driven browser: run a function in the page,
 // wait until one returns true, press a key (named as the session scripts

@@ -3,7 +3,7 @@
 // page, the picture's placement at 4:3 and full screen.
 import assert from 'node:assert/strict';
 import {after, before, describe, it} from 'node:test';
-import {idle, openStarted, press, startBrowser} from './support.mjs';
+import {idle, openStarted, paintedAsWhole, press, startBrowser} from './support.mjs';
 
 let browser;
 let page;
@@ -161,18 +161,8 @@ describe('the page around the program', () => {
         for (const key of keys) {
           await press(other, key);
           await other.waitForFunction(() => !leximoraPage.paintPending);
-          const {place, differing} = await other.evaluate(() => {
-            const view = leximoraPage.view;
-            const context = view.getContext('2d');
-            const shown = context.getImageData(0, 0, view.width, view.height).data;
-            leximoraPage.paint(true);
-            const whole = context.getImageData(0, 0, view.width, view.height).data;
-            let count = 0;
-            for (let i = 0; i < whole.length; i += 4) {
-              if (shown[i] !== whole[i] || shown[i + 1] !== whole[i + 1] || shown[i + 2] !== whole[i + 2]) count++;
-            }
-            return {place: leximoraPage.place, differing: count};
-          });
+          const differing = await other.evaluate(paintedAsWhole);
+          const place = await other.evaluate(() => leximoraPage.place);
           assert.equal(differing, 0, `${key} in ${JSON.stringify(place)}`);
         }
       }

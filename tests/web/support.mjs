@@ -112,6 +112,21 @@ export function differences(a, b) {
   return {count, first};
 }
 
+// The pixels of the screen canvas that differ from a paint of the whole
+// picture: the page paints only the areas that changed. (Run in the page.)
+export function paintedAsWhole() {
+  const view = leximoraPage.view;
+  const context = view.getContext('2d');
+  const shown = context.getImageData(0, 0, view.width, view.height).data;
+  leximoraPage.paint(true);
+  const whole = context.getImageData(0, 0, view.width, view.height).data;
+  let count = 0;
+  for (let i = 0; i < whole.length; i += 4) {
+    if (shown[i] !== whole[i] || shown[i + 1] !== whole[i + 1] || shown[i + 2] !== whole[i + 2]) count++;
+  }
+  return count;
+}
+
 // Key scripts as the headless backend reads them, and the same keys for the
 // page: each token is one key press.
 const KEY_NAMES = {
