@@ -77,7 +77,11 @@ export async function idle(page) {
 }
 
 // Presses the keys of a script one by one, each when the program waits.
+// The page is brought to the front first, as a pupil's typing is: a tab
+// behind another gets an animation frame about once a second, and the
+// page shows a key's screen text after the frame that paints it.
 export async function press(page, script) {
+  await page.bringToFront();
   for (const token of scriptTokens(script)) {
     await idle(page);
     await page.keyboard.press(token.key);
