@@ -361,12 +361,18 @@ describe('every window size', () => {
 });
 
 describe('the keyboard alone', () => {
-  it('moves with F6 to the toolbar, goes through every control with Tab, back with Esc; leaves F5 to the browser', async () => {
-    const context = await chromium.newContext({viewport: {width: 1024, height: 600}});
+  // A page started with a key, waiting at the program's first key wait.
+  async function startedByKeyboard(viewport) {
+    const context = await chromium.newContext({viewport});
     const page = await openPage(context, chromium.url);
     await page.keyboard.press('Space');
     await page.waitForFunction(() => leximoraPage.started);
     await idle(page);
+    return {context, page};
+  }
+
+  it('moves with F6 to the toolbar, goes through every control with Tab, back with Esc; leaves F5 to the browser', async () => {
+    const {context, page} = await startedByKeyboard({width: 1024, height: 600});
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     const ring = await page.evaluate(() => getComputedStyle(document.getElementById('picture')).backgroundColor);
     assert.equal(ring, 'rgb(255, 255, 85)', 'the picture shows that it has the focus');
@@ -431,11 +437,7 @@ describe('the keyboard alone', () => {
   });
 
   it('leaves full screen when the program ends there', async () => {
-    const context = await chromium.newContext({viewport: {width: 1024, height: 600}});
-    const page = await openPage(context, chromium.url);
-    await page.keyboard.press('Space');
-    await page.waitForFunction(() => leximoraPage.started);
-    await idle(page);
+    const {context, page} = await startedByKeyboard({width: 1024, height: 600});
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement !== null);
     await page.waitForFunction(() => document.activeElement.id === 'screen');

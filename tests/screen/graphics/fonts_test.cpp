@@ -225,13 +225,9 @@ TEST(Fonts, BoxDrawingLinesReachTheCellEdgesInBothFonts) {
         }
         return false;
     };
-    const auto fullRow = [](auto pixel, int width, int height) {
-        for (int y = 0; y < height; ++y) {
-            bool all = true;
-            for (int x = 0; x < width && all; ++x) all = pixel(x, y);
-            if (all) return true;
-        }
-        return false;
+    // A full row is a full column of the glyph turned on its side.
+    const auto fullRow = [&](auto pixel, int width, int height) {
+        return fullColumn([&](int x, int y) { return pixel(y, x); }, height, width);
     };
     for (const Case& c : cases) {
         const auto normal = [&](int x, int y) { return normalPixel(c.code, x, y); };
