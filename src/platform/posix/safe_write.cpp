@@ -237,8 +237,9 @@ std::unique_ptr<FileLock> lockFileAt(int dirFd, const std::string& name, int& er
             return nullptr;
         }
         struct stat opened {};
-        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-            error = S_ISREG(opened.st_mode) ? errno : EINVAL;
+        const int statError = ::fstat(fd, &opened) == 0 ? 0 : errno;
+        if (statError != 0 || !S_ISREG(opened.st_mode)) {
+            error = statError != 0 ? statError : EINVAL;
             ::close(fd);
             return nullptr;
         }
